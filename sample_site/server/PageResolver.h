@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A file of the site and how it is sent.
+struct Page {
+    std::filesystem::path file;
+    std::string contentType;
+    bool isHtml = false;  // HTML pages get their placeholders filled
+};
+
+// Finds the file that answers a request path inside the pages folder:
+// "/" is index.html, "/dir/name.php" is dir/name.html, any other path names
+// a file of a known type directly. Paths that leave the folder, hidden
+// names, folders and unknown types find nothing.
+class PageResolver {
+public:
+    explicit PageResolver(std::filesystem::path root);  // throws std::filesystem::filesystem_error
+
+    std::optional<Page> resolve(std::string_view requestPath) const;
+
+private:
+    std::filesystem::path root_;  // canonical
+};
