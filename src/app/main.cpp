@@ -1,0 +1,33 @@
+#include "main_window/TForm1.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+// The program reads no command line of its own: Qt and its web engine get
+// only the program's name and the engine switch the program needs (all of
+// the site's views served by one renderer process).
+char engineSwitch[] = "--process-per-site";
+
+} // namespace
+
+int main(int, char **argv)
+{
+    static char *arguments[] = {argv[0], engineSwitch, nullptr};
+    static int count = 2;
+    platform::Application application(count, arguments);
+    try {
+        application.createForm(Form1);
+    } catch (const platform::StartupFailure &e) {
+        const QString text = QStringLiteral("Exception %1 in module %2: %3")
+                                 .arg(QString::fromLatin1(e.kind()), QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(),
+                                      e.message());
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        platform::MessageBox::error(QStringLiteral("Application Error"), text);
+        return 1;
+    }
+    return application.run();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <span>
+
+namespace content {
+
+// Every line end as CR LF: a CR LF pair stays, a lone CR and a lone LF each
+// become CR LF.
+QByteArray normalizeLineEnds(std::span<const std::byte> bytes);
+
+// A text resource as a text box holds it: the bytes up to the first NUL,
+// line ends made CR LF, decoded with the locale's encoding (bytes that do
+// not decode become replacement characters).
+QString textFromResource(std::span<const std::byte> bytes);
+
+} // namespace content

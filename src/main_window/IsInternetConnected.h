@@ -1,0 +1,4 @@
+#pragma once
+
+// Whether the computer is connected to the Internet.
+bool IsInternetConnected();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QFrame>
+
+namespace platform {
+class Memo;
+class Picture;
+class SpeedButton;
+class TabbedNotebook;
+class WebBrowser;
+} // namespace platform
+
+// The main window: a toolbar of five commands over a notebook of four site
+// pages, and the hidden content holder with the distributor's photograph,
+// letter and e-mail text.
+class TForm1 : public platform::Form {
+    Q_OBJECT
+public:
+    TForm1();
+
+    QFrame *ToolBar1;
+    platform::SpeedButton *SpeedButton4;
+    platform::SpeedButton *SpeedButton3;
+    platform::SpeedButton *SpeedButton2;
+    platform::SpeedButton *SpeedButton5;
+    platform::SpeedButton *SpeedButton1;
+    platform::TabbedNotebook *TabbedNotebook1;
+    platform::WebBrowser *WebBrowser1;
+    platform::WebBrowser *WebBrowser2;
+    platform::WebBrowser *WebBrowser3;
+    platform::WebBrowser *WebBrowser4;
+    QFrame *Panel1;
+    platform::Picture *Image1;
+    platform::Memo *Memo1;
+    platform::Memo *Memo2;
+
+    void FormCreate(QObject *Sender) override;
+    void SpeedButton1Click(QObject *Sender);
+    void SpeedButton2Click(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void SpeedButton5Click(QObject *Sender);
+    void SpeedButton4Click(QObject *Sender);
+    void TabbedNotebook1Click(QObject *Sender);
+    void FormClose(QObject *Sender) override;
+
+private:
+    void buildToolBar();
+    void buildNotebook();
+    void buildContentHolder();
+};
+
+// The main window, by its program-wide name.
+inline TForm1 *Form1 = nullptr;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The application title from the executable's path: the file name cut at its
+// first ".", every character after the first in lower case.
+// "/opt/MAINPROG" gives "Mainprog", "my.setup" gives "My".
+QString applicationTitleFromPath(const QString &executablePath);
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#include "Artwork.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace platform {
+
+QPixmap renderArtwork(const QString &name, QSize size, qreal devicePixelRatio)
+{
+    const QString path = QStringLiteral(":/artwork/") + name;
+    if (!name.endsWith(QLatin1String(".svg"))) {
+        QPixmap pixmap(path);
+        return pixmap;
+    }
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(path);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
+} // namespace platform

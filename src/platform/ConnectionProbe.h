@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// Whether the computer has a network connection to the outside: NetworkManager's
+// state when it runs, otherwise a default route on an up interface other than
+// loopback.
+class ConnectionProbe {
+public:
+    static bool isConnected();
+
+    // Tests fix the answer; nothing restores the real probe.
+    static void setFixedAnswer(std::optional<bool> answer);
+
+    // The route tables' part of the probe, over the text of /proc/net/route
+    // and /proc/net/ipv6_route.
+    static bool hasDefaultRoute(const QString &ipv4Routes, const QString &ipv6Routes,
+                                const std::function<bool(const QString &)> &interfaceUp);
+
+private:
+    static std::optional<bool> networkManagerAnswer();
+};
+
+} // namespace platform

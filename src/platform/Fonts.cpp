@@ -1,0 +1,23 @@
+#include "Fonts.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace platform {
+
+QFont designFont(int pixelHeight, bool bold, bool underline)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+int pointsToPixels(int points, qreal dotsPerInch)
+{
+    return static_cast<int>(std::lround(points * dotsPerInch / 72.0));
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// The program's modal message boxes. Tests script the next answer instead of
+// a user (no box is shown then) and read what would have been shown.
+class MessageBox {
+public:
+    enum class Kind { Error, Information, Confirmation };
+    struct Shown {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+
+    // Error box: error icon, one OK button.
+    static void error(const QString &title, const QString &text);
+    // Plain message: no icon, one OK button (default and cancel).
+    static void message(const QString &title, const QString &text);
+    // Confirmation: question icon, "&Yes" (default) and "&No" (cancel).
+    static QMessageBox::StandardButton confirm(const QString &title, const QString &text);
+
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    static void clearNextAnswer();
+    static std::vector<Shown> &shown();
+
+private:
+    static QMessageBox::StandardButton exec(Kind kind, QMessageBox &box);
+};
+
+} // namespace platform

@@ -1,0 +1,167 @@
+#include "ResourceBundle.h"
+
+#include <cstring>
+#include <zlib.h>
+
+namespace platform::ResourceBundle {
+namespace {
+
+constexpr char kMagic[8] = {'Z', 'T', 'R', 'V', 'B', 'N', 'D', 'L'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kMaxEntries = 256;
+constexpr std::size_t kMaxNameLength = 255;
+
+std::uint32_t crc32Of(std::span<const std::byte> bytes)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto *p = reinterpret_cast<const Bytef *>(bytes.data());
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(left, 1u << 30));
+        crc = crc32(crc, p, chunk);
+        p += chunk;
+        left -= chunk;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+// Reads little-endian numbers and strings from a span, refusing to read past its end.
+class Reader {
+public:
+    explicit Reader(std::span<const std::byte> bytes) : bytes_(bytes) {}
+
+    template <class T>
+    T number()
+    {
+        need(sizeof(T));
+        T value = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            value |= static_cast<T>(std::to_integer<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
+        pos_ += sizeof(T);
+        return value;
+    }
+
+    std::string text(std::size_t length)
+    {
+        need(length);
+        std::string s(reinterpret_cast<const char *>(bytes_.data() + pos_), length);
+        pos_ += length;
+        return s;
+    }
+
+    bool atEnd() const { return pos_ == bytes_.size(); }
+
+private:
+    void need(std::size_t n) const
+    {
+        if (n > bytes_.size() - pos_)
+            throw BundleError(QStringLiteral("its directory is cut short"));
+    }
+    std::span<const std::byte> bytes_;
+    std::size_t pos_ = 0;
+};
+
+template <class T>
+void put(QByteArray &out, T value)
+{
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        out.append(static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xff));
+}
+
+} // namespace
+
+Parsed parse(std::span<const std::byte> file)
+{
+    Parsed parsed;
+    parsed.executable = file;
+    if (file.size() < kTrailerSize)
+        return parsed;
+    const auto trailer = file.last(kTrailerSize);
+    if (std::memcmp(trailer.data(), kMagic, sizeof kMagic) != 0)
+        return parsed;
+    parsed.present = true;
+
+    Reader t(trailer.subspan(sizeof kMagic));
+    const auto version = t.number<std::uint32_t>();
+    t.number<std::uint32_t>();
+    const auto bundleOffset = t.number<std::uint64_t>();
+    const auto directoryOffset = t.number<std::uint64_t>();
+    const auto directorySize = t.number<std::uint64_t>();
+    const auto checksum = t.number<std::uint32_t>();
+
+    if (version != kVersion)
+        throw BundleError(QStringLiteral("its format version %1 is not known").arg(version));
+    const std::uint64_t trailerStart = file.size() - kTrailerSize;
+    if (bundleOffset > trailerStart)
+        throw BundleError(QStringLiteral("its start lies outside the file"));
+    const auto bundle = file.subspan(bundleOffset, trailerStart - bundleOffset);
+    if (directoryOffset > bundle.size() || directorySize != bundle.size() - directoryOffset)
+        throw BundleError(QStringLiteral("its directory lies outside the bundle"));
+    if (crc32Of(bundle) != checksum)
+        throw BundleError(QStringLiteral("its checksum does not match"));
+
+    Reader d(bundle.subspan(directoryOffset));
+    const auto count = d.number<std::uint32_t>();
+    if (count > kMaxEntries)
+        throw BundleError(QStringLiteral("it claims %1 entries").arg(count));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Entry e;
+        e.type = d.text(d.number<std::uint16_t>());
+        e.name = d.text(d.number<std::uint16_t>());
+        e.language = d.number<std::uint16_t>();
+        d.number<std::uint16_t>();
+        const auto offset = d.number<std::uint64_t>();
+        const auto size = d.number<std::uint64_t>();
+        if (e.type.empty() || e.name.empty())
+            throw BundleError(QStringLiteral("an entry has no name"));
+        if (offset > directoryOffset || size > directoryOffset - offset)
+            throw BundleError(QStringLiteral("the data of %1 lies outside the bundle")
+                                  .arg(QString::fromStdString(e.name)));
+        e.data = bundle.subspan(offset, size);
+        parsed.entries.push_back(std::move(e));
+    }
+    if (!d.atEnd())
+        throw BundleError(QStringLiteral("its directory has bytes left over"));
+    parsed.executable = file.first(bundleOffset);
+    return parsed;
+}
+
+QByteArray build(const std::vector<Entry> &entries, std::uint64_t executableSize)
+{
+    if (entries.size() > kMaxEntries)
+        throw BundleError(QStringLiteral("too many entries"));
+    QByteArray out;
+    std::vector<std::uint64_t> offsets;
+    for (const auto &e : entries) {
+        if (e.type.empty() || e.name.empty() || e.type.size() > kMaxNameLength || e.name.size() > kMaxNameLength)
+            throw BundleError(QStringLiteral("a type or resource name is empty or too long"));
+        offsets.push_back(static_cast<std::uint64_t>(out.size()));
+        out.append(reinterpret_cast<const char *>(e.data.data()), static_cast<qsizetype>(e.data.size()));
+    }
+    const auto directoryOffset = static_cast<std::uint64_t>(out.size());
+    put<std::uint32_t>(out, static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto &e = entries[i];
+        put<std::uint16_t>(out, static_cast<std::uint16_t>(e.type.size()));
+        out.append(e.type.data(), static_cast<qsizetype>(e.type.size()));
+        put<std::uint16_t>(out, static_cast<std::uint16_t>(e.name.size()));
+        out.append(e.name.data(), static_cast<qsizetype>(e.name.size()));
+        put<std::uint16_t>(out, e.language);
+        put<std::uint16_t>(out, 0);
+        put<std::uint64_t>(out, offsets[i]);
+        put<std::uint64_t>(out, e.data.size());
+    }
+    const auto directorySize = static_cast<std::uint64_t>(out.size()) - directoryOffset;
+    const auto checksum = crc32Of(std::as_bytes(std::span(out.constData(), static_cast<std::size_t>(out.size()))));
+    out.append(kMagic, sizeof kMagic);
+    put<std::uint32_t>(out, kVersion);
+    put<std::uint32_t>(out, 0);
+    put<std::uint64_t>(out, executableSize);
+    put<std::uint64_t>(out, directoryOffset);
+    put<std::uint64_t>(out, directorySize);
+    put<std::uint32_t>(out, checksum);
+    put<std::uint32_t>(out, 0);
+    return out;
+}
+
+} // namespace platform::ResourceBundle

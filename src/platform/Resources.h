@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MappedFile.h"
+#include "ResourceBundle.h"
+
+#include <QString>
+#include <optional>
+#include <span>
+
+namespace platform {
+
+// The named resources of an executable: found by type name and resource
+// name whatever the user's language, their bytes read in place from a
+// read-only mapping of the file.
+class Resources {
+public:
+    // Maps the file and checks its bundle; a damaged bundle is remembered and
+    // reported by every look-up.
+    explicit Resources(const QString &executablePath);
+
+    // The program's own executable (or the file a test put in its place).
+    static Resources &module();
+    static void setModulePath(const QString &path);
+
+    // The bytes of a resource, or nothing when there is no such resource.
+    // Throws BundleError when the bundle is damaged.
+    std::optional<std::span<const std::byte>> find(const char *type, const char *name) const;
+
+private:
+    QString path_;
+    MappedFile file_;
+    ResourceBundle::Parsed bundle_;
+    QString damage_;
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "BrandOptions.h"
+
+QString BrandOptions::usage()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  zentravo-brand --photo FILE --letter FILE --email FILE --recording FILE -o OUTPUT EXECUTABLE\n"
+        "  zentravo-brand --list EXECUTABLE\n"
+        "  zentravo-brand --extract DIR EXECUTABLE\n"
+        "\n"
+        "Makes a copy of a zentravo executable for another distributor: the new\n"
+        "executable differs from EXECUTABLE only in its four content resources.\n"
+        "\n"
+        "  --photo FILE       the distributor's photograph, a baseline or progressive JPEG\n"
+        "  --letter FILE      the distributor's letter, text (line ends are kept as given)\n"
+        "  --email FILE       the distributor's e-mail address, one line\n"
+        "  --recording FILE   the voice recording, MPEG audio (MP3)\n"
+        "  -o, --output FILE  the new executable; written beside, never over, EXECUTABLE\n"
+        "  --list             lists the resources of EXECUTABLE (type, name, language, size, check)\n"
+        "  --extract DIR      writes the four resources of EXECUTABLE into DIR as photo.jpg,\n"
+        "                     letter.txt, email.txt and recording.mp3\n"
+        "  --init             accept an EXECUTABLE that has no resources yet (used by the build)\n"
+        "  -h, --help         shows this text\n");
+}
+
+BrandOptions BrandOptions::parse(const QStringList &arguments)
+{
+    BrandOptions o;
+    bool list = false;
+    bool any = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        const auto value = [&]() -> QString {
+            if (i + 1 >= arguments.size())
+                throw BrandFailure(QStringLiteral("%1 needs a value\n\n%2").arg(a, usage()), 2);
+            return arguments[++i];
+        };
+        any = true;
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            o.mode = Mode::Help;
+            return o;
+        } else if (a == QLatin1String("--photo")) {
+            o.photo = value();
+        } else if (a == QLatin1String("--letter")) {
+            o.letter = value();
+        } else if (a == QLatin1String("--email")) {
+            o.email = value();
+        } else if (a == QLatin1String("--recording")) {
+            o.recording = value();
+        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            o.output = value();
+        } else if (a == QLatin1String("--extract")) {
+            o.extractDir = value();
+        } else if (a == QLatin1String("--list")) {
+            list = true;
+        } else if (a == QLatin1String("--init")) {
+            o.init = true;
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            throw BrandFailure(QStringLiteral("unknown option %1\n\n%2").arg(a, usage()), 2);
+        } else if (o.input.isEmpty()) {
+            o.input = a;
+        } else {
+            throw BrandFailure(QStringLiteral("more than one EXECUTABLE given: %1 and %2").arg(o.input, a), 2);
+        }
+    }
+    if (!any)
+        return o;
+    if (o.input.isEmpty())
+        throw BrandFailure(QStringLiteral("no EXECUTABLE given\n\n%1").arg(usage()), 2);
+    if (list) {
+        o.mode = Mode::List;
+    } else if (!o.extractDir.isEmpty()) {
+        o.mode = Mode::Extract;
+    } else {
+        o.mode = Mode::Brand;
+        if (o.photo.isEmpty() || o.letter.isEmpty() || o.email.isEmpty() || o.recording.isEmpty() ||
+            o.output.isEmpty())
+            throw BrandFailure(
+                QStringLiteral("making a copy needs --photo, --letter, --email, --recording and -o\n\n%1").arg(usage()),
+                2);
+    }
+    return o;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// A failure the user can fix; its text says what to fix.
+class BrandFailure : public std::runtime_error {
+public:
+    explicit BrandFailure(const QString &message, int exitCode = 1)
+        : std::runtime_error(message.toStdString()), exitCode_(exitCode) {}
+    int exitCode() const { return exitCode_; }
+
+private:
+    int exitCode_;
+};
+
+struct BrandOptions {
+    enum class Mode { Brand, List, Extract, Help };
+    Mode mode = Mode::Help;
+    QString photo, letter, email, recording;
+    QString output;
+    QString extractDir;
+    QString input;
+    bool init = false;  // the input may have no bundle yet (the build's own first copy)
+
+    static BrandOptions parse(const QStringList &arguments);
+    static QString usage();
+};
