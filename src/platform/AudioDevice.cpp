@@ -1,0 +1,7 @@
+#include "AudioDevice.h"
+
+namespace platform {
+
+AudioDevice::~AudioDevice() = default;
+
+} // namespace platform
