@@ -1,3 +1,6 @@
+#include "dialogs/about/Tabout_form.h"
+#include "dialogs/db/Tdistributor_form.h"
+#include "dialogs/howto/Thowto_form.h"
 #include "main_window/TForm1.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
@@ -20,7 +23,12 @@ int main(int, char **argv)
     static int count = 2;
     platform::Application application(count, arguments);
     try {
+        // The main window first: it becomes the main window, and the
+        // distributor dialog copies what its creation loaded.
         application.createForm(Form1);
+        application.createForm(distributor_form);
+        application.createForm(about_form);
+        application.createForm(howto_form);
     } catch (const platform::StartupFailure &e) {
         const QString text = QStringLiteral("Exception %1 in module %2: %3")
                                  .arg(QString::fromLatin1(e.kind()), QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(),

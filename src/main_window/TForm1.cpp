@@ -5,6 +5,9 @@
 #include "app/SharedTexts.h"
 #include "content/ContentSteps.h"
 #include "content/SoundFile.h"
+#include "dialogs/about/Tabout_form.h"
+#include "dialogs/db/Tdistributor_form.h"
+#include "dialogs/howto/Thowto_form.h"
 #include "platform/Application.h"
 #include "platform/Artwork.h"
 #include "platform/Beep.h"
@@ -51,7 +54,6 @@ TForm1::TForm1()
     // 800 x 544 inside.
     resize(800, 544);
     move(-4, -4);
-    setWindowState(Qt::WindowMaximized);
     setTabOrder(ToolBar1, TabbedNotebook1);
 }
 
@@ -169,13 +171,13 @@ void TForm1::SpeedButton1Click(QObject *)
 void TForm1::SpeedButton5Click(QObject *Sender)
 {
     if (qobject_cast<SpeedButton *>(Sender))
-        ShellOpen(QStringLiteral(ZENTRAVO_SIGNUP_ADDRESS));
+        ShellOpen(QString::fromUtf8(kSignUpAddress));
 }
 
-void TForm1::SpeedButton2Click(QObject *) {}
+void TForm1::SpeedButton2Click(QObject *) { distributor_form->showModeless(); }
 
-void TForm1::SpeedButton3Click(QObject *) {}
+void TForm1::SpeedButton3Click(QObject *) { about_form->showModeless(); }
 
-void TForm1::SpeedButton4Click(QObject *) {}
+void TForm1::SpeedButton4Click(QObject *) { howto_form->showModeless(); }
 
 void TForm1::FormClose(QObject *) { content::removeSoundFile(StartDirectory); }

@@ -11,6 +11,9 @@ class SpeedButton : public QToolButton {
 public:
     SpeedButton(QWidget *parent, const QRect &bounds, const QString &caption, const QString &artwork,
                 QSize pictureSize);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace platform

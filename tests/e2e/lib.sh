@@ -291,13 +291,19 @@ e2e__start_watchdog() {
 
 # ---------------------------------------------------------------- the site
 
-# e2e_start_site [--delay-ms MS]: starts zentravo-site on a free loopback
+# e2e_start_site [--port N] [--delay-ms MS]: starts zentravo-site on a free loopback
 # port, logging to $E2E_DIR/site.log; exports SITE_PORT, SITE_URL, SITE_LOG
 # and SITE_PID.
 e2e_start_site() {
     local -a extra=()
+    local port=0
     while (($#)); do
         case $1 in
+        --port)
+            [[ $# -ge 2 ]] || e2e_fail "e2e_start_site: --port needs a value"
+            port=$2
+            shift 2
+            ;;
         --delay-ms)
             [[ $# -ge 2 ]] || e2e_fail "e2e_start_site: --delay-ms needs a value"
             extra+=(--delay-ms "$2")
@@ -315,7 +321,7 @@ e2e_start_site() {
     rm -f "$port_file"
     SITE_LOG="$E2E_DIR/site.log"
     touch "$SITE_LOG"
-    "$bin" --root "$root" --port 0 --port-file "$port_file" --log "$SITE_LOG" "${extra[@]}" \
+    "$bin" --root "$root" --port "$port" --port-file "$port_file" --log "$SITE_LOG" "${extra[@]}" \
         >>"$E2E_DIR/site.out" 2>&1 &
     SITE_PID=$!
     e2e_track_pid "$SITE_PID" zentravo-site

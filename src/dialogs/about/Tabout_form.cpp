@@ -1,0 +1,6 @@
+#include "Tabout_form.h"
+
+Tabout_form::Tabout_form()
+{
+    setWindowTitle(QStringLiteral("About"));
+}
