@@ -49,7 +49,9 @@ QString executablePath()
 
 Application::Application(int &argc, char **argv)
 {
-    app_ = std::make_unique<QApplication>(argc, argv);
+    // Tests bring their own QApplication.
+    if (!QCoreApplication::instance())
+        app_ = std::make_unique<QApplication>(argc, argv);
     theInstance = this;
     title_ = applicationTitleFromPath(executablePath());
     QCoreApplication::setApplicationName(title_);
@@ -118,8 +120,8 @@ void Application::watchTerminationSignals()
 {
     if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, app_.get());
-    QObject::connect(notifier, &QSocketNotifier::activated, app_.get(), [] {
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), [] {
         char byte;
         [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
         terminate();

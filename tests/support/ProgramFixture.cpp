@@ -1,0 +1,88 @@
+#include "ProgramFixture.h"
+
+#include "TestSupport.h"
+#include "dialogs/about/Tabout_form.h"
+#include "dialogs/db/Tdistributor_form.h"
+#include "dialogs/howto/Thowto_form.h"
+#include "main_window/TForm1.h"
+#include "platform/Application.h"
+#include "platform/ConnectionProbe.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceBundle.h"
+#include "platform/Resources.h"
+#include "platform/ShellOpen.h"
+#include "platform/WebBrowser.h"
+
+#include <QDir>
+
+namespace testsupport {
+namespace {
+
+std::span<const std::byte> bytesOf(const QByteArray &a)
+{
+    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
+}
+
+} // namespace
+
+Content Content::sample()
+{
+    return {readFile(distributorFile(QStringLiteral("photo.jpg"))),
+            readFile(distributorFile(QStringLiteral("letter.txt"))),
+            readFile(distributorFile(QStringLiteral("email.txt"))),
+            readFile(distributorFile(QStringLiteral("recording.mp3")))};
+}
+
+void writeExecutable(const QString &path, const Content &content)
+{
+    using platform::ResourceBundle::Entry;
+    std::vector<Entry> entries;
+    const auto add = [&](const char *type, const char *name, const std::optional<QByteArray> &bytes) {
+        if (bytes)
+            entries.push_back({type, name, platform::ResourceBundle::kLanguage, bytesOf(*bytes)});
+    };
+    add("JPEG", "MYJPEG", content.photo);
+    add("TEXT", "MYTEXT", content.letter);
+    add("TEXT", "MYEMAIL", content.email);
+    add("MP3", "MYMP3", content.recording);
+    const QByteArray program("\x7f" "ELF stand-in for a test executable\n");
+    writeFile(path, program + platform::ResourceBundle::build(entries, program.size()));
+}
+
+ProgramFixture::ProgramFixture(const Content &content, bool connected, bool createDialogs)
+{
+    const QString executable = dir_.path() + QStringLiteral("/.executable");
+    writeExecutable(executable, content);
+    platform::Resources::setModulePath(executable);
+    platform::WebBrowser::setStandIn(
+        [this](platform::WebBrowser *, const std::u16string &address) { navigated << QString::fromStdU16String(address); });
+    platform::setShellOpenStandIn([this](const QString &address) { shellOpened << address; });
+    platform::ConnectionProbe::setFixedAnswer(connected);
+    platform::MessageBox::shown().clear();
+
+    previousDirectory_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    static int argc = 1;
+    static char name[] = "zentravo";
+    static char *argv[] = {name, nullptr};
+    application_ = std::make_unique<platform::Application>(argc, argv);
+    application_->createForm(Form1);
+    if (createDialogs) {
+        application_->createForm(distributor_form);
+        application_->createForm(about_form);
+        application_->createForm(howto_form);
+    }
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    application_.reset();
+    QDir::setCurrent(previousDirectory_);
+    platform::WebBrowser::setStandIn({});
+    platform::setShellOpenStandIn({});
+    platform::ConnectionProbe::setFixedAnswer(std::nullopt);
+    platform::MessageBox::clearNextAnswer();
+    platform::Resources::setModulePath(QStringLiteral("/proc/self/exe"));
+}
+
+} // namespace testsupport

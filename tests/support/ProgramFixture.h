@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Application;
+}
+
+namespace testsupport {
+
+// The four content resources of a test executable; a missing one is left
+// out of the bundle.
+struct Content {
+    std::optional<QByteArray> photo, letter, email, recording;
+    static Content sample();  // the sample distributor's four files
+};
+
+// Writes a file that looks like a branded executable: some bytes, then a
+// bundle with the given content.
+void writeExecutable(const QString &path, const Content &content);
+
+// The whole program as it starts, on Qt's offscreen platform with the outside
+// world swapped: web views record their addresses, the shell hand-off records
+// what it gets, the connection probe gives a fixed answer, and the current
+// directory is a fresh temporary folder (the start directory).
+class ProgramFixture {
+public:
+    explicit ProgramFixture(const Content &content = Content::sample(), bool connected = true,
+                            bool createDialogs = true);
+    ~ProgramFixture();
+    ProgramFixture(const ProgramFixture &) = delete;
+    ProgramFixture &operator=(const ProgramFixture &) = delete;
+
+    QString startDirectory() const { return dir_.path(); }
+    QString soundFile() const { return dir_.path() + QStringLiteral("/mp3temp.mp3"); }
+    platform::Application &application() { return *application_; }
+
+    QStringList navigated;    // every web view's Navigate, in order
+    QStringList shellOpened;  // every hand-off to the desktop, in order
+
+private:
+    QTemporaryDir dir_;
+    QString previousDirectory_;
+    std::unique_ptr<platform::Application> application_;
+};
+
+} // namespace testsupport
