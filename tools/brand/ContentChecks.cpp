@@ -1,33 +1,251 @@
 #include "ContentChecks.h"
 
+#include "JpegProbe.h"
+#include "MpegAudio.h"
+#include "TextFacts.h"
+#include "platform/JpegDecoder.h"
 #include "platform/JpegImage.h"
+
+#include <QRegularExpression>
+#include <cstring>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <optional>
+
+namespace {
+
+// Each check gives what is wrong with the bytes (nothing when they pass)
+// and, through `facts`, what it found out for the description.
+
+struct PhotoFacts {
+    int width = 0, height = 0;
+    bool progressive = false, grayscale = false;
+};
+
+int jpegErrorCode(const platform::Error &e)
+{
+    const auto match = QRegularExpression(QStringLiteral("#(\\d+)")).match(e.message());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+std::optional<QString> photoProblem(std::span<const std::byte> bytes, PhotoFacts *facts)
+{
+    if (bytes.empty())
+        return QStringLiteral("the file is empty");
+    const JpegProbe probe = JpegProbe::run(bytes);
+    try {
+        // The program's own decoder: what it shows is what passes here.
+        const auto image = platform::JpegImage::load(bytes);
+        image.image();
+        *facts = {image.width(), image.height(), image.progressive(), image.grayscale()};
+    } catch (const platform::Error &e) {
+        const int code = jpegErrorCode(e);
+        QString text = code == probe.errorCode ? probe.errorText : jpegMessageText(code);
+        if (code == JERR_IMAGE_TOO_BIG)
+            text = QStringLiteral("the picture has more than %1 pixels").arg(platform::jpeg::kMaxPixels);
+        return QStringLiteral("it is not a JPEG picture that can be decoded (%1%2)")
+            .arg(e.message(), text.isEmpty() ? QString() : QStringLiteral(": ") + text);
+    }
+    if (probe.cutShort)
+        return QStringLiteral("the picture data ends before the picture does (libjpeg: %1); the file is cut short")
+            .arg(jpegMessageText(JWRN_JPEG_EOF));
+    return std::nullopt;
+}
+
+std::optional<QString> textProblem(std::span<const std::byte> bytes, const TextFacts &t)
+{
+    if (bytes.empty())
+        return QStringLiteral("the file is empty");
+    if (t.nulAt >= 0)
+        return QStringLiteral("it holds a NUL byte at offset %1, so it is not a text file").arg(t.nulAt);
+    if (t.badUtf8At >= 0)
+        return QStringLiteral("it is not UTF-8 text (the byte at offset %1 is not UTF-8)").arg(t.badUtf8At);
+    return std::nullopt;
+}
+
+// The address without its one optional final line break.
+QString addressOf(std::span<const std::byte> bytes)
+{
+    QByteArray text(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    if (text.endsWith("\r\n"))
+        text.chop(2);
+    else if (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+    return QString::fromUtf8(text);
+}
+
+bool isDomainLabel(const QString &label)
+{
+    if (label.isEmpty() || label.size() > 63 || label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
+        return false;
+    for (const QChar c : label)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            return false;
+    return true;
+}
+
+std::optional<QString> addressProblem(const QString &address)
+{
+    static const QString specials = QStringLiteral("?&#%<>\"(),:;[]\\");
+    for (const QChar c : address) {
+        if (c.isSpace())
+            return QStringLiteral("it contains a space");
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return QStringLiteral("it contains the control character U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        if (specials.contains(c))
+            return QStringLiteral("it contains \"%1\", which an address cannot hold").arg(c);
+    }
+    const auto at = address.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return QStringLiteral("it has no @");
+    if (address.indexOf(QLatin1Char('@'), at + 1) >= 0)
+        return QStringLiteral("it has more than one @");
+    const QString local = address.left(at), domain = address.mid(at + 1);
+    if (local.isEmpty())
+        return QStringLiteral("it has nothing before the @");
+    if (local.startsWith(QLatin1Char('.')) || local.endsWith(QLatin1Char('.')) || local.contains(QLatin1String("..")))
+        return QStringLiteral("the part before the @ has a misplaced dot");
+    const QStringList labels = domain.split(QLatin1Char('.'));
+    if (labels.size() < 2)
+        return QStringLiteral("the domain \"%1\" has no dot (an address ends like @example.com)").arg(domain);
+    for (const QString &label : labels)
+        if (!isDomainLabel(label))
+            return QStringLiteral("the domain \"%1\" is not a domain name").arg(domain);
+    const QString &tld = labels.back();
+    bool letters = tld.size() >= 2;
+    for (const QChar c : tld)
+        letters = letters && c.isLetter();
+    if (!letters && !tld.startsWith(QLatin1String("xn--")))
+        return QStringLiteral("the domain \"%1\" does not end in a top-level domain such as .com").arg(domain);
+    return std::nullopt;
+}
+
+std::optional<QString> emailProblem(std::span<const std::byte> bytes, QString *address)
+{
+    const TextFacts t = TextFacts::of(bytes);
+    if (auto problem = textProblem(bytes, t))
+        return problem;
+    const int extraBreaks = t.lineBreaks - (t.endsWithLineBreak ? 1 : 0);
+    if (extraBreaks > 0)
+        return QStringLiteral("it holds %1 lines; the address must stand alone on one line").arg(extraBreaks + 1);
+    *address = addressOf(bytes);
+    if (address->isEmpty())
+        return QStringLiteral("it holds no address");
+    if (auto problem = addressProblem(*address))
+        return QStringLiteral("\"%1\" is not a plain e-mail address: %2").arg(*address, *problem);
+    return std::nullopt;
+}
+
+bool startsWith(std::span<const std::byte> bytes, const char *magic)
+{
+    const std::size_t n = std::strlen(magic);
+    return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
+}
+
+std::optional<QString> recordingProblem(std::span<const std::byte> bytes, mpeg::Stream *stream)
+{
+    if (bytes.empty())
+        return QStringLiteral("the file is empty");
+    if (startsWith(bytes, "RIFF"))
+        return QStringLiteral("it is a RIFF (WAV) file, not MPEG audio; convert it to MP3, e.g. with "
+                              "\"lame recording.wav recording.mp3\"");
+    if (startsWith(bytes, "OggS") || startsWith(bytes, "fLaC"))
+        return QStringLiteral("it is an Ogg or FLAC file, not MPEG audio; convert it to MP3");
+    const auto found = mpeg::findStream(bytes);
+    if (!found)
+        return QStringLiteral("it holds no MPEG audio frames (none found 3 in a row after any ID3v2 tag)");
+    *stream = *found;
+    return std::nullopt;
+}
+
+[[noreturn]] void fail(const char *what, const QString &path, const QString &problem, const char *fix)
+{
+    throw BrandFailure(QStringLiteral("the %1 %2 cannot be used: %3; %4").arg(QLatin1String(what), path, problem,
+                                                                                QLatin1String(fix)));
+}
+
+QString describeText(const TextFacts &t)
+{
+    return QStringLiteral("text, %1 %2, %3%4")
+        .arg(t.lines)
+        .arg(t.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"), t.lineEnds(),
+             t.sevenBit ? QString() : QStringLiteral(", UTF-8"));
+}
+
+QString describeStream(const mpeg::Stream &s)
+{
+    static const char *const layers[] = {"I", "II", "III"};
+    const QString version = s.first.version == 10   ? QStringLiteral("MPEG-1")
+                            : s.first.version == 20 ? QStringLiteral("MPEG-2")
+                                                    : QStringLiteral("MPEG-2.5");
+    const QString rate = s.constantBitrate ? QStringLiteral("%1 kbit/s").arg(s.first.bitrate)
+                                           : QStringLiteral("VBR %1 kbit/s average").arg(qRound(s.averageBitrate));
+    return QStringLiteral("%1 Layer %2 %3 %4 Hz, %5 s")
+        .arg(version, QLatin1String(layers[s.first.layer - 1]), rate)
+        .arg(s.first.sampleRate)
+        .arg(s.seconds, 0, 'f', 1);
+}
+
+} // namespace
 
 void checkPhoto(const QString &path, std::span<const std::byte> bytes)
 {
-    try {
-        const auto image = platform::JpegImage::load(bytes);
-        image.image();
-    } catch (const platform::Error &e) {
-        throw BrandFailure(QStringLiteral("the photograph %1 is not a JPEG picture that can be read (%2)")
-                               .arg(path, e.message()));
-    }
+    PhotoFacts facts;
+    if (const auto problem = photoProblem(bytes, &facts))
+        fail("photograph", path, *problem, "give a baseline or progressive JPEG picture (save it again as JPEG)");
 }
 
-void checkLetter(const QString &, std::span<const std::byte>) {}
-
-void checkEmail(const QString &, std::span<const std::byte>) {}
-
-void checkRecording(const QString &, std::span<const std::byte>) {}
-
-QString describeContent(const std::string &type, const std::string &, std::span<const std::byte> bytes)
+void checkLetter(const QString &path, std::span<const std::byte> bytes)
 {
+    if (const auto problem = textProblem(bytes, TextFacts::of(bytes)))
+        fail("letter", path, *problem, "save the letter as plain text in UTF-8");
+}
+
+void checkEmail(const QString &path, std::span<const std::byte> bytes)
+{
+    QString address;
+    if (const auto problem = emailProblem(bytes, &address))
+        fail("e-mail address file", path, *problem,
+             "write the distributor's address alone on one line, like anna@example.com");
+}
+
+void checkRecording(const QString &path, std::span<const std::byte> bytes)
+{
+    mpeg::Stream stream;
+    if (const auto problem = recordingProblem(bytes, &stream))
+        fail("recording", path, *problem, "give an MP3 recording (MPEG audio)");
+}
+
+QString describeContent(const std::string &type, const std::string &name, std::span<const std::byte> bytes)
+{
+    const auto unusable = [](const QString &problem) { return QStringLiteral("unusable: ") + problem; };
     if (type == "JPEG") {
-        try {
-            const auto image = platform::JpegImage::load(bytes);
-            return QStringLiteral("JPEG %1 x %2").arg(image.width()).arg(image.height());
-        } catch (const platform::Error &e) {
-            return e.message();
-        }
+        PhotoFacts f;
+        if (const auto problem = photoProblem(bytes, &f))
+            return unusable(*problem);
+        return QStringLiteral("JPEG %1 x %2 %3%4")
+            .arg(f.width)
+            .arg(f.height)
+            .arg(f.progressive ? QStringLiteral("progressive") : QStringLiteral("baseline"),
+                 f.grayscale ? QStringLiteral(", grey-scale") : QString());
+    }
+    if (type == "TEXT" && name == "MYEMAIL") {
+        QString address;
+        if (const auto problem = emailProblem(bytes, &address))
+            return unusable(*problem);
+        return QStringLiteral("e-mail ") + address;
+    }
+    if (type == "TEXT") {
+        const TextFacts t = TextFacts::of(bytes);
+        if (const auto problem = textProblem(bytes, t))
+            return unusable(*problem);
+        return describeText(t);
+    }
+    if (type == "MP3") {
+        mpeg::Stream stream;
+        if (const auto problem = recordingProblem(bytes, &stream))
+            return unusable(*problem);
+        return describeStream(stream);
     }
     return QStringLiteral("%1 bytes").arg(bytes.size());
 }

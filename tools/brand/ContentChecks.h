@@ -7,11 +7,14 @@
 #include <string>
 
 // Checks of a distributor's four files before anything is written; each
-// failure names the file and what is wrong with it.
+// failure names the file, what is wrong with it and what to do.
 void checkPhoto(const QString &path, std::span<const std::byte> bytes);
 void checkLetter(const QString &path, std::span<const std::byte> bytes);
 void checkEmail(const QString &path, std::span<const std::byte> bytes);
 void checkRecording(const QString &path, std::span<const std::byte> bytes);
 
-// A short description of a resource's content for --list.
+// A short description of a resource's content for --list, such as
+// "JPEG 118 x 148 baseline", "text, 11 lines, CR LF", "e-mail anna@x.test"
+// or "MPEG-1 Layer III 192 kbit/s 44100 Hz, 15.2 s"; what is wrong with it
+// when it would not pass its check.
 QString describeContent(const std::string &type, const std::string &name, std::span<const std::byte> bytes);

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Brands the demo program with this test's own photograph, letter, address
+# and recording, then runs the copy under Xvfb against the sample site: the
+# copy writes the test's recording as mp3temp.mp3, asks the site's join page
+# with the test's address as the referral, and --list / --extract of the copy
+# give back the four files byte for byte.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+e2e_require_commands convert cmp od
+brand=$BUILD_DIR/zentravo-brand
+demo=$BUILD_DIR/zentravo-demo
+[[ -x $brand && -x $demo ]] || e2e_fail "build zentravo-brand and zentravo-demo first (BUILD_DIR=$BUILD_DIR)"
+port=$(sed -n 's/^ZENTRAVO_DEMO_SITE_PORT:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+[[ $port =~ ^[0-9]+$ ]] || e2e_fail "no ZENTRAVO_DEMO_SITE_PORT in $BUILD_DIR/CMakeCache.txt"
+
+e2e_setup
+
+# ---- the test's own four files
+content=$E2E_DIR/content
+mkdir -p "$content"
+convert -size 60x80 gradient:'#3060c0-#f0d020' -strip -interlace none -quality 85 "$content/photo.jpg"
+printf 'Hello from the branded copy.\r\nThis letter belongs to the end-to-end test.\r\n' >"$content/letter.txt"
+printf 'zed.test@branded.test\n' >"$content/email.txt"
+cp "$SOURCE_DIR/tests/data/audio/short.mp3" "$content/recording.mp3"
+
+copy=$E2E_DIR/zentravo-zed
+"$brand" --photo "$content/photo.jpg" --letter "$content/letter.txt" --email "$content/email.txt" \
+    --recording "$content/recording.mp3" -o "$copy" "$demo" || e2e_fail "zentravo-brand failed"
+[[ $(stat -c %a "$copy") == "$(stat -c %a "$demo")" ]] || e2e_fail "the copy's permissions differ from the demo's"
+
+# The program part (everything before the bundle, whose file offset the
+# trailer holds 32 bytes from the end) is the demo's, byte for byte.
+bundle_offset() {
+    od -An -t u8 -j $(($(stat -c %s "$1") - 32)) -N 8 "$1" | tr -d ' '
+}
+program_size=$(bundle_offset "$copy")
+[[ $program_size == "$(bundle_offset "$demo")" ]] || e2e_fail "the program part changed size"
+cmp -s -n "$program_size" "$demo" "$copy" || e2e_fail "the program part of the copy differs from the demo's"
+
+# ---- the copy runs and uses the new content
+e2e_start_site --port "$port"
+start=$E2E_DIR/start
+mkdir -p "$start"
+cd "$start"
+e2e_start_program "$copy"
+e2e_wait_for_window '^Welcome To Zentravo' 90 >/dev/null
+e2e_wait_for_log_lines '^GET /member/member\.php\?ref=zed\.test@branded\.test$' 1 60
+if grep -qE 'ref=' "$SITE_LOG" && grep -E 'ref=' "$SITE_LOG" | grep -qvF 'ref=zed.test@branded.test'; then
+    e2e_fail "the site saw another referral: $(grep -E 'ref=' "$SITE_LOG")"
+fi
+e2e_poll 30 cmp -s "$start/mp3temp.mp3" "$content/recording.mp3" ||
+    e2e_fail "mp3temp.mp3 is not the test's recording ($(stat -c %s "$start/mp3temp.mp3" 2>&1))"
+kill -0 "$PROGRAM_PID" 2>/dev/null || e2e_fail "the branded program ended: $(tail -n 5 "$E2E_DIR/program.log")"
+
+# ---- --list and --extract give the four files back
+listing=$("$brand" --list "$copy") || e2e_fail "--list failed"
+for expected in "JPEG 60 x 80 baseline" "text, 2 lines, CR LF" "e-mail zed.test@branded.test" "MPEG-1 Layer III"; do
+    grep -qF -- "$expected" <<<"$listing" || e2e_fail "--list does not show '$expected':
+$listing"
+done
+"$brand" --extract "$E2E_DIR/extracted" "$copy" || e2e_fail "--extract failed"
+for file in photo.jpg letter.txt email.txt recording.mp3; do
+    cmp "$content/$file" "$E2E_DIR/extracted/$file" || e2e_fail "extracted $file differs from the one branded in"
+done
+
+echo "branded copy: all checks passed"

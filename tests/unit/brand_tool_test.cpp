@@ -1,0 +1,345 @@
+// The branding tool as users run it: the real zentravo-brand binary on files
+// in a temporary folder.
+#include "ProgramFixture.h"
+#include "TestSupport.h"
+#include "platform/ResourceBundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+
+using testsupport::readFile;
+using testsupport::testData;
+using testsupport::writeFile;
+
+namespace {
+
+const QString kTool = QStringLiteral(ZENTRAVO_BINARY_DIR "/zentravo-brand");
+
+struct Outcome {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Outcome run(const QString &program, const QStringList &arguments, const QString &workingDirectory = {})
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        p.setWorkingDirectory(workingDirectory);
+    p.start();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return {-1, {}, QStringLiteral("did not finish: ") + p.errorString()};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+Outcome brandTool(const QStringList &arguments, const QString &workingDirectory = {})
+{
+    return run(kTool, arguments, workingDirectory);
+}
+
+std::span<const std::byte> bytesOf(const QByteArray &a)
+{
+    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
+}
+
+QByteArray entryData(const platform::ResourceBundle::Parsed &parsed, const char *type, const char *name)
+{
+    for (const auto &e : parsed.entries)
+        if (e.type == type && e.name == name) {
+            EXPECT_EQ(e.language, platform::ResourceBundle::kLanguage) << name;
+            return QByteArray(reinterpret_cast<const char *>(e.data.data()), qsizetype(e.data.size()));
+        }
+    ADD_FAILURE() << "no resource " << type << "/" << name;
+    return {};
+}
+
+// A folder with a stand-in executable that carries a bundle (the sample
+// content plus one further entry) and four good files of another distributor.
+class BrandTool : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(kTool)) << qPrintable(kTool);
+        dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir->isValid());
+        const QByteArray program("\x7f" "ELF stand-in program bytes\n");
+        const auto sample = testsupport::Content::sample();
+        extra = QByteArray("kept as it is");
+        const std::vector<platform::ResourceBundle::Entry> entries = {
+            {"JPEG", "MYJPEG", platform::ResourceBundle::kLanguage, bytesOf(*sample.photo)},
+            {"TEXT", "MYTEXT", platform::ResourceBundle::kLanguage, bytesOf(*sample.letter)},
+            {"TEXT", "MYEMAIL", platform::ResourceBundle::kLanguage, bytesOf(*sample.email)},
+            {"MP3", "MYMP3", platform::ResourceBundle::kLanguage, bytesOf(*sample.recording)},
+            {"TEXT", "OTHER", 7, bytesOf(extra)},
+        };
+        writeFile(path("zentravo"), program + platform::ResourceBundle::build(entries, program.size()));
+        QFile::setPermissions(path("zentravo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup);
+        photo = readFile(testData(QStringLiteral("jpeg/progressive.jpg")));
+        letter = QByteArray("Dear friend,\r\nthis is my letter.\r\n\r\nZed\r\n");
+        email = QByteArray("zed.test@branded.test\n");
+        recording = readFile(testData(QStringLiteral("audio/short.mp3")));
+        ASSERT_FALSE(photo.isEmpty());
+        ASSERT_FALSE(recording.isEmpty());
+        writeInputs();
+    }
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    QString path(const char *name) const { return path(QString::fromUtf8(name)); }
+
+    void writeInputs()
+    {
+        writeFile(path("photo.jpg"), photo);
+        writeFile(path("letter.txt"), letter);
+        writeFile(path("email.txt"), email);
+        writeFile(path("recording.mp3"), recording);
+    }
+
+    QStringList brandArguments(const QString &output, const QString &input) const
+    {
+        return {"--photo", path("photo.jpg"), "--letter", path("letter.txt"), "--email", path("email.txt"),
+                "--recording", path("recording.mp3"), "-o", output, input};
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QByteArray photo, letter, email, recording, extra;
+};
+
+TEST_F(BrandTool, BrandedCopyDiffersOnlyInTheFourResources)
+{
+    const Outcome r = brandTool(brandArguments(path("zentravo-zed"), path("zentravo")));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+
+    const QByteArray before = readFile(path("zentravo")), after = readFile(path("zentravo-zed"));
+    const auto original = platform::ResourceBundle::parse(bytesOf(before));
+    const auto copy = platform::ResourceBundle::parse(bytesOf(after));
+    ASSERT_TRUE(copy.present);
+    EXPECT_TRUE(std::ranges::equal(original.executable, copy.executable));
+    EXPECT_EQ(entryData(copy, "JPEG", "MYJPEG"), photo);
+    EXPECT_EQ(entryData(copy, "TEXT", "MYTEXT"), letter);  // CR LF kept
+    EXPECT_EQ(entryData(copy, "TEXT", "MYEMAIL"), email);
+    EXPECT_EQ(entryData(copy, "MP3", "MYMP3"), recording);
+    ASSERT_EQ(copy.entries.size(), 5u);
+    EXPECT_EQ(copy.entries[4].type, "TEXT");
+    EXPECT_EQ(copy.entries[4].name, "OTHER");
+    EXPECT_EQ(copy.entries[4].language, 7);
+    EXPECT_TRUE(std::ranges::equal(copy.entries[4].data, bytesOf(extra)));
+    EXPECT_EQ(QFile::permissions(path("zentravo-zed")), QFile::permissions(path("zentravo")));
+
+    // A copy of a copy: the tool takes its own output as input.
+    const Outcome again = brandTool(brandArguments(path("zentravo-zed2"), path("zentravo-zed")));
+    ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
+    EXPECT_EQ(readFile(path("zentravo-zed2")), after);
+    // An existing output (not the input) is replaced as a whole.
+    writeFile(path("zentravo-zed2"), QByteArray(100000, 'x'));
+    ASSERT_EQ(brandTool(brandArguments(path("zentravo-zed2"), path("zentravo"))).exitCode, 0);
+    EXPECT_EQ(readFile(path("zentravo-zed2")), after);
+}
+
+TEST_F(BrandTool, ListDescribesAndExtractGivesBackTheFourFiles)
+{
+    ASSERT_EQ(brandTool(brandArguments(path("zentravo-zed"), path("zentravo"))).exitCode, 0);
+
+    const Outcome list = brandTool({"--list", path("zentravo-zed")});
+    ASSERT_EQ(list.exitCode, 0) << qPrintable(list.err);
+    const QStringList lines = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << qPrintable(list.out);
+    const auto expectLine = [&](int i, const QString &pattern) {
+        EXPECT_TRUE(QRegularExpression(pattern).match(lines[i]).hasMatch()) << qPrintable(lines[i]);
+    };
+    expectLine(1, QStringLiteral("^JPEG +MYJPEG +1054 +%1  JPEG 37 x 23 progressive$").arg(photo.size()));
+    expectLine(2, QStringLiteral("^TEXT +MYTEXT +1054 +%1  text, 4 lines, CR LF$").arg(letter.size()));
+    expectLine(3, QStringLiteral("^TEXT +MYEMAIL +1054 +%1  e-mail zed\\.test@branded\\.test$").arg(email.size()));
+    expectLine(4, QStringLiteral("^MP3 +MYMP3 +1054 +%1  MPEG-\\S+ Layer III \\d+ kbit/s \\d+ Hz, \\d+\\.\\d s$")
+                      .arg(recording.size()));
+    expectLine(5, QStringLiteral("^TEXT +OTHER +7 +13  text, 1 line, no line break$"));
+
+    const QString out = path("out/nested");
+    const Outcome extract = brandTool({"--extract", out, path("zentravo-zed")});
+    ASSERT_EQ(extract.exitCode, 0) << qPrintable(extract.err);
+    EXPECT_EQ(readFile(out + "/photo.jpg"), photo);
+    EXPECT_EQ(readFile(out + "/letter.txt"), letter);
+    EXPECT_EQ(readFile(out + "/email.txt"), email);
+    EXPECT_EQ(readFile(out + "/recording.mp3"), recording);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(BrandTool, InitAcceptsAnExecutableWithoutBundle)
+{
+    writeFile(path("bare"), QByteArray("\x7f" "ELF no bundle yet\n"));
+    QStringList arguments = brandArguments(path("first"), path("bare"));
+    arguments.prepend("--init");
+    const Outcome r = brandTool(arguments);
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    const QByteArray first = readFile(path("first"));
+    const auto parsed = platform::ResourceBundle::parse(bytesOf(first));
+    ASSERT_TRUE(parsed.present);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(parsed.executable.data()), qsizetype(parsed.executable.size())),
+              readFile(path("bare")));
+    EXPECT_EQ(entryData(parsed, "MP3", "MYMP3"), recording);
+    EXPECT_EQ(parsed.entries.size(), 4u);
+}
+
+TEST_F(BrandTool, HelpExplainsEveryOptionAndBadOptionsExitWith2)
+{
+    const Outcome help = brandTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *option : {"--photo", "--letter", "--email", "--recording", "-o, --output", "--list", "--extract",
+                               "--init", "--help", "strip"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+
+    for (const QStringList &arguments : {QStringList{"--bogus", path("zentravo")}, QStringList{"--photo"},
+                                          QStringList{"--photo", path("photo.jpg"), path("zentravo")},
+                                          QStringList{"--list", path("zentravo"), path("zentravo")}}) {
+        const Outcome r = brandTool(arguments);
+        EXPECT_EQ(r.exitCode, 2) << qPrintable(arguments.join(' ')) << qPrintable(r.err);
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
+
+// One way to make a failing run: changes to the folder, the arguments to use
+// and, when set, a command to run instead of the tool alone.
+struct BadCase {
+    const char *name;
+    const char *expected;  // a phrase the message must hold
+    std::function<QStringList(BrandTool &)> prepare;
+};
+
+// The folder's files and their bytes, to see that a failure left nothing behind.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot |
+                                                         QDir::System))
+        files.insert(f.fileName(), f.isSymLink() ? f.symLinkTarget().toUtf8()
+                                   : f.isDir()   ? QByteArray("<folder>")
+                                                 : readFile(f.filePath()));
+    return files;
+}
+
+TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
+{
+    const auto standard = [](BrandTool &t) { return t.brandArguments(t.path("zentravo-zed"), t.path("zentravo")); };
+    const auto withInput = [&](const char *file, QByteArray bytes) {
+        return [=](BrandTool &t) {
+            writeFile(t.path(file), bytes);
+            return standard(t);
+        };
+    };
+    // Its scan data lies between offsets 283 and 330; its header before that.
+    const QByteArray jpeg = readFile(testData(QStringLiteral("jpeg/baseline444.jpg")));
+    ASSERT_EQ(jpeg.size(), 332);
+    QByteArray wav("RIFF\x24\x08\0\0WAVEfmt ", 16);
+    wav += QByteArray(2048, '\x01');
+    QByteArray damagedBundle = readFile(path("zentravo"));
+    damagedBundle[40] = char(damagedBundle[40] ^ 0x20);  // inside the photograph's bytes in the bundle
+
+    const std::vector<BadCase> cases = {
+        {"PNG as photograph", "Not a JPEG file", withInput("photo.jpg", readFile(testData("jpeg/png.png")))},
+        {"JPEG cut inside its header", "JPEG error #", withInput("photo.jpg", jpeg.left(150))},
+        {"JPEG cut inside its picture data", "cut short", withInput("photo.jpg", jpeg.left(295))},
+        {"empty photograph", "photograph", withInput("photo.jpg", {})},
+        {"letter with a NUL byte", "NUL byte at offset 5", withInput("letter.txt", QByteArray("Dear \0friend\n", 13))},
+        {"letter in Latin-1", "not UTF-8", withInput("letter.txt", "Caf\xe9 au lait\n")},
+        {"address on two lines", "holds 2 lines", withInput("email.txt", "zed@branded.test\nzed@branded.test\n")},
+        {"address with a space", "contains a space", withInput("email.txt", "zed @branded.test\n")},
+        {"address with ?", "contains \"?\"", withInput("email.txt", "zed?x@branded.test")},
+        {"address without a domain dot", "has no dot", withInput("email.txt", "zed@localhost\n")},
+        {"address without @", "has no @", withInput("email.txt", "zed.branded.test\r\n")},
+        {"address with a control character", "control character", withInput("email.txt", "zed\x01@branded.test")},
+        {"WAV as recording", "RIFF (WAV)", withInput("recording.mp3", wav)},
+        {"empty recording", "the file is empty", withInput("recording.mp3", {})},
+        {"recording without MPEG frames", "no MPEG audio frames",
+         withInput("recording.mp3", readFile(testData("audio/damaged.mp3")))},
+        {"ID3 tag and no frames", "no MPEG audio frames",
+         withInput("recording.mp3", QByteArray("ID3\x04\0\0\0\0\0\x05" "abcde\xff\xfb", 17))},
+        {"missing letter", "cannot read the letter",
+         [&](BrandTool &t) {
+             QFile::remove(t.path("letter.txt"));
+             return standard(t);
+         }},
+        {"output is the input", "is the input executable",
+         [](BrandTool &t) { return t.brandArguments(t.path("zentravo"), t.path("zentravo")); }},
+        {"output is the input through ./", "is the input executable",
+         [](BrandTool &t) { return t.brandArguments("./zentravo", t.path("zentravo")); }},
+        {"output is a symbolic link to the input", "is the input executable",
+         [](BrandTool &t) {
+             QFile::link(t.path("zentravo"), t.path("link"));
+             return t.brandArguments(t.path("link"), t.path("zentravo"));
+         }},
+        {"output folder is a regular file", "is not a folder",
+         [](BrandTool &t) {
+             writeFile(t.path("plain"), "a file, not a folder");
+             return t.brandArguments(t.path("plain/zentravo-zed"), t.path("zentravo"));
+         }},
+        {"output folder missing", "No such file or directory",
+         [](BrandTool &t) { return t.brandArguments(t.path("nowhere/zentravo-zed"), t.path("zentravo")); }},
+        {"executable without bundle", "has no resource bundle",
+         [](BrandTool &t) {
+             writeFile(t.path("bare"), QByteArray("\x7f" "ELF no bundle\n"));
+             return t.brandArguments(t.path("zentravo-zed"), t.path("bare"));
+         }},
+        {"executable with a damaged bundle", "checksum does not match",
+         [&](BrandTool &t) {
+             writeFile(t.path("damaged"), damagedBundle);
+             return t.brandArguments(t.path("zentravo-zed"), t.path("damaged"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh folder for each case: the same good inputs, then the one change.
+        SetUp();
+        const QStringList arguments = c.prepare(*this);
+        const auto before = snapshot(dir->path());
+        const Outcome r = brandTool(arguments, dir->path());
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << qPrintable(r.err);
+        EXPECT_EQ(snapshot(dir->path()), before) << "files were written or changed";
+    }
+}
+
+// Root may write into a folder whatever its permission bits say; a read-only
+// bind mount in a private mount namespace (unshare -m) holds for root too.
+TEST_F(BrandTool, ReadOnlyOutputFolderFailsAndWritesNothing)
+{
+    QDir(dir->path()).mkdir("readonly");
+    const QString folder = path("readonly");
+    if (run("unshare", {"-m", "sh", "-c", "mount --bind -o ro \"$1\" \"$1\" && ! touch \"$1/probe\"", "sh", folder})
+            .exitCode != 0)
+        GTEST_SKIP() << "no read-only bind mount in a private mount namespace here (needs unshare -m as root)";
+    QStringList arguments = brandArguments(folder + "/zentravo-zed", path("zentravo"));
+    arguments.prepend(kTool);
+    const Outcome r = run("unshare", QStringList{"-m", "sh", "-c", "mount --bind -o ro \"$1\" \"$1\" && shift && exec \"$@\"",
+                                             "sh", folder} +
+                                     arguments);
+    EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QLatin1String("is not writable"))) << qPrintable(r.err);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+TEST_F(BrandTool, ListAndExtractRefuseExecutablesWithoutAGoodBundle)
+{
+    writeFile(path("bare"), QByteArray("\x7f" "ELF no bundle\n"));
+    QByteArray damaged = readFile(path("zentravo"));
+    damaged[damaged.size() - 6] = char(damaged[damaged.size() - 6] ^ 1);  // the checksum in the trailer
+    writeFile(path("damaged"), damaged);
+    for (const auto &[file, phrase] : {std::pair{"bare", "has no resource bundle"},
+                                       std::pair{"damaged", "checksum does not match"}}) {
+        const Outcome list = brandTool({"--list", path(file)});
+        EXPECT_EQ(list.exitCode, 1);
+        EXPECT_TRUE(list.err.contains(QLatin1String(phrase))) << qPrintable(list.err);
+        const Outcome extract = brandTool({"--extract", path("out"), path(file)});
+        EXPECT_EQ(extract.exitCode, 1);
+        EXPECT_TRUE(extract.err.contains(QLatin1String(phrase))) << qPrintable(extract.err);
+        EXPECT_FALSE(QFile::exists(path("out")));
+    }
+}
+
+} // namespace
