@@ -5,7 +5,7 @@
 namespace platform {
 
 // The application title from the executable's path: the file name cut at its
-// first ".", every character after the first in lower case.
+// first ".", its first character in upper case and the others in lower case.
 // "/opt/MAINPROG" gives "Mainprog", "my.setup" gives "My".
 QString applicationTitleFromPath(const QString &executablePath);
 

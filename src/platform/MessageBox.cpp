@@ -6,8 +6,10 @@ namespace platform {
 namespace {
 std::optional<QMessageBox::StandardButton> nextAnswer;
 std::vector<MessageBox::Shown> history;
+bool scriptedMode = false;
 } // namespace
 
+void MessageBox::setScripted(bool scripted) { scriptedMode = scripted; }
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { nextAnswer = answer; }
 void MessageBox::clearNextAnswer() { nextAnswer.reset(); }
 std::vector<MessageBox::Shown> &MessageBox::shown() { return history; }
@@ -20,6 +22,8 @@ QMessageBox::StandardButton MessageBox::exec(Kind kind, QMessageBox &box)
         nextAnswer.reset();
         return answer;
     }
+    if (scriptedMode)
+        return box.standardButton(box.escapeButton() ? box.escapeButton() : box.defaultButton());
     box.exec();
     auto *clicked = box.clickedButton();
     return clicked ? box.standardButton(clicked) : box.standardButton(box.escapeButton());

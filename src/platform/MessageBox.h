@@ -25,6 +25,9 @@ public:
     // Confirmation: question icon, "&Yes" (default) and "&No" (cancel).
     static QMessageBox::StandardButton confirm(const QString &title, const QString &text);
 
+    // Scripted: no box is shown; each answers with the next answer set, or
+    // else with its escape button (OK, or No for a confirmation).
+    static void setScripted(bool scripted);
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static void clearNextAnswer();
     static std::vector<Shown> &shown();

@@ -49,8 +49,11 @@ void writeExecutable(const QString &path, const Content &content)
     writeFile(path, program + platform::ResourceBundle::build(entries, program.size()));
 }
 
-ProgramFixture::ProgramFixture(const Content &content, bool connected, bool createDialogs)
+ProgramFixture::ProgramFixture(const Content &content, bool connected, bool createDialogs,
+                               const std::function<void(const QString &)> &prepare)
 {
+    if (prepare)
+        prepare(dir_.path());
     const QString executable = dir_.path() + QStringLiteral("/.executable");
     writeExecutable(executable, content);
     platform::Resources::setModulePath(executable);
@@ -59,6 +62,7 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected, bool crea
     platform::setShellOpenStandIn([this](const QString &address) { shellOpened << address; });
     platform::ConnectionProbe::setFixedAnswer(connected);
     platform::MessageBox::shown().clear();
+    platform::MessageBox::setScripted(true);
 
     previousDirectory_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
@@ -82,6 +86,7 @@ ProgramFixture::~ProgramFixture()
     platform::setShellOpenStandIn({});
     platform::ConnectionProbe::setFixedAnswer(std::nullopt);
     platform::MessageBox::clearNextAnswer();
+    platform::MessageBox::setScripted(false);
     platform::Resources::setModulePath(QStringLiteral("/proc/self/exe"));
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,8 +31,9 @@ void writeExecutable(const QString &path, const Content &content);
 // directory is a fresh temporary folder (the start directory).
 class ProgramFixture {
 public:
+    // prepare runs on the start directory before the program starts in it.
     explicit ProgramFixture(const Content &content = Content::sample(), bool connected = true,
-                            bool createDialogs = true);
+                            bool createDialogs = true, const std::function<void(const QString &)> &prepare = {});
     ~ProgramFixture();
     ProgramFixture(const ProgramFixture &) = delete;
     ProgramFixture &operator=(const ProgramFixture &) = delete;
