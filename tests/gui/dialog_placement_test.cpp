@@ -1,0 +1,114 @@
+// Where the three dialogs appear: centred over the main window at their
+// first showing, where they were left at every later one.
+#include "ProgramFixture.h"
+#include "dialogs/about/Tabout_form.h"
+#include "dialogs/db/Tdistributor_form.h"
+#include "dialogs/howto/Thowto_form.h"
+#include "main_window/TForm1.h"
+#include "platform/Form.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using platform::Form;
+
+namespace {
+
+struct CentringCase {
+    const char *what;
+    QRect mainFrame;
+    QSize dialogFrame;
+    QPoint expected;
+};
+
+TEST(DialogPlacement, CentresOverTheMainWindowRoundingTowardZeroAndNeverNegative)
+{
+    const CentringCase cases[] = {
+        {"maximized main window at -4,-4", {-4, -4, 808, 578}, {432, 238}, {188 - 4, 170 - 4}},
+        {"odd differences round down", {10, 20, 801, 545}, {432, 238}, {10 + 184, 20 + 153}},
+        {"same size", {50, 60, 432, 238}, {432, 238}, {50, 60}},
+        // (429 - 432) / 2 is -1 toward zero; flooring would give -2.
+        {"narrower main window: division toward zero", {2, 2, 429, 235}, {432, 238}, {1, 1}},
+        {"narrower main window far right", {500, 400, 300, 201}, {749, 490}, {500 - 224, 400 - 144}},
+        {"narrower main window at the origin", {0, 0, 300, 200}, {749, 490}, {0, 0}},
+        {"negative result raised to 0", {-500, -300, 808, 578}, {432, 238}, {0, 0}},
+        {"one coordinate negative", {-300, 100, 808, 578}, {749, 490}, {0, 100 + 44}},
+        {"just below zero", {0, 0, 430, 236}, {432, 238}, {0, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Form::centredOver(c.mainFrame, c.dialogFrame), c.expected) << c.what;
+}
+
+class ShownDialogs : public ::testing::Test {
+protected:
+    testsupport::ProgramFixture program;
+
+    static std::vector<Form *> dialogs() { return {distributor_form, about_form, howto_form}; }
+
+    static int visibleWindowsTitled(const QString &title)
+    {
+        int n = 0;
+        for (auto *w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->windowTitle() == title;
+        return n;
+    }
+};
+
+TEST_F(ShownDialogs, FirstShowingCentresEachDialogOverTheMainWindowWhereverItIs)
+{
+    const QRect mainBounds[] = {{300, 200, 900, 700}, {-40, -30, 500, 300}, {15, 7, 333, 211}};
+    int i = 0;
+    for (Form *dialog : dialogs()) {
+        const QRect bounds = mainBounds[i++];
+        Form1->setGeometry(bounds);
+        Form1->show();
+        dialog->showModeless();
+        const QPoint expected = Form::centredOver(Form1->frameGeometry(), dialog->frameGeometry().size());
+        EXPECT_EQ(dialog->frameGeometry().topLeft(), expected) << dialog->windowTitle().toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(Form1->isVisible()) << "the main window stays";
+    }
+}
+
+TEST_F(ShownDialogs, LaterShowingsKeepWhereTheDialogWasLeft)
+{
+    Form1->setGeometry(100, 100, 800, 544);
+    Form1->show();
+    for (Form *dialog : dialogs()) {
+        dialog->showModeless();
+        const QPoint moved = dialog->pos() + QPoint(37, 23);
+        dialog->move(moved);
+        dialog->close();
+        ASSERT_FALSE(dialog->isVisible());
+        // The main window moving in between does not pull the dialog along.
+        Form1->move(400, 300);
+        dialog->showModeless();
+        EXPECT_EQ(dialog->pos(), moved) << dialog->windowTitle().toStdString();
+        Form1->move(100, 100);
+    }
+}
+
+TEST_F(ShownDialogs, ShowingAnOpenDialogAgainMakesNoSecondWindow)
+{
+    for (Form *dialog : dialogs()) {
+        const auto windowsBefore = QApplication::topLevelWidgets().size();
+        dialog->showModeless();
+        const QPoint placed = dialog->pos();
+        dialog->showModeless();
+        dialog->showModeless();
+        EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+        EXPECT_EQ(visibleWindowsTitled(dialog->windowTitle()), 1) << dialog->windowTitle().toStdString();
+        EXPECT_EQ(dialog->pos(), placed);
+    }
+}
+
+TEST_F(ShownDialogs, AMinimizedDialogComesBackWhenShownAgain)
+{
+    about_form->showModeless();
+    about_form->showMinimized();
+    about_form->showModeless();
+    EXPECT_FALSE(about_form->isMinimized());
+    EXPECT_TRUE(about_form->isVisible());
+}
+
+} // namespace
