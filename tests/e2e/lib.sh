@@ -412,3 +412,12 @@ e2e_screenshot() {
         e2e_fail "cannot take a screenshot: $(tail -n 3 "$E2E_DIR/import.log")"
     printf '%s\n' "$file"
 }
+
+# e2e_key WINDOW KEY...: brings WINDOW to the front and types the keys into
+# whatever has the focus there (a modal box takes them as a user's would).
+e2e_key() {
+    local window=$1
+    shift
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers "$@"
+}
