@@ -84,7 +84,8 @@ struct GstAudioDevice::Pipeline {
     }
 
     // Runs on the thread that posted the message. Errors and the end of the
-    // stream are passed on to the UI thread; nothing stays on the bus.
+    // stream are passed on to the UI thread; every message is dropped here,
+    // nothing stays on the bus.
     static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
     {
         auto *self = static_cast<Pipeline *>(data);
@@ -115,6 +116,10 @@ struct GstAudioDevice::Pipeline {
         default:
             break;
         }
+        // A dropped message is the handler's to release: it holds a
+        // reference to the element that posted it, and through that the
+        // whole pipeline.
+        gst_message_unref(message);
         return GST_BUS_DROP;
     }
 
