@@ -1,0 +1,53 @@
+#include "shell/MailtoAddress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MailtoAddress, KeepsTheAddressAndEncodesWhatCouldAddToTheMessage)
+{
+    struct Case {
+        const char *stored;  // UTF-8, as the content's e-mail text holds it
+        const char *address;
+    };
+    const Case cases[] = {
+        {"anna.sample@zentravo.test", "mailto:anna.sample@zentravo.test"},
+        // The stored text ends in a line break: it is not part of the address.
+        {"anna.sample@zentravo.test\r\n", "mailto:anna.sample@zentravo.test"},
+        {" \t\r\n anna@zentravo.test \n\n", "mailto:anna@zentravo.test"},
+        {"", "mailto:"},
+        {"\r\n", "mailto:"},
+        // Headers, a body and more recipients cannot be smuggled in.
+        {"anna@zentravo.test?bcc=x@evil.test&body=hi", "mailto:anna@zentravo.test%3Fbcc=x@evil.test%26body=hi"},
+        {"anna@zentravo.test#top", "mailto:anna@zentravo.test%23top"},
+        // Already-encoded line breaks stay literal text.
+        {"anna@zentravo.test%0D%0ABcc:x", "mailto:anna@zentravo.test%250D%250ABcc:x"},
+        // Breaks, tabs and spaces inside the address.
+        {"anna@zentravo.test\r\nBcc: x@evil.test", "mailto:anna@zentravo.test%0D%0ABcc:%20x@evil.test"},
+        {"a b\tc\x7f" "d", "mailto:a%20b%09c%7Fd"},
+        {"a\x01" "b", "mailto:a%01b"},
+        // A C1 control, a no-break space and a line separator: their UTF-8 bytes.
+        {"a\xc2\x85" "b\xc2\xa0" "c\xe2\x80\xa8" "d", "mailto:a%C2%85b%C2%A0c%E2%80%A8d"},
+        // Letters outside ASCII and characters outside the basic plane stay as they are.
+        {"j\xc3\xbcrg@zentravo.test", "mailto:j\xc3\xbcrg@zentravo.test"},
+        {"smile\xf0\x9f\x99\x82@zentravo.test", "mailto:smile\xf0\x9f\x99\x82@zentravo.test"},
+        // Other characters a mail address may hold are left alone.
+        {"\"a+b\"!$'*/=^_`{|}~@zentravo.test", "mailto:\"a+b\"!$'*/=^_`{|}~@zentravo.test"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(shell::mailtoAddress(QString::fromUtf8(c.stored)).toStdString(), c.address);
+    }
+}
+
+TEST(MailtoAddress, EncodesALoneSurrogate)
+{
+    const QString stored = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    const QString address = shell::mailtoAddress(stored);
+    EXPECT_TRUE(address.startsWith(QLatin1String("mailto:a%")));
+    EXPECT_TRUE(address.endsWith(QLatin1Char('b')));
+    for (const QChar c : address)
+        EXPECT_FALSE(c.isSurrogate());
+}
+
+} // namespace
