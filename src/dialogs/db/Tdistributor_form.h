@@ -1,11 +1,60 @@
 #pragma once
 
+#include "platform/AudioDevice.h"
 #include "platform/Form.h"
 
+class QFrame;
+class QPushButton;
+
+namespace platform {
+class Label;
+class MediaPlayer;
+class Memo;
+class Picture;
+class SpeedButton;
+} // namespace platform
+
+// The distributor dialog, "About Distributor/Upline": the distributor's
+// photograph, letter and e-mail address copied from the main window's
+// content holder, a mail link, and three picture buttons that play, pause
+// and stop the distributor's recording. Created hidden at start; closing it
+// stops the sound and hides it.
 class Tdistributor_form : public platform::Form {
     Q_OBJECT
 public:
     Tdistributor_form();
+
+    // The sound device each Play opens. Tests put a device of their own in
+    // place of GStreamer's before the dialog is created; an empty factory
+    // restores GStreamer's.
+    static void setDeviceStandIn(platform::AudioDeviceFactory factory);
+
+    platform::Label *Label1;
+    platform::Label *Label2;
+    platform::Picture *Image2;
+    platform::SpeedButton *SpeedButton1;
+    platform::SpeedButton *SpeedButton2;
+    platform::SpeedButton *SpeedButton3;
+    QFrame *Panel1;
+    platform::Picture *Image1;
+    QFrame *Panel2;
+    platform::Memo *Memo1;
+    QPushButton *Button1;
+    platform::MediaPlayer *MediaPlayer;
+
+    void FormCreate(QObject *Sender) override;
+    void Label2Click(QObject *Sender);
+    void Label2MouseMove(QObject *Sender);
+    void Label2MouseLeave(QObject *Sender);
+    void SpeedButton1Click(QObject *Sender);
+    void SpeedButton2Click(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void Button1Click(QObject *Sender);
+    void FormClose(QObject *Sender) override;
+
+private:
+    void setLabel2Points(int points);
 };
 
+// The distributor dialog, by its program-wide name.
 inline Tdistributor_form *distributor_form = nullptr;
