@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -47,12 +48,17 @@ public:
     int open(const QString &path) override
     {
         log_.commands << QStringLiteral("open ") + path;
+        if (!QFile::exists(path))
+            return MediaResult::FileNotFound;
         isOpen_ = true;
         log_.mostOpen = std::max(log_.mostOpen, ++log_.open);
         mode_ = MediaMode::Stopped;
         return MediaResult::Success;
     }
-    QString errorText(int) const override { return {}; }
+    QString errorText(int result) const override
+    {
+        return result == MediaResult::FileNotFound ? QStringLiteral("The recording was not found") : QString();
+    }
     int play() override { return record(QStringLiteral("play"), MediaMode::Playing); }
     int pause() override { return record(QStringLiteral("pause"), MediaMode::Paused); }
     int resume() override { return record(QStringLiteral("resume"), MediaMode::Playing); }
@@ -276,6 +282,28 @@ TEST_F(DistributorDialogTest, PauseOrStopBeforePlayShowsTheDeviceErrorAndTheDial
                                QStringLiteral("pause"), QStringLiteral("resume"), QStringLiteral("stop")};
     EXPECT_EQ(devices.commands, expected);
     EXPECT_EQ(errorTexts(), (QStringList{noDevice, noDevice}));
+}
+
+TEST_F(DistributorDialogTest, PlayWithoutTheSoundFileShowsTheLayersTextAndLeavesNoDevice)
+{
+    showDialog();
+    dialog->SpeedButton1->click();
+    ASSERT_TRUE(dialog->MediaPlayer->isOpen());
+    ASSERT_TRUE(QFile::remove(program->soundFile()));
+
+    EXPECT_EQ(clickAnswering(dialog->SpeedButton1), QStringList{QStringLiteral("The recording was not found.")});
+    EXPECT_FALSE(dialog->MediaPlayer->isOpen());
+    EXPECT_EQ(devices.open, 0);
+    EXPECT_EQ(dialog->MediaPlayer->fileName(), program->soundFile());
+    // The playing device was closed first; play was not attempted.
+    const QString open = QStringLiteral("open ") + program->soundFile();
+    EXPECT_EQ(devices.commands, (QStringList{open, QStringLiteral("play"), QStringLiteral("close"), open}));
+
+    const QString noDevice = QStringLiteral("No MCI device open.");
+    EXPECT_EQ(clickAnswering(dialog->SpeedButton2), QStringList{noDevice});
+    EXPECT_EQ(clickAnswering(dialog->SpeedButton3), QStringList{noDevice});
+    EXPECT_TRUE(clickAnswering(dialog->Button1).isEmpty());
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(DistributorDialogTest, ClosingBeforePlayHidesWithoutAMessage)
