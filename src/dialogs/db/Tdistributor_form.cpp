@@ -77,10 +77,11 @@ Tdistributor_form::Tdistributor_form()
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
+    // Each label is sized anew to its caption once it has its font.
     Label1 = new Label(this, {8, 8, 132, 16}, QStringLiteral("Distributor/Upline :"));
     Label1->setFont(designFont(13, true));
-    setTextColour(Label1, teal);
     Label1->setCaption(Label1->text());
+    setTextColour(Label1, teal);
 
     Label2 = new Label(this, {144, 8, 48, 16}, QStringLiteral("Label2"));
     Label2->setFont(designFont(13, true));
