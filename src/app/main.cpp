@@ -12,15 +12,17 @@ namespace {
 
 // The program reads no command line of its own: Qt and its web engine get
 // only the program's name and the engine switch the program needs (all of
-// the site's views served by one renderer process).
+// the site's views served by one renderer process). The web engine takes
+// switches that follow "--webEngineArgs".
+char engineArgs[] = "--webEngineArgs";
 char engineSwitch[] = "--process-per-site";
 
 } // namespace
 
 int main(int, char **argv)
 {
-    static char *arguments[] = {argv[0], engineSwitch, nullptr};
-    static int count = 2;
+    static char *arguments[] = {argv[0], engineArgs, engineSwitch, nullptr};
+    static int count = 3;
     platform::Application application(count, arguments);
     try {
         // The main window first: it becomes the main window, and the
