@@ -11,9 +11,8 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::uint32_t kMaxEntries = 256;
 constexpr std::size_t kMaxNameLength = 255;
 
-std::uint32_t crc32Of(std::span<const std::byte> bytes)
+std::uint32_t crc32Of(std::span<const std::byte> bytes, uLong crc = crc32(0L, Z_NULL, 0))
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
     const auto *p = reinterpret_cast<const Bytef *>(bytes.data());
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -128,17 +127,29 @@ Parsed parse(std::span<const std::byte> file)
 
 QByteArray build(const std::vector<Entry> &entries, std::uint64_t executableSize)
 {
+    QByteArray out;
+    for (const auto &e : entries)
+        out.append(reinterpret_cast<const char *>(e.data.data()), static_cast<qsizetype>(e.data.size()));
+    out.append(directoryAndTrailer(entries, executableSize));
+    return out;
+}
+
+QByteArray directoryAndTrailer(const std::vector<Entry> &entries, std::uint64_t executableSize)
+{
     if (entries.size() > kMaxEntries)
         throw BundleError(QStringLiteral("too many entries"));
-    QByteArray out;
     std::vector<std::uint64_t> offsets;
+    std::uint64_t dataSize = 0;
+    std::uint32_t checksum = crc32Of({});
     for (const auto &e : entries) {
         if (e.type.empty() || e.name.empty() || e.type.size() > kMaxNameLength || e.name.size() > kMaxNameLength)
             throw BundleError(QStringLiteral("a type or resource name is empty or too long"));
-        offsets.push_back(static_cast<std::uint64_t>(out.size()));
-        out.append(reinterpret_cast<const char *>(e.data.data()), static_cast<qsizetype>(e.data.size()));
+        offsets.push_back(dataSize);
+        dataSize += e.data.size();
+        checksum = crc32Of(e.data, checksum);
     }
-    const auto directoryOffset = static_cast<std::uint64_t>(out.size());
+    const auto directoryOffset = dataSize;
+    QByteArray out;
     put<std::uint32_t>(out, static_cast<std::uint32_t>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto &e = entries[i];
@@ -151,8 +162,8 @@ QByteArray build(const std::vector<Entry> &entries, std::uint64_t executableSize
         put<std::uint64_t>(out, offsets[i]);
         put<std::uint64_t>(out, e.data.size());
     }
-    const auto directorySize = static_cast<std::uint64_t>(out.size()) - directoryOffset;
-    const auto checksum = crc32Of(std::as_bytes(std::span(out.constData(), static_cast<std::size_t>(out.size()))));
+    const auto directorySize = static_cast<std::uint64_t>(out.size());
+    checksum = crc32Of(std::as_bytes(std::span(out.constData(), static_cast<std::size_t>(out.size()))), checksum);
     out.append(kMagic, sizeof kMagic);
     put<std::uint32_t>(out, kVersion);
     put<std::uint32_t>(out, 0);

@@ -56,5 +56,10 @@ Parsed parse(std::span<const std::byte> file);
 // of the given size.
 QByteArray build(const std::vector<Entry> &entries, std::uint64_t executableSize);
 
+// The same bundle for a caller that writes the entries' data itself, each
+// entry's bytes in order right after the executable: what follows them (the
+// directory and the trailer, whose checksum covers the data as well).
+QByteArray directoryAndTrailer(const std::vector<Entry> &entries, std::uint64_t executableSize);
+
 } // namespace ResourceBundle
 } // namespace platform

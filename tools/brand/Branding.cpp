@@ -1,6 +1,7 @@
 #include "Branding.h"
 
 #include "ContentChecks.h"
+#include "InputFile.h"
 #include "platform/MappedFile.h"
 #include "platform/ResourceBundle.h"
 
@@ -40,21 +41,9 @@ bool isContentSlot(const Entry &e)
 
 QString noBundle(const QString &path)
 {
-    return QStringLiteral("%1 has no resource bundle: it is not a zentravo executable (give build/zentravo or a "
-                          "copy made from it)")
+    return QStringLiteral("%1 has no resource bundle: it is not a zentravo executable, or `strip` removed its "
+                          "resources (give build/zentravo or a copy made from it)")
         .arg(path);
-}
-
-QByteArray readInput(const QString &path, const char *what, const char *option)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw BrandFailure(QStringLiteral("cannot read the %1 %2: %3; check the file given with %4")
-                               .arg(QLatin1String(what), path, f.errorString(), QLatin1String(option)));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw BrandFailure(QStringLiteral("cannot read the %1 %2: %3").arg(QLatin1String(what), path, f.errorString()));
-    return bytes;
 }
 
 std::span<const std::byte> bytesOf(const QByteArray &a)
@@ -62,10 +51,10 @@ std::span<const std::byte> bytesOf(const QByteArray &a)
     return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
 }
 
-platform::ResourceBundle::Parsed parseExecutable(const platform::MappedFile &file, const QString &path)
+platform::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file, const QString &path)
 {
     try {
-        return platform::ResourceBundle::parse(file.bytes());
+        return platform::ResourceBundle::parse(file);
     } catch (const platform::BundleError &e) {
         throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (%2); use an unmodified zentravo executable, not one changed after it was made (strip, an editor, a cut-short copy)")
                                .arg(path, e.message()));
@@ -84,7 +73,7 @@ platform::MappedFile mapExecutable(const QString &path)
 int list(const BrandOptions &o)
 {
     const auto file = mapExecutable(o.input);
-    const auto parsed = parseExecutable(file, o.input);
+    const auto parsed = parseExecutable(file.bytes(), o.input);
     if (!parsed.present)
         throw BrandFailure(noBundle(o.input));
     std::printf("%-6s %-8s %-8s %10s  %s\n", "TYPE", "NAME", "LANGUAGE", "SIZE", "CONTENT");
@@ -105,7 +94,7 @@ const Entry *findSlot(const platform::ResourceBundle::Parsed &parsed, const Reso
 int extract(const BrandOptions &o)
 {
     const auto file = mapExecutable(o.input);
-    const auto parsed = parseExecutable(file, o.input);
+    const auto parsed = parseExecutable(file.bytes(), o.input);
     if (!parsed.present)
         throw BrandFailure(noBundle(o.input));
     for (const auto &slot : kSlots)
@@ -172,49 +161,64 @@ int brand(const BrandOptions &o)
 {
     checkOutputPath(o);
 
-    const QByteArray photo = readInput(o.photo, "photograph", "--photo");
-    const QByteArray letter = readInput(o.letter, "letter", "--letter");
-    const QByteArray email = readInput(o.email, "e-mail address file", "--email");
-    const QByteArray recording = readInput(o.recording, "recording", "--recording");
-    checkPhoto(o.photo, bytesOf(photo));
-    checkLetter(o.letter, bytesOf(letter));
-    checkEmail(o.email, bytesOf(email));
-    checkRecording(o.recording, bytesOf(recording));
+    const InputFile photo(o.photo, QStringLiteral("photograph"), QStringLiteral("--photo"));
+    const InputFile letter(o.letter, QStringLiteral("letter"), QStringLiteral("--letter"));
+    const InputFile email(o.email, QStringLiteral("e-mail address file"), QStringLiteral("--email"));
+    const InputFile recording(o.recording, QStringLiteral("recording"), QStringLiteral("--recording"));
+    checkPhoto(o.photo, photo.bytes());
+    checkLetter(o.letter, letter.bytes());
+    checkEmail(o.email, email.bytes());
+    checkRecording(o.recording, recording.bytes());
 
-    const auto file = mapExecutable(o.input);
-    const auto parsed = parseExecutable(file, o.input);
+    const InputFile executable(o.input, QStringLiteral("executable"), QStringLiteral("EXECUTABLE"));
+    const auto parsed = parseExecutable(executable.bytes(), o.input);
     if (!parsed.present && !o.init)
         throw BrandFailure(noBundle(o.input));
 
-    // The four resources are replaced; any other entry of the bundle stays as it was.
+    // The four resources are replaced; any other entry of the bundle stays as
+    // it was. Each entry's bytes are copied from the file they lie in.
+    struct Source {
+        int descriptor;
+        std::size_t offset;
+    };
     std::vector<Entry> entries = {
-        {"JPEG", "MYJPEG", platform::ResourceBundle::kLanguage, bytesOf(photo)},
-        {"TEXT", "MYTEXT", platform::ResourceBundle::kLanguage, bytesOf(letter)},
-        {"TEXT", "MYEMAIL", platform::ResourceBundle::kLanguage, bytesOf(email)},
-        {"MP3", "MYMP3", platform::ResourceBundle::kLanguage, bytesOf(recording)},
+        {"JPEG", "MYJPEG", platform::ResourceBundle::kLanguage, photo.bytes()},
+        {"TEXT", "MYTEXT", platform::ResourceBundle::kLanguage, letter.bytes()},
+        {"TEXT", "MYEMAIL", platform::ResourceBundle::kLanguage, email.bytes()},
+        {"MP3", "MYMP3", platform::ResourceBundle::kLanguage, recording.bytes()},
     };
-    for (const auto &e : parsed.entries)
-        if (!isContentSlot(e))
-            entries.push_back(e);
-    const QByteArray bundle = platform::ResourceBundle::build(entries, parsed.executable.size());
+    std::vector<Source> sources = {{photo.descriptor(), 0}, {letter.descriptor(), 0}, {email.descriptor(), 0},
+                                   {recording.descriptor(), 0}};
+    for (const auto &e : parsed.entries) {
+        if (isContentSlot(e))
+            continue;
+        entries.push_back(e);
+        sources.push_back({executable.descriptor(), std::size_t(e.data.data() - executable.bytes().data())});
+    }
+    const QByteArray tail = platform::ResourceBundle::directoryAndTrailer(entries, parsed.executable.size());
 
-    // Written to a temporary file beside the output and renamed into place:
-    // a failure leaves no partial output (the temporary file goes with `out`).
+    // Written to a temporary file beside the output, synced and renamed into
+    // place: a failure leaves no partial output (the temporary file goes
+    // with `out`).
     QSaveFile out(o.output);
-    const auto writeFailure = [&] {
+    const auto writeFailure = [&](const QString &why) {
         return BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
-                                .arg(o.output, out.errorString()));
+                                .arg(o.output, why));
     };
-    if (!out.open(QIODevice::WriteOnly))
-        throw writeFailure();
-    const auto exe = parsed.executable;
-    if (out.write(reinterpret_cast<const char *>(exe.data()), qint64(exe.size())) != qint64(exe.size()) ||
-        out.write(bundle) != bundle.size())
-        throw writeFailure();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw writeFailure(out.errorString());
+    const int fd = out.handle();
+    if (!appendRange(fd, executable.descriptor(), 0, parsed.executable))
+        throw writeFailure(errnoText());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!appendRange(fd, sources[i].descriptor, sources[i].offset, entries[i].data))
+            throw writeFailure(errnoText());
+    if (!appendBytes(fd, bytesOf(tail)))
+        throw writeFailure(errnoText());
     if (!out.setPermissions(QFile::permissions(o.input)))
-        throw writeFailure();
+        throw writeFailure(out.errorString());
     if (!out.commit())
-        throw writeFailure();
+        throw writeFailure(out.errorString());
     return 0;
 }
 

@@ -4,13 +4,12 @@
 #include "MpegAudio.h"
 #include "TextFacts.h"
 #include "platform/JpegDecoder.h"
-#include "platform/JpegImage.h"
 
-#include <QRegularExpression>
 #include <cstring>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -22,33 +21,35 @@ struct PhotoFacts {
     bool progressive = false, grayscale = false;
 };
 
-int jpegErrorCode(const platform::Error &e)
-{
-    const auto match = QRegularExpression(QStringLiteral("#(\\d+)")).match(e.message());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
 std::optional<QString> photoProblem(std::span<const std::byte> bytes, PhotoFacts *facts)
 {
+    namespace jpeg = platform::jpeg;
     if (bytes.empty())
         return QStringLiteral("the file is empty");
+    // The program's own decoding core: what it shows is what passes here.
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    jpeg::HeaderFacts header;
+    int code = jpeg::readHeader(data, bytes.size(), &header);
+    if (code == 0) {
+        const int components = header.grayscale ? 1 : 3;
+        std::vector<unsigned char> pixels(std::size_t(header.width) * std::size_t(header.height) * components);
+        const jpeg::PixelBuffer out{pixels.data(), std::ptrdiff_t(header.width) * components, header.width,
+                                    header.height, components};
+        code = jpeg::decode(data, bytes.size(), &out);
+    }
     const JpegProbe probe = JpegProbe::run(bytes);
-    try {
-        // The program's own decoder: what it shows is what passes here.
-        const auto image = platform::JpegImage::load(bytes);
-        image.image();
-        *facts = {image.width(), image.height(), image.progressive(), image.grayscale()};
-    } catch (const platform::Error &e) {
-        const int code = jpegErrorCode(e);
+    if (code != 0) {
         QString text = code == probe.errorCode ? probe.errorText : jpegMessageText(code);
         if (code == JERR_IMAGE_TOO_BIG)
-            text = QStringLiteral("the picture has more than %1 pixels").arg(platform::jpeg::kMaxPixels);
-        return QStringLiteral("it is not a JPEG picture that can be decoded (%1%2)")
-            .arg(e.message(), text.isEmpty() ? QString() : QStringLiteral(": ") + text);
+            text = QStringLiteral("the picture has more than %1 pixels").arg(jpeg::kMaxPixels);
+        return QStringLiteral("it is not a JPEG picture that can be decoded (JPEG error #%1%2)")
+            .arg(code)
+            .arg(text.isEmpty() ? QString() : QStringLiteral(": ") + text);
     }
     if (probe.cutShort)
         return QStringLiteral("the picture data ends before the picture does (libjpeg: %1); the file is cut short")
             .arg(jpegMessageText(JWRN_JPEG_EOF));
+    *facts = {header.width, header.height, header.progressive, header.grayscale};
     return std::nullopt;
 }
 

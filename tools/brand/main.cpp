@@ -3,14 +3,18 @@
 #include "BrandOptions.h"
 #include "Branding.h"
 
-#include <QCoreApplication>
+#include <QStringList>
 #include <cstdio>
 
+// No QCoreApplication: the tool needs no event loop, plug-ins or settings,
+// and starts faster without them.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     try {
-        const BrandOptions options = BrandOptions::parse(QCoreApplication::arguments());
+        const BrandOptions options = BrandOptions::parse(arguments);
         return runBranding(options);
     } catch (const BrandFailure &e) {
         std::fprintf(stderr, "zentravo-brand: %s\n", e.what());
