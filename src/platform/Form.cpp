@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QWindow>
 
 namespace platform {
 
@@ -38,6 +39,11 @@ void Form::showModeless()
             // mapped; the window manager draws the same ones as the main window's.
             const QSize decoration = main->frameGeometry().size() - main->geometry().size();
             move(centredOver(main->frameGeometry(), size() + decoration));
+            // Owned by the main window, as a dialog: the window manager keeps
+            // it above the main window and gives it a dialog's frame.
+            winId();
+            main->winId();
+            windowHandle()->setTransientParent(main->windowHandle());
         }
     }
     if (isMinimized())
