@@ -13,12 +13,6 @@ namespace {
 
 WebBrowser::StandIn standIn;
 
-bool mayLeaveForDesktop(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
-}
-
 // A page that is only ever asked for a new window's first address, which it
 // hands to the desktop; then it goes.
 class HandOffPage : public QWebEnginePage {
@@ -28,7 +22,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
     {
-        if (mayLeaveForDesktop(url))
+        if (WebBrowser::mayHandToDesktop(url))
             ShellOpen(url.toString(QUrl::FullyEncoded));
         deleteLater();
         return false;
@@ -44,6 +38,12 @@ protected:
 };
 
 } // namespace
+
+bool WebBrowser::mayHandToDesktop(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
 
 void WebBrowser::setStandIn(StandIn s) { standIn = std::move(s); }
 

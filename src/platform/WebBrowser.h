@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+class QUrl;
 class QWebEngineView;
 
 namespace platform {
@@ -20,6 +21,10 @@ public:
     void Navigate(const std::u16string &address);
 
     QWebEngineView *view() const { return view_; }
+
+    // Whether a page's request for a new window may go to the desktop's
+    // browser: http, https and mailto addresses only.
+    static bool mayHandToDesktop(const QUrl &url);
 
     // Tests record the addresses instead of loading them; no engine is
     // started while a stand-in is set.
