@@ -11,12 +11,15 @@
 #include "platform/Picture.h"
 #include "platform/SpeedButton.h"
 #include "platform/TabbedNotebook.h"
+#include "platform/WebBrowser.h"
 
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QHelpEvent>
 #include <QTabBar>
+#include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -195,6 +198,46 @@ TEST(MainWindow, TheNotebookHintNamesThePageSelectedWhenClickedOrMovedByArrows)
     EXPECT_EQ(notebook->toolTip(), QStringLiteral("Contact Us"));
     EXPECT_EQ(hintForPage(4), std::nullopt);
     EXPECT_EQ(hintForPage(-1), std::nullopt);
+}
+
+namespace {
+// Counts the hint requests that reach a widget.
+class HintRequests : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::ToolTip;
+        return false;
+    }
+};
+} // namespace
+
+TEST(MainWindow, TheNotebookHintShowsOverTheTabRowButNotOverAPage)
+{
+    ProgramFixture program;
+    Form1->show();
+    auto *tabs = Form1->TabbedNotebook1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    HintRequests reached;
+    Form1->TabbedNotebook1->installEventFilter(&reached);
+
+    // A hint request goes up from the control under the pointer until one
+    // answers it: from the tab row it reaches the notebook, from anything
+    // inside a page it stops at the page's web view.
+    const auto askForHint = [](QWidget *over) {
+        const QPoint here(5, 5);
+        QHelpEvent event(QEvent::ToolTip, here, over->mapToGlobal(here));
+        QApplication::sendEvent(over, &event);
+    };
+    askForHint(tabs);
+    EXPECT_EQ(reached.count, 1);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Join"));
+
+    QWidget insideThePage(Form1->WebBrowser2);
+    askForHint(&insideThePage);
+    EXPECT_EQ(reached.count, 1);
+    QToolTip::hideText();
 }
 
 TEST(MainWindow, SignUpHandsTheAddressOverOncePerClickAndOnlyFromAPictureButton)
