@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Sound faults in the real program's distributor dialog: the sound file
+# removed by hand before Play, a damaged recording, no sound server, and the
+# sound file held open by another process. Each gives its box (or none),
+# the program goes on and ends normally. The boxes are found by their title
+# and photographed; their exact texts are checked by the gui tests.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/fault_lib.sh"
+
+[[ -x $FAULT_PROGRAM ]] || e2e_fail "no demo program at $FAULT_PROGRAM"
+port=$(fault_demo_port)
+e2e_setup
+e2e_start_site --port "$port"
+
+DIALOG_TITLE='^About Distributor/Upline$'
+
+# Shows the distributor dialog from the toolbar (sets DIALOG) and waits until
+# the window manager has put it in its place.
+show_dialog() {
+    e2e_poll 20 bash -c "xdotool search --onlyvisible --name '$DIALOG_TITLE' >/dev/null 2>&1 ||
+        { xdotool mousemove --window $MAIN 360 21 click 1; sleep 1; false; }" ||
+        e2e_fail "the Distributor command did not show the dialog"
+    DIALOG=$(e2e_wait_for_window "$DIALOG_TITLE" 10)
+    e2e_poll 10 dialog_settled || e2e_fail "the dialog does not stay in place"
+}
+dialog_settled() {
+    local now
+    now=$(xwininfo -id "$DIALOG" 2>/dev/null | sed -n 's/^ *Absolute upper-left [XY]: *//p' | tr '\n' ' ')
+    [[ -n $now && $now == "${last_place:-}" ]] && return 0
+    last_place=$now
+    return 1
+}
+play() { fault_click "$DIALOG" 55 200; }
+stop() { fault_click "$DIALOG" 106 200; }
+close_dialog() {
+    fault_click "$DIALOG" 236 208
+    e2e_poll 10 bash -c "! xdotool search --onlyvisible --name '$DIALOG_TITLE' >/dev/null 2>&1" ||
+        e2e_fail "the Close button did not hide the dialog"
+}
+
+# ---- the sound file removed by hand before Play: Play shows the sound
+# layer's text, Stop then "No MCI device open.", and the program goes on
+e2e_log "---- removed"
+start=$E2E_DIR/start-removed
+fault_start "$FAULT_PROGRAM" "$start"
+fault_expect_main_window_and_pages
+show_dialog
+rm "$start/mp3temp.mp3"
+play
+fault_answer_box removed-play >/dev/null
+stop
+fault_answer_box removed-stop >/dev/null
+fault_no_box_for 1
+close_dialog
+fault_alive || e2e_fail "the program ended"
+fault_close_main
+fault_expect_files "$start"
+
+# ---- a damaged recording: random bytes in place of the MPEG audio. The
+# sound file holds exactly those bytes; Play reports that they cannot be
+# played, Stop finds no device, and the program goes on.
+e2e_log "---- damaged recording"
+copy=$(fault_copy bad-recording)
+fault_bundle_layout "$copy"
+size=$(stat -c %s "$FAULT_RECORDING")
+head -c "$size" /dev/urandom >"$E2E_DIR/random.mp3"
+fault_overwrite "$copy" $((DIRECTORY_START - size)) "$E2E_DIR/random.mp3"   # the last entry's data
+fault_fix_checksum "$copy"
+start=$E2E_DIR/start-bad-recording
+fault_start "$copy" "$start"
+fault_expect_main_window_and_pages
+cmp -s "$E2E_DIR/random.mp3" "$start/mp3temp.mp3" || e2e_fail "the sound file does not hold the recording's bytes"
+show_dialog
+play
+fault_answer_box bad-recording-play >/dev/null
+stop
+fault_answer_box bad-recording-stop >/dev/null
+close_dialog
+fault_alive || e2e_fail "the program ended"
+fault_close_main
+fault_expect_files "$start"
+
+# ---- no sound server: Play either reports that no sound output can be
+# opened or plays to nothing; the program goes on either way.
+e2e_log "---- no sound server"
+start=$E2E_DIR/start-no-server
+PULSE_SERVER=unix:$E2E_DIR/no-sound-server fault_start "$FAULT_PROGRAM" "$start"
+fault_expect_main_window_and_pages
+show_dialog
+play
+if e2e_poll 15 bash -c "xdotool search --onlyvisible --name '$FAULT_BOX_TITLE' >/dev/null 2>&1"; then
+    fault_answer_box no-server-play >/dev/null
+    e2e_log "without a sound server Play shows an error box"
+else
+    e2e_log "without a sound server Play plays to nothing"
+fi
+fault_alive || e2e_fail "the program ended"
+close_dialog
+fault_close_main
+fault_expect_files "$start"
+
+# ---- mp3temp.mp3 held open by another process (a player reading it, with
+# an advisory lock). Nothing on Linux stops the program from replacing the
+# contents: it writes the recording as always and shows no message; the
+# other process keeps running; closing deletes the name, the holder keeps
+# the file it opened.
+e2e_log "---- held sound file"
+start=$E2E_DIR/start-held
+mkdir -p "$start"
+printf 'an older sound file' >"$start/mp3temp.mp3"
+flock "$start/mp3temp.mp3" sleep 600 <"$start/mp3temp.mp3" &
+holder=$!
+e2e_track_pid "$holder" holder
+fault_start "$FAULT_PROGRAM" "$start"
+fault_expect_main_window_and_pages
+fault_no_box_for 1
+cmp -s "$FAULT_RECORDING" "$start/mp3temp.mp3" || e2e_fail "the held sound file does not hold the recording"
+fault_close_main
+kill -0 "$holder" || e2e_fail "the holding process ended"
+fault_expect_files "$start"
+
+echo "sound faults: every case gave its message and the rest of the program worked"
