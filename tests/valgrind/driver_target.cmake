@@ -1,0 +1,6 @@
+if(NOT TARGET zentravo_test_support)
+  message(FATAL_ERROR "the valgrind driver needs the tests: configure with -DZENTRAVO_TESTS=ON")
+endif()
+add_executable(start_exit_driver ${CMAKE_CURRENT_LIST_DIR}/start_exit_driver.cpp)
+target_link_libraries(start_exit_driver PRIVATE zentravo_test_support)
+zentravo_settings(start_exit_driver "https://members.test.example")
