@@ -1,5 +1,7 @@
 #include "SiteServer.h"
 
+#include <sys/socket.h>
+
 #include "PageTemplate.h"
 
 #include <exception>
@@ -44,6 +46,12 @@ SiteServer::SiteServer(const std::filesystem::path& root, RequestLog& log, std::
     };
     server_.Get(".*", answer);
     server_.Post(".*", answer);
+    // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which
+    // would let a second server take the same port and half its requests.
+    server_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         response.status = 500;
         response.set_content("internal error\n", "text/plain; charset=utf-8");
