@@ -9,13 +9,22 @@ namespace platform {
 QWebEngineProfile *sharedWebProfile()
 {
     static QWebEngineProfile *profile = [] {
+        // The views draw through Qt Quick over OpenGL, whose compiled shader
+        // programs Qt would otherwise keep under the user's cache folder.
+        // They are a handful of small shaders; compiling them at each start
+        // costs less than a folder the program leaves behind.
+        QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+
         // A child of the application object: it outlives every window's page.
         auto *p = new QWebEngineProfile(QStringLiteral("site"), QCoreApplication::instance());
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         p->setPersistentStoragePath(data + QStringLiteral("/web-profile"));
-        p->setCachePath(cache + QStringLiteral("/web-cache"));
         p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        // Cookies (a member's login) last from run to run; the HTTP cache
+        // does not. The program shows a few small pages of one site, so a
+        // cache on disk would save little, and the user's data folder is no
+        // place for disposable copies: they are kept in memory for the run.
+        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         return p;
     }();
     return profile;

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The Debian package: made from the build with cpack, unpacked into a fresh
+# folder with dpkg -x. Its desktop entry validates and names the program and
+# the icon; the icons have their sizes; the dependencies name the runtime
+# packages; the installed program is the branded one, starts under Xvfb,
+# shows the main window, writes the sound file in its start folder, ends
+# when the window manager closes it, and writes nothing on disk but its web
+# profile under the data folder named after it.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+e2e_require_commands cpack dpkg-deb dpkg-shlibdeps desktop-file-validate file od
+[[ -f $BUILD_DIR/CPackConfig.cmake ]] || e2e_fail "no CPackConfig.cmake in $BUILD_DIR"
+e2e_setup
+
+# ---- the package
+cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$E2E_DIR/cpack" >"$E2E_DIR/cpack.log" 2>&1 ||
+    e2e_fail "cpack failed: $(tail -n 20 "$E2E_DIR/cpack.log")"
+debs=("$E2E_DIR"/cpack/zentravo_*.deb)
+[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || e2e_fail "expected one zentravo .deb, got: ${debs[*]}"
+deb=${debs[0]}
+root=$E2E_DIR/root
+dpkg -x "$deb" "$root"
+e2e_log "unpacked $(basename "$deb")"
+
+# ---- the dependencies: shared libraries found by shlibdeps, plugins and
+# xdg-utils named by hand
+depends=$(dpkg-deb -f "$deb" Depends)
+depended=$(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }')
+for package in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6 libqt6svg6 libgstreamer1.0-0 \
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good libjpeg62-turbo xdg-utils; do
+    grep -qxF "$package" <<<"$depended" || e2e_fail "Depends lacks $package: $depends"
+done
+
+# ---- the programs: the branded executable as built (not stripped, which
+# would drop the bundle), and the branding tool
+bin=$root/usr/bin
+[[ -x $bin/zentravo && -x $bin/zentravo-brand ]] || e2e_fail "bin/ lacks zentravo or zentravo-brand: $(ls "$bin")"
+cmp -s "$bin/zentravo" "$BUILD_DIR/zentravo" || e2e_fail "the installed zentravo differs from the built one"
+listing=$("$bin/zentravo-brand" --list "$bin/zentravo") || e2e_fail "the installed zentravo has no bundle"
+for name in MYJPEG MYTEXT MYEMAIL MYMP3; do
+    grep -qw "$name" <<<"$listing" || e2e_fail "the bundle lacks $name: $listing"
+done
+
+# ---- the desktop entry
+entry=$root/usr/share/applications/zentravo.desktop
+[[ -f $entry ]] || e2e_fail "no desktop entry"
+desktop-file-validate "$entry" || e2e_fail "desktop-file-validate refused the entry"
+for line in 'Type=Application' 'Name=Zentravo' 'Exec=zentravo' 'Icon=zentravo' 'Terminal=false'; do
+    grep -qx "$line" "$entry" || e2e_fail "the desktop entry lacks '$line'"
+done
+grep -qE '^Comment=.+' "$entry" || e2e_fail "the desktop entry has no comment"
+grep -qE '^Categories=(.*;)?Network;' "$entry" || e2e_fail "the desktop entry is not in Network"
+
+# ---- the icons: PNG files of their sizes, and the SVG they come from
+png_size() {
+    local bytes
+    read -r -a bytes < <(od -An -tu1 -N24 "$1" | tr '\n' ' ')
+    [[ ${bytes[*]:0:8} == '137 80 78 71 13 10 26 10' ]] || { echo "not a PNG"; return; }
+    echo "$(((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19]))x$(((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23]))"
+}
+icons=$root/usr/share/icons/hicolor
+for size in 32 48 128 256; do
+    png=$icons/${size}x${size}/apps/zentravo.png
+    [[ -f $png ]] || e2e_fail "no ${size}x${size} icon"
+    got=$(png_size "$png")
+    [[ $got == "${size}x${size}" ]] || e2e_fail "the ${size}x${size} icon is $got"
+done
+cmp -s "$icons/scalable/apps/zentravo.svg" "$SOURCE_DIR/resources/artwork/mainicon.svg" ||
+    e2e_fail "the scalable icon is not the program's main icon"
+
+# ---- the installed program. It is built against the built-in https site,
+# which a test must not reach: where a network namespace can be made it runs
+# with loopback only, and answers the no-connection warning first.
+tmp=$E2E_DIR/tmp
+start=$E2E_DIR/start
+mkdir -p "$tmp" "$start"
+snapshot() {
+    (cd "$E2E_DIR" && find home data config cache runtime tmp start -mindepth 1 | sort)
+}
+snapshot >"$E2E_DIR/files-before"
+cd "$start"
+if [[ $(id -u) == 0 ]] && unshare -n true 2>/dev/null && command -v ip >/dev/null; then
+    e2e_start_program env TMPDIR="$tmp" unshare -n sh -c 'ip link set lo up && exec "$0"' "$bin/zentravo"
+else
+    e2e_start_program env TMPDIR="$tmp" "$bin/zentravo"
+fi
+cd "$E2E_DIR"
+
+main_or_warning() {
+    xdotool search --onlyvisible --name '^(Zentravo|Welcome To Zentravo .*)$' >/dev/null 2>&1
+}
+e2e_poll 60 main_or_warning || e2e_fail "neither the main window nor a warning showed"
+if warning=$(xdotool search --onlyvisible --name '^Zentravo$' 2>/dev/null | head -n 1) && [[ -n $warning ]]; then
+    e2e_key "$warning" Return
+fi
+main=$(e2e_wait_for_window '^Welcome To Zentravo  The Easy Way To Make Money Online Now!!!$' 60)
+e2e_poll 10 test -f "$start/mp3temp.mp3" || e2e_fail "no mp3temp.mp3 in the start folder"
+distributor=$(sed -n 's/^ZENTRAVO_DISTRIBUTOR_DIR:PATH=//p' "$BUILD_DIR/CMakeCache.txt")
+cmp -s "$start/mp3temp.mp3" "${distributor:-$SOURCE_DIR/resources/distributor}/recording.mp3" ||
+    e2e_fail "mp3temp.mp3 does not hold the recording"
+e2e_log "window class: $(xprop -id "$main" WM_CLASS 2>/dev/null || true)"
+e2e_screenshot installed-main-window >/dev/null
+# Let the web engine settle and write its profile before the window closes.
+e2e_poll 20 test -d "$E2E_DIR/data/Zentravo/web-profile" || e2e_fail "no web profile under data/Zentravo"
+sleep 2
+
+wmctrl -i -c "$main"
+e2e_poll 30 e2e__gone "$PROGRAM_PID" || e2e_fail "the program did not end when its window was closed"
+status=0
+wait "$PROGRAM_PID" || status=$?
+[[ $status == 0 ]] || e2e_fail "exit status $status: $(tail -n 20 "$E2E_DIR/program.log")"
+[[ ! -e $start/mp3temp.mp3 ]] || e2e_fail "closing left the sound file"
+
+# ---- what it left on disk: the web profile under the data folder named after
+# the program. Also allowed, as they are not the program's own: the test's
+# PulseAudio daemon saving its default sink, the graphics driver's (Mesa's)
+# shader cache, and GStreamer's plugin registry.
+snapshot >"$E2E_DIR/files-after"
+unexpected=$(comm -13 "$E2E_DIR/files-before" "$E2E_DIR/files-after" |
+    grep -vE '^(data/Zentravo(/.*)?|config/pulse(/.*)?|cache/mesa_shader_cache(/.*)?|cache/gstreamer-1\.0(/.*)?)$' || true)
+[[ -z $unexpected ]] || e2e_fail "the program wrote outside its data folder:
+$unexpected"
+[[ -n $(ls -A "$E2E_DIR/data/Zentravo/web-profile") ]] || e2e_fail "the web profile folder is empty"
+e2e_log "package install end to end: all checks passed"
