@@ -49,6 +49,11 @@ QString executablePath()
 
 Application::Application(int &argc, char **argv)
 {
+    // The web views draw through Qt Quick over OpenGL, whose compiled shader
+    // programs Qt would otherwise keep under the user's cache folder: a
+    // handful of small shaders, cheaper to compile at each start than a
+    // folder the program leaves behind.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     // Tests bring their own QApplication.
     if (!QCoreApplication::instance())
         app_ = std::make_unique<QApplication>(argc, argv);

@@ -9,12 +9,6 @@ namespace platform {
 QWebEngineProfile *sharedWebProfile()
 {
     static QWebEngineProfile *profile = [] {
-        // The views draw through Qt Quick over OpenGL, whose compiled shader
-        // programs Qt would otherwise keep under the user's cache folder.
-        // They are a handful of small shaders; compiling them at each start
-        // costs less than a folder the program leaves behind.
-        QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-
         // A child of the application object: it outlives every window's page.
         auto *p = new QWebEngineProfile(QStringLiteral("site"), QCoreApplication::instance());
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
