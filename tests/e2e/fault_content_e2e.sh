@@ -12,9 +12,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fault_lib.sh"
 
 [[ -x $FAULT_PROGRAM ]] || e2e_fail "no demo program at $FAULT_PROGRAM"
-port=$(fault_demo_port)
 e2e_setup
-e2e_start_site --port "$port"
+fault_start_demo_site
 brand=$BUILD_DIR/zentravo-brand
 
 # ---- the untouched demo: the baseline of what a start leaves in HOME

@@ -22,6 +22,19 @@ fault_demo_port() {
     echo "$port"
 }
 
+# Starts the sample site on the demo's port. The site server binds with
+# SO_REUSEPORT, so a second server on the same port (another end-to-end run
+# on this machine) would start as well and take part of the program's
+# requests: refuse to run then.
+fault_start_demo_site() {
+    local port
+    port=$(fault_demo_port)
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+        e2e_fail "another server already listens on the demo's port $port (another end-to-end run?)"
+    fi
+    e2e_start_site --port "$port" "$@"
+}
+
 # ---------------------------------------------------------------- the bundle
 
 # fault__u64 FILE OFFSET: the little-endian 64-bit number at OFFSET.

@@ -46,7 +46,7 @@ fault_expect_files "$start"
 
 # ---- the site answering only after ten seconds
 e2e_log "---- slow site"
-e2e_start_site --port "$port" --delay-ms 10000
+fault_start_demo_site --delay-ms 10000
 start=$E2E_DIR/start-slow
 fault_start "$FAULT_PROGRAM" "$start"
 e2e_wait_for_log_lines '^GET /$' 1 60

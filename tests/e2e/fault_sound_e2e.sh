@@ -9,9 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fault_lib.sh"
 
 [[ -x $FAULT_PROGRAM ]] || e2e_fail "no demo program at $FAULT_PROGRAM"
-port=$(fault_demo_port)
 e2e_setup
-e2e_start_site --port "$port"
+fault_start_demo_site
 
 DIALOG_TITLE='^About Distributor/Upline$'
 
@@ -109,8 +108,15 @@ e2e_log "---- held sound file"
 start=$E2E_DIR/start-held
 mkdir -p "$start"
 printf 'an older sound file' >"$start/mp3temp.mp3"
-flock "$start/mp3temp.mp3" sleep 600 <"$start/mp3temp.mp3" &
+# The holder opens the file, locks it and becomes `sleep` in the same
+# process, away from the test's output.
+(
+    exec 8<"$start/mp3temp.mp3"
+    flock 8
+    exec sleep 600
+) </dev/null >/dev/null 2>&1 &
 holder=$!
+e2e_poll 10 bash -c "ls -l /proc/$holder/fd 2>/dev/null | grep -q mp3temp.mp3" || e2e_fail "the holder did not open the file"
 e2e_track_pid "$holder" holder
 fault_start "$FAULT_PROGRAM" "$start"
 fault_expect_main_window_and_pages
