@@ -121,11 +121,7 @@ void TForm1::buildContentHolder()
     Panel1->setGeometry(392, 72, 401, 273);
     Panel1->setEnabled(false);
     Image1 = new Picture(Panel1, {16, 15, 120, 130});
-    QFile placeholder(QStringLiteral(":/artwork/nophoto.jpg"));
-    if (placeholder.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = placeholder.readAll();
-        Image1->setJpeg(JpegImage::load(std::as_bytes(std::span(bytes.constData(), size_t(bytes.size())))));
-    }
+    Image1->setJpeg(artworkJpeg(QStringLiteral("nophoto.jpg")));
     Memo1 = new Memo(Panel1, {152, 8, 241, 161});
     Memo2 = new Memo(Panel1, {152, 176, 241, 25});
     Panel1->hide();

@@ -1,5 +1,6 @@
 #include "Artwork.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -19,6 +20,15 @@ QPixmap renderArtwork(const QString &name, QSize size, qreal devicePixelRatio)
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return pixmap;
+}
+
+JpegImage artworkJpeg(const QString &name)
+{
+    QFile file(QStringLiteral(":/artwork/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return JpegImage::load(std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 } // namespace platform

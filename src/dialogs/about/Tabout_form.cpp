@@ -25,15 +25,6 @@ const QColor kDesktopColour(0x00, 0x80, 0x80);
 
 QString authorMailAddress() { return QString::fromUtf8(kAuthorMailAddress); }
 
-JpegImage portrait()
-{
-    QFile file(QStringLiteral(":/artwork/author.jpg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return JpegImage::load(std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-}
-
 } // namespace
 
 Tabout_form::Tabout_form()
@@ -66,7 +57,7 @@ Tabout_form::Tabout_form()
     setHint(Label1, QStringLiteral("Email To Me"));
 
     Image2 = new Picture(this, {16, 16, 81, 137}, Picture::Fit::Stretch);
-    Image2->setJpeg(portrait());
+    Image2->setJpeg(artworkJpeg(QStringLiteral("author.jpg")));
 
     Memo1 = new Memo(this, {112, 16, 313, 134}, aboutLetterText());
     Memo1->setFont(designFont(11));

@@ -56,15 +56,6 @@ QFrame *loweredPanel(QWidget *parent, const QRect &bounds)
     return panel;
 }
 
-JpegImage placeholderPhoto()
-{
-    QFile file(QStringLiteral(":/artwork/nophoto.jpg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return JpegImage::load(std::as_bytes(std::span(bytes.constData(), size_t(bytes.size()))));
-}
-
 } // namespace
 
 void Tdistributor_form::setDeviceStandIn(AudioDeviceFactory factory) { deviceStandIn() = std::move(factory); }
@@ -105,7 +96,7 @@ Tdistributor_form::Tdistributor_form()
 
     Panel1 = loweredPanel(this, {8, 40, 113, 129});
     Image1 = new Picture(Panel1, {0, 0, 113, 129}, Picture::Fit::Stretch);
-    Image1->setJpeg(placeholderPhoto());
+    Image1->setJpeg(artworkJpeg(QStringLiteral("nophoto.jpg")));
 
     Panel2 = loweredPanel(this, {128, 40, 273, 129});
     Memo1 = new Memo(Panel2, {0, 0, 273, 129}, QStringLiteral("Hi Friend(s)"));
