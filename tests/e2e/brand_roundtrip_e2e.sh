@@ -11,7 +11,7 @@ e2e_require_commands convert cmp od
 brand=$BUILD_DIR/zentravo-brand
 demo=$BUILD_DIR/zentravo-demo
 [[ -x $brand && -x $demo ]] || e2e_fail "build zentravo-brand and zentravo-demo first (BUILD_DIR=$BUILD_DIR)"
-port=$(sed -n 's/^ZENTRAVO_DEMO_SITE_PORT:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+port=$(e2e_demo_port)
 [[ $port =~ ^[0-9]+$ ]] || e2e_fail "no ZENTRAVO_DEMO_SITE_PORT in $BUILD_DIR/CMakeCache.txt"
 
 e2e_setup

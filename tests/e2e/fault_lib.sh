@@ -15,20 +15,11 @@ FAULT_BOX_TITLE='^Zentravo-demo$'
 FAULT_MAIN_TITLE='^Welcome To Zentravo  The Easy Way To Make Money Online Now!!!$'
 FAULT_RECORDING=$SOURCE_DIR/resources/distributor/recording.mp3
 
-fault_demo_port() {
-    local port
-    port=$(sed -n 's/^ZENTRAVO_DEMO_SITE_PORT:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")
-    [[ $port =~ ^[0-9]+$ ]] || e2e_fail "no ZENTRAVO_DEMO_SITE_PORT in $BUILD_DIR/CMakeCache.txt"
-    echo "$port"
-}
-
-# Starts the sample site on the demo's port. The site server binds with
-# SO_REUSEPORT, so a second server on the same port (another end-to-end run
-# on this machine) would start as well and take part of the program's
-# requests: refuse to run then.
+# Starts the sample site on the demo's port; refuses to run beside another
+# server there (another end-to-end run on this machine).
 fault_start_demo_site() {
     local port
-    port=$(fault_demo_port)
+    port=$(e2e_demo_port)
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
         e2e_fail "another server already listens on the demo's port $port (another end-to-end run?)"
     fi

@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fault_lib.sh"
 
 [[ -x $FAULT_PROGRAM ]] || e2e_fail "no demo program at $FAULT_PROGRAM"
-port=$(fault_demo_port)
+port=$(e2e_demo_port)
 e2e_setup
 
 # The no-connection warning belongs to a machine without a default route

@@ -421,3 +421,12 @@ e2e_key() {
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
     xdotool key --clearmodifiers "$@"
 }
+
+# e2e_demo_port: the loopback port the demo program (zentravo-demo) was built
+# to reach the sample site on, from the build's CMake cache.
+e2e_demo_port() {
+    local port
+    port=$(sed -n 's/^ZENTRAVO_DEMO_SITE_PORT:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")
+    [[ $port =~ ^[0-9]+$ ]] || e2e_fail "no ZENTRAVO_DEMO_SITE_PORT in $BUILD_DIR/CMakeCache.txt"
+    echo "$port"
+}

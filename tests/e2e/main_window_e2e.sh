@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_setup
-port=$(sed -n 's/^ZENTRAVO_DEMO_SITE_PORT:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+port=$(e2e_demo_port)
 e2e_start_site --port "$port"
 program=$BUILD_DIR/zentravo-demo
 recording=$SOURCE_DIR/resources/distributor/recording.mp3

@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 unshare -n true 2>/dev/null || e2e_skip "network namespaces are not permitted here"
 e2e_require_commands ip
 e2e_setup
-port=$(sed -n 's/^ZENTRAVO_DEMO_SITE_PORT:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+port=$(e2e_demo_port)
 site_log="$E2E_DIR/site.log"
 : >"$site_log"
 
