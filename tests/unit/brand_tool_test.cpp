@@ -171,6 +171,25 @@ TEST_F(BrandTool, ListDescribesAndExtractGivesBackTheFourFiles)
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 4);
 }
 
+TEST_F(BrandTool, ListShowsControlCharactersOfNamesEscaped)
+{
+    // Names that would retitle the terminal window and clear the screen.
+    const QByteArray data("kept");
+    const std::string type = "TEXT\x1b]0;owned\x07", name = "X\x1b[2J\\Y\x9b";
+    const std::vector<platform::ResourceBundle::Entry> entries = {
+        {type, name, platform::ResourceBundle::kLanguage, bytesOf(data)}};
+    const QByteArray program("\x7f" "ELF crafted\n");
+    writeFile(path("crafted"), program + platform::ResourceBundle::build(entries, program.size()));
+
+    const Outcome list = brandTool({"--list", path("crafted")});
+    ASSERT_EQ(list.exitCode, 0) << qPrintable(list.err);
+    EXPECT_FALSE(list.out.contains(QChar(0x1b)));
+    EXPECT_FALSE(list.out.contains(QChar(0x07)));
+    EXPECT_FALSE(list.out.contains(QChar(0x9b)));
+    EXPECT_TRUE(list.out.contains(QLatin1String("TEXT\\x1b]0;owned\\x07"))) << qPrintable(list.out);
+    EXPECT_TRUE(list.out.contains(QLatin1String("X\\x1b[2J\\\\Y\\x9b"))) << qPrintable(list.out);
+}
+
 TEST_F(BrandTool, InitAcceptsAnExecutableWithoutBundle)
 {
     writeFile(path("bare"), QByteArray("\x7f" "ELF no bundle yet\n"));
@@ -272,6 +291,20 @@ TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
         {"output is a symbolic link to the input", "is the input executable",
          [](BrandTool &t) {
              QFile::link(t.path("zentravo"), t.path("link"));
+             return t.brandArguments(t.path("link"), t.path("zentravo"));
+         }},
+        // A link is refused whatever it names: a private file stays as it was,
+        // and a dangling link makes no file in the folder it points into.
+        {"output is a symbolic link to a private file", "is a symbolic link",
+         [](BrandTool &t) {
+             writeFile(t.path("private.txt"), "not to be replaced");
+             QFile::setPermissions(t.path("private.txt"), QFile::ReadOwner | QFile::WriteOwner);
+             QFile::link(t.path("private.txt"), t.path("link"));
+             return t.brandArguments(t.path("link"), t.path("zentravo"));
+         }},
+        {"output is a dangling symbolic link", "is a symbolic link",
+         [](BrandTool &t) {
+             QFile::link(t.path("made-through-the-link"), t.path("link"));
              return t.brandArguments(t.path("link"), t.path("zentravo"));
          }},
         {"output folder is a regular file", "is not a folder",

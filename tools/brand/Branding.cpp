@@ -2,13 +2,14 @@
 
 #include "ContentChecks.h"
 #include "InputFile.h"
+#include "OutputFile.h"
+#include "TerminalText.h"
 #include "platform/MappedFile.h"
 #include "platform/ResourceBundle.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,7 +58,7 @@ platform::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file
         return platform::ResourceBundle::parse(file);
     } catch (const platform::BundleError &e) {
         throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (%2); use an unmodified zentravo executable, not one changed after it was made (strip, an editor, a cut-short copy)")
-                               .arg(path, e.message()));
+                               .arg(path, terminalText(e.message())));
     }
 }
 
@@ -77,9 +78,13 @@ int list(const BrandOptions &o)
     if (!parsed.present)
         throw BrandFailure(noBundle(o.input));
     std::printf("%-6s %-8s %-8s %10s  %s\n", "TYPE", "NAME", "LANGUAGE", "SIZE", "CONTENT");
+    // Names and descriptions come from the bundle, which anyone may have
+    // made: they reach the terminal with their control characters escaped.
+    const auto shown = [](const std::string &bundleText) { return terminalText(bundleText).toUtf8(); };
     for (const auto &e : parsed.entries)
-        std::printf("%-6s %-8s %-8u %10zu  %s\n", e.type.c_str(), e.name.c_str(), unsigned(e.language), e.data.size(),
-                    qPrintable(describeContent(e.type, e.name, e.data)));
+        std::printf("%-6s %-8s %-8u %10zu  %s\n", shown(e.type).constData(), shown(e.name).constData(),
+                    unsigned(e.language), e.data.size(),
+                    terminalText(describeContent(e.type, e.name, e.data)).toUtf8().constData());
     return 0;
 }
 
@@ -105,11 +110,12 @@ int extract(const BrandOptions &o)
         throw BrandFailure(QStringLiteral("cannot create the folder %1; choose another folder").arg(o.extractDir));
     for (const auto &slot : kSlots) {
         const auto data = findSlot(parsed, slot)->data;
-        QSaveFile out(QDir(o.extractDir).filePath(QLatin1String(slot.fileName)));
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(reinterpret_cast<const char *>(data.data()), qint64(data.size())) != qint64(data.size()) ||
+        OutputFile out(QDir(o.extractDir).filePath(QLatin1String(slot.fileName)));
+        if (!out.open() ||
+            !out.write(reinterpret_cast<const char *>(data.data()), qint64(data.size())) ||
             !out.commit())
-            throw BrandFailure(QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
+            throw BrandFailure(QStringLiteral("cannot write %1: %2")
+                                   .arg(QDir(o.extractDir).filePath(QLatin1String(slot.fileName)), out.errorString()));
     }
     return 0;
 }
@@ -135,6 +141,14 @@ void checkOutputPath(const BrandOptions &o)
         if (S_ISDIR(out.st_mode))
             throw BrandFailure(QStringLiteral("the output %1 is a folder; give a file name with -o, such as %2")
                                    .arg(o.output, QDir(o.output).filePath(QStringLiteral("zentravo-copy"))));
+    }
+    // An output that is a symbolic link, dangling or not, is refused: writing
+    // through it would replace or create whatever file it names.
+    if (::lstat(outputName.constData(), &out) == 0) {
+        if (S_ISLNK(out.st_mode))
+            throw BrandFailure(QStringLiteral("the output %1 is a symbolic link; give the path of a new file, not a "
+                                              "link, with -o")
+                                   .arg(o.output));
         if (!S_ISREG(out.st_mode))
             throw BrandFailure(QStringLiteral("the output %1 exists and is not a regular file; give another name "
                                               "with -o")
@@ -200,12 +214,12 @@ int brand(const BrandOptions &o)
     // Written to a temporary file beside the output, synced and renamed into
     // place: a failure leaves no partial output (the temporary file goes
     // with `out`).
-    QSaveFile out(o.output);
+    OutputFile out(o.output);
     const auto writeFailure = [&](const QString &why) {
         return BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
                                 .arg(o.output, why));
     };
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!out.open())
         throw writeFailure(out.errorString());
     const int fd = out.handle();
     if (!appendRange(fd, executable.descriptor(), 0, parsed.executable))
@@ -215,7 +229,10 @@ int brand(const BrandOptions &o)
             throw writeFailure(errnoText());
     if (!appendBytes(fd, bytesOf(tail)))
         throw writeFailure(errnoText());
-    if (!out.setPermissions(QFile::permissions(o.input)))
+    struct stat input {};
+    if (::fstat(executable.descriptor(), &input) != 0)
+        throw writeFailure(errnoText());
+    if (!out.setPermissions(input.st_mode))
         throw writeFailure(out.errorString());
     if (!out.commit())
         throw writeFailure(out.errorString());

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// A file the tool writes: its bytes go to a new temporary file in the
+// output's folder, which commit() flushes to disk and renames onto the
+// output path. The rename replaces whatever entry had that name, a symbolic
+// link included, and never writes through it. A file that is not committed
+// is removed when the object goes, so a failure leaves nothing behind.
+class OutputFile {
+public:
+    explicit OutputFile(QString path);
+    ~OutputFile();
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    // Creates the temporary file, with the permissions a new file gets;
+    // false with errorString() on failure.
+    bool open();
+    int handle() const { return fd_; }
+    bool setPermissions(unsigned mode);
+    bool write(const char *data, qint64 size);
+    // Flushes, closes and renames the temporary file onto the output path.
+    bool commit();
+    QString errorString() const { return error_; }
+
+private:
+    bool fail();
+
+    QString path_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    QString error_;
+};

@@ -1,0 +1,33 @@
+#include "TerminalText.h"
+
+QString terminalText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString terminalText(const std::string &bytes)
+{
+    QString out;
+    out.reserve(qsizetype(bytes.size()));
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b == '\\')
+            out += QStringLiteral("\\\\");
+        else if (b < 0x20 || b >= 0x7f)
+            out += QStringLiteral("\\x%1").arg(unsigned(b), 2, 16, QLatin1Char('0'));
+        else
+            out += QLatin1Char(char(b));
+    }
+    return out;
+}
