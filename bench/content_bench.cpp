@@ -1,8 +1,8 @@
 // Times the sound step (the recording written from the mapped executable
 // into mp3temp.mp3) against `cp` of the same bytes on the same disk.
 #include "content/SoundFile.h"
-#include "platform/ResourceBundle.h"
-#include "platform/Resources.h"
+#include "core/ResourceBundle.h"
+#include "core/Resources.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -48,7 +48,7 @@ int main()
         if (!f.open(QIODevice::WriteOnly))
             return 1;
         f.write(program);
-        f.write(platform::ResourceBundle::build({{"MP3", "MYMP3", 1054, bytes}}, program.size()));
+        f.write(core::ResourceBundle::build({{"MP3", "MYMP3", 1054, bytes}}, program.size()));
     }
     const QString recordingFile = dir.filePath(QStringLiteral("recording.mp3"));
     {
@@ -58,7 +58,7 @@ int main()
         f.write(recording);
     }
 
-    platform::Resources resources(executable);
+    core::Resources resources(executable);
     const QString start = dir.path();
     const qint64 step = bestOf([&] { content::writeSoundFile(resources, start); });
     const QString copy = dir.filePath(QStringLiteral("copy.mp3"));

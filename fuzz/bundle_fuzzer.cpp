@@ -4,7 +4,7 @@
 // the fuzzer reach the directory. Every entry parse() hands out must lie
 // inside the bundle, and what build() writes from those entries must parse
 // back to the same entries.
-#include "platform/ResourceBundle.h"
+#include "core/ResourceBundle.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,8 @@
 #include <vector>
 #include <zlib.h>
 
-using namespace platform;
+using namespace core;
+using namespace core;
 
 namespace {
 

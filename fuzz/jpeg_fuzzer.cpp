@@ -2,13 +2,14 @@
 // image(), the way the program reads a photograph that came with a branded
 // copy. A refusal is a JpegError; anything else that escapes, any memory
 // fault and any picture whose size disagrees with its header is a defect.
-#include "platform/JpegDecoder.h"
-#include "platform/JpegImage.h"
+#include "core/JpegDecoder.h"
+#include "core/JpegImage.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-using namespace platform;
+using namespace core;
+using namespace core;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // LF, keeps every other byte in order, at most doubles the length and is
 // its own fixed point; textFromResource stops at the first NUL and shows
 // line ends only as CR LF.
-#include "content/TextFromResource.h"
+#include "core/TextFromResource.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,19 +42,19 @@ std::string withoutLineEnds(const char *p, std::size_t n)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const auto bytes = std::as_bytes(std::span(data, size));
-    const QByteArray out = content::normalizeLineEnds(bytes);
+    const QByteArray out = core::normalizeLineEnds(bytes);
     check(static_cast<std::size_t>(out.size()) <= 2 * size);
     check(onlyPairedLineEnds(out, '\r', '\n'));
     check(withoutLineEnds(out.constData(), static_cast<std::size_t>(out.size()))
           == withoutLineEnds(reinterpret_cast<const char *>(data), size));
-    const QByteArray again = content::normalizeLineEnds(
+    const QByteArray again = core::normalizeLineEnds(
         std::as_bytes(std::span(out.constData(), static_cast<std::size_t>(out.size()))));
     check(again == out);
 
     std::size_t beforeNul = 0;
     while (beforeNul < size && data[beforeNul] != 0)
         ++beforeNul;
-    const QString text = content::textFromResource(bytes);
+    const QString text = core::textFromResource(bytes);
     check(static_cast<std::size_t>(text.size()) <= 2 * beforeNul);
     check(!text.contains(QChar(0)));
     check(onlyPairedLineEnds(text, QChar(u'\r'), QChar(u'\n')));

@@ -2,8 +2,11 @@
 
 #include <QString>
 
-namespace platform {
+namespace core {
 class Resources;
+struct ContentResource;
+} // namespace core
+namespace platform {
 class Picture;
 class Memo;
 } // namespace platform
@@ -15,10 +18,10 @@ namespace content {
 // is first drawn. A missing resource gives an empty picture and no message;
 // data whose header cannot be read raises "JPEG error #%d" and leaves the
 // picture as it was.
-void loadJpegResource(platform::Resources &resources, const char *name, platform::Picture &picture);
+void loadJpegResource(core::Resources &resources, const core::ContentResource &resource, platform::Picture &picture);
 
 // A text resource into a text box, its line ends made CR LF. Raises
 // "Resource %s not found" and "Text exceeds memo capacity".
-void loadTextResource(platform::Resources &resources, const char *name, platform::Memo &memo);
+void loadTextResource(core::Resources &resources, const core::ContentResource &resource, platform::Memo &memo);
 
 } // namespace content

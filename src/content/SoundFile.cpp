@@ -1,7 +1,8 @@
 #include "SoundFile.h"
 
+#include "core/ContentNames.h"
 #include "platform/Files.h"
-#include "platform/Resources.h"
+#include "core/Resources.h"
 
 namespace content {
 
@@ -10,11 +11,11 @@ QString soundFilePath(const QString &startDirectory)
     return startDirectory + QStringLiteral("/mp3temp.mp3");
 }
 
-void writeSoundFile(platform::Resources &resources, const QString &startDirectory)
+void writeSoundFile(core::Resources &resources, const QString &startDirectory)
 {
-    const auto bytes = resources.find("MP3", "MYMP3");
+    const auto bytes = resources.find(core::kRecording);
     if (!bytes)
-        throw platform::Error(QStringLiteral("Resource MYMP3 not found"), "EResNotFound");
+        throw core::Error(QStringLiteral("Resource %1 not found").arg(QString::fromLatin1(core::kRecording.name.data(), qsizetype(core::kRecording.name.size()))), "EResNotFound");
     platform::WriteFile file(soundFilePath(startDirectory));
     if (!bytes->empty())
         file.write(*bytes);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace core {
 class Resources;
 }
 
@@ -15,7 +15,7 @@ QString soundFilePath(const QString &startDirectory);
 // link) and writes the recording resource's bytes straight from the mapped
 // executable. Raises "Resource %s not found", 'Cannot create file "%s". %s'
 // and "Stream write error".
-void writeSoundFile(platform::Resources &resources, const QString &startDirectory);
+void writeSoundFile(core::Resources &resources, const QString &startDirectory);
 
 // Deletes the file; nothing is reported.
 void removeSoundFile(const QString &startDirectory);

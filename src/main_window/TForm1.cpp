@@ -16,11 +16,12 @@
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 #include "platform/Hint.h"
-#include "platform/JpegImage.h"
+#include "core/ContentNames.h"
+#include "core/JpegImage.h"
 #include "platform/Memo.h"
 #include "platform/MessageBox.h"
 #include "platform/Picture.h"
-#include "platform/Resources.h"
+#include "core/Resources.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpeedButton.h"
 #include "platform/TabbedNotebook.h"
@@ -139,10 +140,10 @@ void TForm1::FormCreate(QObject *)
 
     // Each step runs whatever became of the one before it: a damaged photograph
     // must not cost the letter, the address, the recording or the site pages.
-    auto &resources = Resources::module();
-    guarded([&] { content::loadJpegResource(resources, "MYJPEG", *Image1); });
-    guarded([&] { content::loadTextResource(resources, "MYTEXT", *Memo1); });
-    guarded([&] { content::loadTextResource(resources, "MYEMAIL", *Memo2); });
+    auto &resources = core::Resources::module();
+    guarded([&] { content::loadJpegResource(resources, core::kPhotograph, *Image1); });
+    guarded([&] { content::loadTextResource(resources, core::kLetter, *Memo1); });
+    guarded([&] { content::loadTextResource(resources, core::kEmailAddress, *Memo2); });
     guarded([&] { content::writeSoundFile(resources, StartDirectory); });
 
     const PageAddresses pages = composePageAddresses(SiteBaseAddress, Memo2->text());

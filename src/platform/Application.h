@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Error.h"
+#include "core/Error.h"
 #include "Form.h"
 
 #include <QApplication>
@@ -14,9 +14,9 @@ namespace platform {
 
 // A window whose construction failed outside its creation handler: start-up
 // cannot go on.
-class StartupFailure : public Error {
+class StartupFailure : public core::Error {
 public:
-    using Error::Error;
+    using core::Error::Error;
 };
 
 // The application object: title, icon, hints, the windows in their creation

@@ -22,13 +22,13 @@ QPixmap renderArtwork(const QString &name, QSize size, qreal devicePixelRatio)
     return pixmap;
 }
 
-JpegImage artworkJpeg(const QString &name)
+core::JpegImage artworkJpeg(const QString &name)
 {
     QFile file(QStringLiteral(":/artwork/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    return JpegImage::load(std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    return core::JpegImage::load(std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 } // namespace platform

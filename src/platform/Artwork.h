@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JpegImage.h"
+#include "core/JpegImage.h"
 
 #include <QPixmap>
 #include <QString>
@@ -13,6 +13,6 @@ QPixmap renderArtwork(const QString &name, QSize size, qreal devicePixelRatio = 
 
 // One of the program's JPEG pictures (":/artwork/<name>"), its header read,
 // its pixels decoded when first drawn.
-JpegImage artworkJpeg(const QString &name);
+core::JpegImage artworkJpeg(const QString &name);
 
 } // namespace platform

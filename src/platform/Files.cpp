@@ -29,7 +29,7 @@ QString currentDirectory()
     std::vector<char> buffer(4096);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE)
-            throw Error(QStringLiteral("Cannot read the current directory: %1").arg(systemErrorText(errno)));
+            throw core::Error(QStringLiteral("Cannot read the current directory: %1").arg(systemErrorText(errno)));
         buffer.resize(buffer.size() * 2);
     }
     return QFile::decodeName(buffer.data());
@@ -42,7 +42,7 @@ WriteFile::WriteFile(const QString &path)
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         const int error = errno;
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2")
+        throw core::Error(QStringLiteral("Cannot create file \"%1\". %2")
                         .arg(QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path)),
                              systemErrorText(error)),
                     "EFCreateError");
@@ -62,7 +62,7 @@ void WriteFile::write(std::span<const std::byte> bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Error(QStringLiteral("Stream write error"), "EWriteError");
+            throw core::Error(QStringLiteral("Stream write error"), "EWriteError");
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
 }

@@ -1,7 +1,7 @@
 #include "Guard.h"
 
 #include "Application.h"
-#include "Error.h"
+#include "core/Error.h"
 
 #include <exception>
 
@@ -11,7 +11,7 @@ void guarded(const std::function<void()> &handler)
 {
     try {
         handler();
-    } catch (const Error &e) {
+    } catch (const core::Error &e) {
         Application::handleException(e.message());
     } catch (const std::exception &e) {
         Application::handleException(QString::fromLocal8Bit(e.what()));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AudioDevice.h"
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QObject>
 #include <QString>
@@ -11,9 +11,9 @@ namespace platform {
 
 // A failed command of the media player: the message is the sound layer's
 // text for the failure.
-class EMCIDeviceError : public Error {
+class EMCIDeviceError : public core::Error {
 public:
-    explicit EMCIDeviceError(const QString &message) : Error(message, "EMCIDeviceError") {}
+    explicit EMCIDeviceError(const QString &message) : core::Error(message, "EMCIDeviceError") {}
 };
 
 // A media player without buttons of its own, in the manner of the Windows

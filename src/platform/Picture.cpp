@@ -13,7 +13,7 @@ Picture::Picture(QWidget *parent, const QRect &bounds, Fit fit) : QWidget(parent
     setGeometry(bounds);
 }
 
-void Picture::setJpeg(const JpegImage &image)
+void Picture::setJpeg(const core::JpegImage &image)
 {
     graphic_ = image;
     decodeFailed_ = false;
@@ -26,9 +26,9 @@ void Picture::setPixmap(const QPixmap &pixmap)
     update();
 }
 
-JpegImage Picture::jpeg() const
+core::JpegImage Picture::jpeg() const
 {
-    if (const auto *image = std::get_if<JpegImage>(&graphic_))
+    if (const auto *image = std::get_if<core::JpegImage>(&graphic_))
         return *image;
     return {};
 }
@@ -47,10 +47,10 @@ void Picture::paintEvent(QPaintEvent *)
             painter.drawPixmap(rect(), *pixmap);
         else
             painter.drawPixmap(QPoint(0, 0), *pixmap);
-    } else if (const auto *jpeg = std::get_if<JpegImage>(&graphic_); jpeg && !decodeFailed_) {
+    } else if (const auto *jpeg = std::get_if<core::JpegImage>(&graphic_); jpeg && !decodeFailed_) {
         try {
             draw(jpeg->image());
-        } catch (const Error &e) {
+        } catch (const core::Error &e) {
             // Shown once, after this paint has finished: the picture area stays blank.
             decodeFailed_ = true;
             QTimer::singleShot(0, this, [message = e.message()] { Application::handleException(message); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JpegImage.h"
+#include "core/JpegImage.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -18,11 +18,11 @@ public:
 
     Picture(QWidget *parent, const QRect &bounds, Fit fit = Fit::Stretch);
 
-    void setJpeg(const JpegImage &image);
+    void setJpeg(const core::JpegImage &image);
     void setPixmap(const QPixmap &pixmap);
     // The JPEG picture held, or an empty one when it holds none.
-    JpegImage jpeg() const;
-    bool holdsJpeg() const { return std::holds_alternative<JpegImage>(graphic_); }
+    core::JpegImage jpeg() const;
+    bool holdsJpeg() const { return std::holds_alternative<core::JpegImage>(graphic_); }
 
 signals:
     void clicked();
@@ -32,7 +32,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::variant<std::monostate, JpegImage, QPixmap> graphic_;
+    std::variant<std::monostate, core::JpegImage, QPixmap> graphic_;
     Fit fit_;
     bool decodeFailed_ = false;
 };

@@ -1,9 +1,10 @@
 #include "content/ContentSteps.h"
 #include "content/SoundFile.h"
-#include "content/TextFromResource.h"
+#include "core/ContentNames.h"
+#include "core/TextFromResource.h"
 #include "platform/Memo.h"
 #include "platform/Picture.h"
-#include "platform/Resources.h"
+#include "core/Resources.h"
 
 #include "ProgramFixture.h"
 #include "TestSupport.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 using namespace platform;
+using namespace core;
 using testsupport::Content;
 
 namespace {
@@ -68,7 +70,7 @@ TEST(TextFromResource, LineEndsBecomeCrLfAndANulEndsTheText)
         {"caf\xc3\xa9 \xff", QStringLiteral("caf\u00e9 \ufffd")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(content::textFromResource(bytesOf(c.stored)), c.held) << c.stored.toHex().constData();
+        EXPECT_EQ(core::textFromResource(bytesOf(c.stored)), c.held) << c.stored.toHex().constData();
 }
 
 TEST(TextStep, LoadsTheTextOrSaysWhichResourceIsMissing)
@@ -77,11 +79,11 @@ TEST(TextStep, LoadsTheTextOrSaysWhichResourceIsMissing)
     Memo memo(&holder, {0, 0, 100, 20});
     Bundle bundle({std::nullopt, QByteArray("line one\nline two"), std::nullopt, std::nullopt});
 
-    content::loadTextResource(*bundle.resources, "MYTEXT", memo);
+    content::loadTextResource(*bundle.resources, core::kLetter, memo);
     EXPECT_EQ(memo.text(), QStringLiteral("line one\r\nline two"));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("line one\nline two"));
 
-    EXPECT_EQ(messageOf([&] { content::loadTextResource(*bundle.resources, "MYEMAIL", memo); }),
+    EXPECT_EQ(messageOf([&] { content::loadTextResource(*bundle.resources, core::kEmailAddress, memo); }),
               QStringLiteral("Resource MYEMAIL not found"));
     EXPECT_EQ(memo.text(), QStringLiteral("line one\r\nline two"));
 }
@@ -91,7 +93,7 @@ TEST(TextStep, ATextBeyondTheBoxCapacityIsRefused)
     QWidget holder;
     Memo memo(&holder, {0, 0, 100, 20}, QStringLiteral("design"));
     Bundle bundle({std::nullopt, QByteArray(Memo::kCapacity + 1, 'x'), std::nullopt, std::nullopt});
-    EXPECT_EQ(messageOf([&] { content::loadTextResource(*bundle.resources, "MYTEXT", memo); }),
+    EXPECT_EQ(messageOf([&] { content::loadTextResource(*bundle.resources, core::kLetter, memo); }),
               QStringLiteral("Text exceeds memo capacity"));
     EXPECT_EQ(memo.text(), QStringLiteral("design"));
 }
@@ -103,24 +105,24 @@ TEST(PhotoStep, ReadsTheHeaderOnlyAndKeepsThePictureOnFailure)
     const QByteArray photo = testsupport::readFile(testsupport::distributorFile(QStringLiteral("photo.jpg")));
 
     Bundle good({photo, std::nullopt, std::nullopt, std::nullopt});
-    content::loadJpegResource(*good.resources, "MYJPEG", picture);
+    content::loadJpegResource(*good.resources, core::kPhotograph, picture);
     EXPECT_EQ(picture.jpeg().width(), 118);
     EXPECT_EQ(picture.jpeg().height(), 148);
     const JpegImage loaded = picture.jpeg();
 
     Bundle notJpeg({QByteArray("\x89PNG\r\n\x1a\n and more"), std::nullopt, std::nullopt, std::nullopt});
-    EXPECT_EQ(messageOf([&] { content::loadJpegResource(*notJpeg.resources, "MYJPEG", picture); }),
+    EXPECT_EQ(messageOf([&] { content::loadJpegResource(*notJpeg.resources, core::kPhotograph, picture); }),
               QStringLiteral("JPEG error #53"));
     EXPECT_TRUE(picture.jpeg().shares(loaded));
 
     Bundle truncated({photo.left(30), std::nullopt, std::nullopt, std::nullopt});
-    EXPECT_TRUE(messageOf([&] { content::loadJpegResource(*truncated.resources, "MYJPEG", picture); })
+    EXPECT_TRUE(messageOf([&] { content::loadJpegResource(*truncated.resources, core::kPhotograph, picture); })
                     .startsWith(QLatin1String("JPEG error #")));
 
     // Missing or empty: an empty picture and no message now.
     for (const auto &content : {Content{}, Content{QByteArray(), std::nullopt, std::nullopt, std::nullopt}}) {
         Bundle bundle(content);
-        EXPECT_EQ(messageOf([&] { content::loadJpegResource(*bundle.resources, "MYJPEG", picture); }), QString());
+        EXPECT_EQ(messageOf([&] { content::loadJpegResource(*bundle.resources, core::kPhotograph, picture); }), QString());
         EXPECT_TRUE(picture.jpeg().empty());
     }
 }

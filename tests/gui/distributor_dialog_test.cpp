@@ -214,7 +214,7 @@ TEST_F(DistributorDialogTest, CreationCopiesTheContentHolderOnce)
     EXPECT_TRUE(dialog->Memo1->text().contains(QLatin1String("\r\n")));
     EXPECT_EQ(dialog->Memo1->text(), letter);
 
-    const platform::JpegImage photo = dialog->Image1->jpeg();
+    const core::JpegImage photo = dialog->Image1->jpeg();
     EXPECT_FALSE(photo.empty());
     EXPECT_TRUE(photo.shares(Form1->Image1->jpeg()));
 

@@ -52,7 +52,7 @@ TEST(HowToDialog, AFailedRequestShowsTheErrorBoxAndTheDialogIsCreatedAllTheSame)
     program.application().createForm(distributor_form);
     program.application().createForm(about_form);
     platform::WebBrowser::setStandIn([](platform::WebBrowser *, const std::u16string &) {
-        throw platform::Error(QStringLiteral("The web view cannot load pages"));
+        throw core::Error(QStringLiteral("The web view cannot load pages"));
     });
     platform::MessageBox::shown().clear();
     platform::MessageBox::setNextAnswer(QMessageBox::Ok);

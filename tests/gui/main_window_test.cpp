@@ -287,7 +287,7 @@ TEST(MainWindow, ClosingTheWindowDeletesTheSoundFileWithoutAQuestion)
 namespace {
 class BrokenWindow : public platform::Form {
 public:
-    BrokenWindow() { throw platform::Error(QStringLiteral("layout cannot be read")); }
+    BrokenWindow() { throw core::Error(QStringLiteral("layout cannot be read")); }
 };
 BrokenWindow *brokenWindow = reinterpret_cast<BrokenWindow *>(1);
 } // namespace

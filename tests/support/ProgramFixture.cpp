@@ -8,8 +8,8 @@
 #include "platform/Application.h"
 #include "platform/ConnectionProbe.h"
 #include "platform/MessageBox.h"
-#include "platform/ResourceBundle.h"
-#include "platform/Resources.h"
+#include "core/ResourceBundle.h"
+#include "core/Resources.h"
 #include "platform/ShellOpen.h"
 #include "platform/WebBrowser.h"
 
@@ -35,18 +35,18 @@ Content Content::sample()
 
 void writeExecutable(const QString &path, const Content &content)
 {
-    using platform::ResourceBundle::Entry;
+    using core::ResourceBundle::Entry;
     std::vector<Entry> entries;
     const auto add = [&](const char *type, const char *name, const std::optional<QByteArray> &bytes) {
         if (bytes)
-            entries.push_back({type, name, platform::ResourceBundle::kLanguage, bytesOf(*bytes)});
+            entries.push_back({type, name, core::ResourceBundle::kLanguage, bytesOf(*bytes)});
     };
     add("JPEG", "MYJPEG", content.photo);
     add("TEXT", "MYTEXT", content.letter);
     add("TEXT", "MYEMAIL", content.email);
     add("MP3", "MYMP3", content.recording);
     const QByteArray program("\x7f" "ELF stand-in for a test executable\n");
-    writeFile(path, program + platform::ResourceBundle::build(entries, program.size()));
+    writeFile(path, program + core::ResourceBundle::build(entries, program.size()));
 }
 
 ProgramFixture::ProgramFixture(const Content &content, bool connected, bool createDialogs,
@@ -56,7 +56,7 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected, bool crea
         prepare(dir_.path());
     const QString executable = dir_.path() + QStringLiteral("/.executable");
     writeExecutable(executable, content);
-    platform::Resources::setModulePath(executable);
+    core::Resources::setModulePath(executable);
     platform::WebBrowser::setStandIn(
         [this](platform::WebBrowser *, const std::u16string &address) { navigated << QString::fromStdU16String(address); });
     platform::setShellOpenStandIn([this](const QString &address) { shellOpened << address; });
@@ -87,7 +87,7 @@ ProgramFixture::~ProgramFixture()
     platform::ConnectionProbe::setFixedAnswer(std::nullopt);
     platform::MessageBox::clearNextAnswer();
     platform::MessageBox::setScripted(false);
-    platform::Resources::setModulePath(QStringLiteral("/proc/self/exe"));
+    core::Resources::setModulePath(QStringLiteral("/proc/self/exe"));
 }
 
 } // namespace testsupport

@@ -2,7 +2,7 @@
 // in a temporary folder.
 #include "ProgramFixture.h"
 #include "TestSupport.h"
-#include "platform/ResourceBundle.h"
+#include "core/ResourceBundle.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,11 +49,11 @@ std::span<const std::byte> bytesOf(const QByteArray &a)
     return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
 }
 
-QByteArray entryData(const platform::ResourceBundle::Parsed &parsed, const char *type, const char *name)
+QByteArray entryData(const core::ResourceBundle::Parsed &parsed, const char *type, const char *name)
 {
     for (const auto &e : parsed.entries)
         if (e.type == type && e.name == name) {
-            EXPECT_EQ(e.language, platform::ResourceBundle::kLanguage) << name;
+            EXPECT_EQ(e.language, core::ResourceBundle::kLanguage) << name;
             return QByteArray(reinterpret_cast<const char *>(e.data.data()), qsizetype(e.data.size()));
         }
     ADD_FAILURE() << "no resource " << type << "/" << name;
@@ -72,14 +72,14 @@ public:
         const QByteArray program("\x7f" "ELF stand-in program bytes\n");
         const auto sample = testsupport::Content::sample();
         extra = QByteArray("kept as it is");
-        const std::vector<platform::ResourceBundle::Entry> entries = {
-            {"JPEG", "MYJPEG", platform::ResourceBundle::kLanguage, bytesOf(*sample.photo)},
-            {"TEXT", "MYTEXT", platform::ResourceBundle::kLanguage, bytesOf(*sample.letter)},
-            {"TEXT", "MYEMAIL", platform::ResourceBundle::kLanguage, bytesOf(*sample.email)},
-            {"MP3", "MYMP3", platform::ResourceBundle::kLanguage, bytesOf(*sample.recording)},
+        const std::vector<core::ResourceBundle::Entry> entries = {
+            {"JPEG", "MYJPEG", core::ResourceBundle::kLanguage, bytesOf(*sample.photo)},
+            {"TEXT", "MYTEXT", core::ResourceBundle::kLanguage, bytesOf(*sample.letter)},
+            {"TEXT", "MYEMAIL", core::ResourceBundle::kLanguage, bytesOf(*sample.email)},
+            {"MP3", "MYMP3", core::ResourceBundle::kLanguage, bytesOf(*sample.recording)},
             {"TEXT", "OTHER", 7, bytesOf(extra)},
         };
-        writeFile(path("zentravo"), program + platform::ResourceBundle::build(entries, program.size()));
+        writeFile(path("zentravo"), program + core::ResourceBundle::build(entries, program.size()));
         QFile::setPermissions(path("zentravo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                     QFile::ReadGroup | QFile::ExeGroup);
         photo = readFile(testData(QStringLiteral("jpeg/progressive.jpg")));
@@ -118,8 +118,8 @@ TEST_F(BrandTool, BrandedCopyDiffersOnlyInTheFourResources)
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
 
     const QByteArray before = readFile(path("zentravo")), after = readFile(path("zentravo-zed"));
-    const auto original = platform::ResourceBundle::parse(bytesOf(before));
-    const auto copy = platform::ResourceBundle::parse(bytesOf(after));
+    const auto original = core::ResourceBundle::parse(bytesOf(before));
+    const auto copy = core::ResourceBundle::parse(bytesOf(after));
     ASSERT_TRUE(copy.present);
     EXPECT_TRUE(std::ranges::equal(original.executable, copy.executable));
     EXPECT_EQ(entryData(copy, "JPEG", "MYJPEG"), photo);
@@ -176,10 +176,10 @@ TEST_F(BrandTool, ListShowsControlCharactersOfNamesEscaped)
     // Names that would retitle the terminal window and clear the screen.
     const QByteArray data("kept");
     const std::string type = "TEXT\x1b]0;owned\x07", name = "X\x1b[2J\\Y\x9b";
-    const std::vector<platform::ResourceBundle::Entry> entries = {
-        {type, name, platform::ResourceBundle::kLanguage, bytesOf(data)}};
+    const std::vector<core::ResourceBundle::Entry> entries = {
+        {type, name, core::ResourceBundle::kLanguage, bytesOf(data)}};
     const QByteArray program("\x7f" "ELF crafted\n");
-    writeFile(path("crafted"), program + platform::ResourceBundle::build(entries, program.size()));
+    writeFile(path("crafted"), program + core::ResourceBundle::build(entries, program.size()));
 
     const Outcome list = brandTool({"--list", path("crafted")});
     ASSERT_EQ(list.exitCode, 0) << qPrintable(list.err);
@@ -198,7 +198,7 @@ TEST_F(BrandTool, InitAcceptsAnExecutableWithoutBundle)
     const Outcome r = brandTool(arguments);
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     const QByteArray first = readFile(path("first"));
-    const auto parsed = platform::ResourceBundle::parse(bytesOf(first));
+    const auto parsed = core::ResourceBundle::parse(bytesOf(first));
     ASSERT_TRUE(parsed.present);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(parsed.executable.data()), qsizetype(parsed.executable.size())),
               readFile(path("bare")));

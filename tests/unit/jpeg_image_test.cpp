@@ -1,4 +1,4 @@
-#include "platform/JpegImage.h"
+#include "core/JpegImage.h"
 
 #include "TestSupport.h"
 
@@ -10,8 +10,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-using platform::JpegError;
-using platform::JpegImage;
+using core::JpegError;
+using core::JpegImage;
 
 namespace {
 

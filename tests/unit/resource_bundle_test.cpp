@@ -1,5 +1,5 @@
-#include "platform/ResourceBundle.h"
-#include "platform/Resources.h"
+#include "core/ResourceBundle.h"
+#include "core/Resources.h"
 
 #include "ProgramFixture.h"
 #include "TestSupport.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace core;
 
 namespace {
 

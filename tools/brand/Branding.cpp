@@ -4,8 +4,9 @@
 #include "InputFile.h"
 #include "OutputFile.h"
 #include "TerminalText.h"
-#include "platform/MappedFile.h"
-#include "platform/ResourceBundle.h"
+#include "core/ContentNames.h"
+#include "core/MappedFile.h"
+#include "core/ResourceBundle.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,25 +17,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::ResourceBundle::Entry;
+using core::ResourceBundle::Entry;
 
 namespace {
 
-struct ResourceSlot {
-    const char *type;
-    const char *name;
-    const char *fileName;
-};
-constexpr ResourceSlot kSlots[] = {
-    {"JPEG", "MYJPEG", "photo.jpg"},
-    {"TEXT", "MYTEXT", "letter.txt"},
-    {"TEXT", "MYEMAIL", "email.txt"},
-    {"MP3", "MYMP3", "recording.mp3"},
-};
+using core::ContentResource;
+using core::kContentResources;
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 bool isContentSlot(const Entry &e)
 {
-    for (const auto &slot : kSlots)
+    for (const auto &slot : kContentResources)
         if (e.type == slot.type && e.name == slot.name)
             return true;
     return false;
@@ -52,21 +46,21 @@ std::span<const std::byte> bytesOf(const QByteArray &a)
     return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
 }
 
-platform::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file, const QString &path)
+core::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file, const QString &path)
 {
     try {
-        return platform::ResourceBundle::parse(file);
-    } catch (const platform::BundleError &e) {
+        return core::ResourceBundle::parse(file);
+    } catch (const core::BundleError &e) {
         throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (%2); use an unmodified zentravo executable, not one changed after it was made (strip, an editor, a cut-short copy)")
                                .arg(path, terminalText(e.message())));
     }
 }
 
-platform::MappedFile mapExecutable(const QString &path)
+core::MappedFile mapExecutable(const QString &path)
 {
     try {
-        return platform::MappedFile(path);
-    } catch (const platform::Error &e) {
+        return core::MappedFile(path);
+    } catch (const core::Error &e) {
         throw BrandFailure(e.message());
     }
 }
@@ -88,7 +82,7 @@ int list(const BrandOptions &o)
     return 0;
 }
 
-const Entry *findSlot(const platform::ResourceBundle::Parsed &parsed, const ResourceSlot &slot)
+const Entry *findSlot(const core::ResourceBundle::Parsed &parsed, const ContentResource &slot)
 {
     for (const auto &e : parsed.entries)
         if (e.type == slot.type && e.name == slot.name)
@@ -102,20 +96,20 @@ int extract(const BrandOptions &o)
     const auto parsed = parseExecutable(file.bytes(), o.input);
     if (!parsed.present)
         throw BrandFailure(noBundle(o.input));
-    for (const auto &slot : kSlots)
+    for (const auto &slot : kContentResources)
         if (!findSlot(parsed, slot))
             throw BrandFailure(QStringLiteral("%1 has no %2 resource %3; nothing was written")
-                                   .arg(o.input, QLatin1String(slot.type), QLatin1String(slot.name)));
+                                   .arg(o.input, latin1(slot.type), latin1(slot.name)));
     if (!QDir().mkpath(o.extractDir))
         throw BrandFailure(QStringLiteral("cannot create the folder %1; choose another folder").arg(o.extractDir));
-    for (const auto &slot : kSlots) {
+    for (const auto &slot : kContentResources) {
         const auto data = findSlot(parsed, slot)->data;
-        OutputFile out(QDir(o.extractDir).filePath(QLatin1String(slot.fileName)));
+        OutputFile out(QDir(o.extractDir).filePath(latin1(slot.fileName)));
         if (!out.open() ||
             !out.write(reinterpret_cast<const char *>(data.data()), qint64(data.size())) ||
             !out.commit())
             throw BrandFailure(QStringLiteral("cannot write %1: %2")
-                                   .arg(QDir(o.extractDir).filePath(QLatin1String(slot.fileName)), out.errorString()));
+                                   .arg(QDir(o.extractDir).filePath(latin1(slot.fileName)), out.errorString()));
     }
     return 0;
 }
@@ -196,10 +190,14 @@ int brand(const BrandOptions &o)
         std::size_t offset;
     };
     std::vector<Entry> entries = {
-        {"JPEG", "MYJPEG", platform::ResourceBundle::kLanguage, photo.bytes()},
-        {"TEXT", "MYTEXT", platform::ResourceBundle::kLanguage, letter.bytes()},
-        {"TEXT", "MYEMAIL", platform::ResourceBundle::kLanguage, email.bytes()},
-        {"MP3", "MYMP3", platform::ResourceBundle::kLanguage, recording.bytes()},
+        {std::string(core::kPhotograph.type), std::string(core::kPhotograph.name), core::ResourceBundle::kLanguage,
+         photo.bytes()},
+        {std::string(core::kLetter.type), std::string(core::kLetter.name), core::ResourceBundle::kLanguage,
+         letter.bytes()},
+        {std::string(core::kEmailAddress.type), std::string(core::kEmailAddress.name),
+         core::ResourceBundle::kLanguage, email.bytes()},
+        {std::string(core::kRecording.type), std::string(core::kRecording.name), core::ResourceBundle::kLanguage,
+         recording.bytes()},
     };
     std::vector<Source> sources = {{photo.descriptor(), 0}, {letter.descriptor(), 0}, {email.descriptor(), 0},
                                    {recording.descriptor(), 0}};
@@ -209,7 +207,7 @@ int brand(const BrandOptions &o)
         entries.push_back(e);
         sources.push_back({executable.descriptor(), std::size_t(e.data.data() - executable.bytes().data())});
     }
-    const QByteArray tail = platform::ResourceBundle::directoryAndTrailer(entries, parsed.executable.size());
+    const QByteArray tail = core::ResourceBundle::directoryAndTrailer(entries, parsed.executable.size());
 
     // Written to a temporary file beside the output, synced and renamed into
     // place: a failure leaves no partial output (the temporary file goes

@@ -3,7 +3,8 @@
 #include "JpegProbe.h"
 #include "MpegAudio.h"
 #include "TextFacts.h"
-#include "platform/JpegDecoder.h"
+#include "core/ContentNames.h"
+#include "core/JpegDecoder.h"
 
 #include <cstring>
 #include <jerror.h>
@@ -23,7 +24,7 @@ struct PhotoFacts {
 
 std::optional<QString> photoProblem(std::span<const std::byte> bytes, PhotoFacts *facts)
 {
-    namespace jpeg = platform::jpeg;
+    namespace jpeg = core::jpeg;
     if (bytes.empty())
         return QStringLiteral("the file is empty");
     // The program's own decoding core: what it shows is what passes here.
@@ -230,7 +231,7 @@ QString describeContent(const std::string &type, const std::string &name, std::s
             .arg(f.progressive ? QStringLiteral("progressive") : QStringLiteral("baseline"),
                  f.grayscale ? QStringLiteral(", grey-scale") : QString());
     }
-    if (type == "TEXT" && name == "MYEMAIL") {
+    if (type == core::kEmailAddress.type && name == core::kEmailAddress.name) {
         QString address;
         if (const auto problem = emailProblem(bytes, &address))
             return unusable(*problem);

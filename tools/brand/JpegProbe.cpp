@@ -1,6 +1,6 @@
 #include "JpegProbe.h"
 
-#include "platform/JpegDecoder.h"
+#include "core/JpegDecoder.h"
 
 #include <QRegularExpression>
 #include <csetjmp>
@@ -52,12 +52,12 @@ int probe(const unsigned char *data, unsigned long size, ProbeErrors *errors, jp
         return errors->code;
     }
     jpeg_create_decompress(info);
-    info->mem->max_memory_to_use = platform::jpeg::kMaxDecoderMemory;
+    info->mem->max_memory_to_use = core::jpeg::kMaxDecoderMemory;
     jpeg_mem_src(info, data, size);
     jpeg_read_header(info, TRUE);
     *progressive = info->progressive_mode;
     *arithmetic = info->arith_code;
-    if (static_cast<unsigned long long>(info->image_width) * info->image_height > platform::jpeg::kMaxPixels) {
+    if (static_cast<unsigned long long>(info->image_width) * info->image_height > core::jpeg::kMaxPixels) {
         jpeg_destroy_decompress(info);
         return JERR_IMAGE_TOO_BIG;
     }

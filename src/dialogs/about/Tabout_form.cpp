@@ -7,7 +7,7 @@
 #include "platform/EventHandler.h"
 #include "platform/Fonts.h"
 #include "platform/Hint.h"
-#include "platform/JpegImage.h"
+#include "core/JpegImage.h"
 #include "platform/Label.h"
 #include "platform/Memo.h"
 #include "platform/Picture.h"

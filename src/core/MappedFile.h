@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <span>
 
-namespace platform {
+namespace core {
 
 // A whole file mapped read-only; unmapped when the object goes.
 class MappedFile {
 public:
     MappedFile() = default;
-    // Throws platform::Error when the file cannot be opened or mapped.
+    // Throws core::Error when the file cannot be opened or mapped.
     explicit MappedFile(const QString &path);
     ~MappedFile();
     MappedFile(MappedFile &&other) noexcept;
@@ -26,4 +26,4 @@ private:
     std::size_t size_ = 0;
 };
 
-} // namespace platform
+} // namespace core

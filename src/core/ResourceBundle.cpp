@@ -3,7 +3,7 @@
 #include <cstring>
 #include <zlib.h>
 
-namespace platform::ResourceBundle {
+namespace core::ResourceBundle {
 namespace {
 
 constexpr char kMagic[8] = {'Z', 'T', 'R', 'V', 'B', 'N', 'D', 'L'};
@@ -175,4 +175,4 @@ QByteArray directoryAndTrailer(const std::vector<Entry> &entries, std::uint64_t 
     return out;
 }
 
-} // namespace platform::ResourceBundle
+} // namespace core::ResourceBundle

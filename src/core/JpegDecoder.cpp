@@ -19,7 +19,7 @@
 // JpegImage turns the code into an exception. Nothing here calls exit() or
 // writes to stderr.
 
-namespace platform::jpeg {
+namespace core::jpeg {
 namespace {
 
 struct ErrorManager {
@@ -169,4 +169,4 @@ int decode(const unsigned char *data, std::size_t size, const PixelBuffer *out)
     return code;
 }
 
-} // namespace platform::jpeg
+} // namespace core::jpeg

@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-namespace platform {
+namespace core {
 
 // A JPEG stream the decoder refused; the message reads "JPEG error #<code>"
 // with libjpeg's message code (jerror.h).
@@ -49,4 +49,4 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
-} // namespace platform
+} // namespace core

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace core {
 
 class BundleError : public Error {
 public:
@@ -62,4 +62,4 @@ QByteArray build(const std::vector<Entry> &entries, std::uint64_t executableSize
 QByteArray directoryAndTrailer(const std::vector<Entry> &entries, std::uint64_t executableSize);
 
 } // namespace ResourceBundle
-} // namespace platform
+} // namespace core

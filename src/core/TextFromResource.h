@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <span>
 
-namespace content {
+namespace core {
 
 // Every line end as CR LF: a CR LF pair stays, a lone CR and a lone LF each
 // become CR LF.
@@ -16,4 +16,4 @@ QByteArray normalizeLineEnds(std::span<const std::byte> bytes);
 // not decode become replacement characters).
 QString textFromResource(std::span<const std::byte> bytes);
 
-} // namespace content
+} // namespace core

@@ -7,7 +7,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-namespace platform {
+namespace core {
 
 struct JpegImage::Data {
     QByteArray bytes;
@@ -101,4 +101,4 @@ bool JpegImage::shares(const JpegImage &other) const
 
 qsizetype JpegImage::byteCount() const { return data_ ? data_->bytes.size() : 0; }
 
-} // namespace platform
+} // namespace core

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace platform {
+namespace core {
 
 // A failure of a component, raised as an exception and shown by the
 // application's default handler. The message is UTF-8.
@@ -20,4 +20,4 @@ private:
     const char *kind_;
 };
 
-} // namespace platform
+} // namespace core

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace platform {
+namespace core {
 namespace {
 QString modulePath = QStringLiteral("/proc/self/exe");
 std::unique_ptr<Resources> moduleResources;
@@ -31,7 +31,7 @@ void Resources::setModulePath(const QString &path)
     moduleResources.reset();
 }
 
-std::optional<std::span<const std::byte>> Resources::find(const char *type, const char *name) const
+std::optional<std::span<const std::byte>> Resources::find(std::string_view type, std::string_view name) const
 {
     if (!damage_.isEmpty())
         throw BundleError(QStringLiteral("The resources of this program are damaged (%1). "
@@ -43,4 +43,4 @@ std::optional<std::span<const std::byte>> Resources::find(const char *type, cons
     return std::nullopt;
 }
 
-} // namespace platform
+} // namespace core

@@ -4,7 +4,7 @@
 
 // The decoding core under JpegImage: plain functions over libjpeg that
 // report a fatal error as libjpeg's message code instead of an exception.
-namespace platform::jpeg {
+namespace core::jpeg {
 
 // Largest picture we decode, in pixels. The bytes can come from anyone, and
 // a file of a few hundred bytes may declare a picture of several gigabytes.
@@ -42,4 +42,4 @@ int readHeader(const unsigned char *data, std::size_t size, HeaderFacts *facts);
 // readHeader() gave for the same bytes (else JERR_BUFFER_SIZE).
 int decode(const unsigned char *data, std::size_t size, const PixelBuffer *out);
 
-} // namespace platform::jpeg
+} // namespace core::jpeg

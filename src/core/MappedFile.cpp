@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace platform {
+namespace core {
 namespace {
 
 struct Descriptor {
@@ -74,4 +74,4 @@ void MappedFile::release() noexcept
     size_ = 0;
 }
 
-} // namespace platform
+} // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentNames.h"
 #include "MappedFile.h"
 #include "ResourceBundle.h"
 
@@ -7,7 +8,7 @@
 #include <optional>
 #include <span>
 
-namespace platform {
+namespace core {
 
 // The named resources of an executable: found by type name and resource
 // name whatever the user's language, their bytes read in place from a
@@ -24,7 +25,11 @@ public:
 
     // The bytes of a resource, or nothing when there is no such resource.
     // Throws BundleError when the bundle is damaged.
-    std::optional<std::span<const std::byte>> find(const char *type, const char *name) const;
+    std::optional<std::span<const std::byte>> find(std::string_view type, std::string_view name) const;
+    std::optional<std::span<const std::byte>> find(const ContentResource &resource) const
+    {
+        return find(resource.type, resource.name);
+    }
 
 private:
     QString path_;
@@ -33,4 +38,4 @@ private:
     QString damage_;
 };
 
-} // namespace platform
+} // namespace core

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace content {
+namespace core {
 
 QByteArray normalizeLineEnds(std::span<const std::byte> bytes)
 {
@@ -32,4 +32,4 @@ QString textFromResource(std::span<const std::byte> bytes)
     return QString::fromLocal8Bit(normalizeLineEnds(text));
 }
 
-} // namespace content
+} // namespace core
