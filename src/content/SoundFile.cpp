@@ -1,6 +1,6 @@
 #include "SoundFile.h"
 
-#include "platform/Files.h"
+#include "platform/Error.h"
 #include "platform/Resources.h"
 
 namespace content {
@@ -10,16 +10,23 @@ QString soundFilePath(const QString &startDirectory)
     return startDirectory + QStringLiteral("/mp3temp.mp3");
 }
 
-void writeSoundFile(platform::Resources &resources, const QString &startDirectory)
+platform::ReplacedFile writeSoundFile(platform::Resources &resources, const QString &startDirectory)
 {
     const auto bytes = resources.find("MP3", "MYMP3");
     if (!bytes)
         throw platform::Error(QStringLiteral("Resource MYMP3 not found"), "EResNotFound");
-    platform::WriteFile file(soundFilePath(startDirectory));
-    if (!bytes->empty())
-        file.write(*bytes);
+    return platform::ReplacedFile(soundFilePath(startDirectory), *bytes);
 }
 
-void removeSoundFile(const QString &startDirectory) { platform::deleteFile(soundFilePath(startDirectory)); }
+QString soundFileToPlay(const platform::ReplacedFile *written, const QString &startDirectory)
+{
+    return written ? written->readPath() : soundFilePath(startDirectory);
+}
+
+void removeSoundFile(const platform::ReplacedFile *written)
+{
+    if (written)
+        written->removeIfStillNamed();
+}
 
 } // namespace content
