@@ -4,6 +4,8 @@
 #include "main_window/TForm1.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/SingleInstance.h"
+#include "platform/WebProfile.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -24,6 +26,23 @@ int main(int, char **argv)
     static char *arguments[] = {argv[0], engineArgs, engineSwitch, nullptr};
     static int count = 3;
     platform::Application application(count, arguments);
+
+    // One running program per copy and user, settled before anything is
+    // asked, written or requested.
+    platform::SingleInstance instance(platform::Application::title(), platform::webProfileFolder());
+    switch (instance.claim()) {
+    case platform::SingleInstance::Claim::HandedOver:
+        return 0;
+    case platform::SingleInstance::Claim::AlreadyRunning:
+        platform::MessageBox::message(platform::Application::title(),
+                                      QStringLiteral("%1 is already running.").arg(platform::Application::title()));
+        return 0;
+    case platform::SingleInstance::Claim::First:
+        break;
+    }
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &instance,
+                     [&application] { application.activateMainForm(); });
+
     try {
         // The main window first: it becomes the main window, and the
         // distributor dialog copies what its creation loaded.

@@ -1,7 +1,7 @@
 #include "SoundFile.h"
 
 #include "core/ContentNames.h"
-#include "platform/Files.h"
+#include "core/Error.h"
 #include "core/Resources.h"
 
 namespace content {
@@ -11,16 +11,23 @@ QString soundFilePath(const QString &startDirectory)
     return startDirectory + QStringLiteral("/mp3temp.mp3");
 }
 
-void writeSoundFile(core::Resources &resources, const QString &startDirectory)
+platform::ReplacedFile writeSoundFile(core::Resources &resources, const QString &startDirectory)
 {
     const auto bytes = resources.find(core::kRecording);
     if (!bytes)
         throw core::Error(QStringLiteral("Resource %1 not found").arg(QString::fromLatin1(core::kRecording.name.data(), qsizetype(core::kRecording.name.size()))), "EResNotFound");
-    platform::WriteFile file(soundFilePath(startDirectory));
-    if (!bytes->empty())
-        file.write(*bytes);
+    return platform::ReplacedFile(soundFilePath(startDirectory), *bytes);
 }
 
-void removeSoundFile(const QString &startDirectory) { platform::deleteFile(soundFilePath(startDirectory)); }
+QString soundFileToPlay(const platform::ReplacedFile *written, const QString &startDirectory)
+{
+    return written ? written->readPath() : soundFilePath(startDirectory);
+}
+
+void removeSoundFile(const platform::ReplacedFile *written)
+{
+    if (written)
+        written->removeIfStillNamed();
+}
 
 } // namespace content

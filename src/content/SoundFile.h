@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ReplacedFile.h"
+
 #include <QString>
 
 namespace core {
@@ -11,13 +13,19 @@ namespace content {
 
 QString soundFilePath(const QString &startDirectory);
 
-// Creates the file anew (truncating an old one, never through a symbolic
-// link) and writes the recording resource's bytes straight from the mapped
-// executable. Raises "Resource %s not found", 'Cannot create file "%s". %s'
-// and "Stream write error".
-void writeSoundFile(core::Resources &resources, const QString &startDirectory);
+// Writes the recording resource's bytes, straight from the mapped executable,
+// into a new file that replaces a regular file of that name, and returns it
+// held open for the run. Raises "Resource %s not found", 'Cannot create file
+// "%s". %s' (also for a symbolic link, folder, FIFO, device, socket or
+// read-only file at the name) and "Stream write error".
+platform::ReplacedFile writeSoundFile(core::Resources &resources, const QString &startDirectory);
 
-// Deletes the file; nothing is reported.
-void removeSoundFile(const QString &startDirectory);
+// What the player opens: the file this run wrote, even when another program
+// has replaced or removed its name since; without one, the name.
+QString soundFileToPlay(const platform::ReplacedFile *written, const QString &startDirectory);
+
+// Deletes the name if it still holds the file this run wrote; a file another
+// program put there, or none at all, stays as it is. Nothing is reported.
+void removeSoundFile(const platform::ReplacedFile *written);
 
 } // namespace content

@@ -144,7 +144,7 @@ void TForm1::FormCreate(QObject *)
     guarded([&] { content::loadJpegResource(resources, core::kPhotograph, *Image1); });
     guarded([&] { content::loadTextResource(resources, core::kLetter, *Memo1); });
     guarded([&] { content::loadTextResource(resources, core::kEmailAddress, *Memo2); });
-    guarded([&] { content::writeSoundFile(resources, StartDirectory); });
+    guarded([&] { soundFile_.emplace(content::writeSoundFile(resources, StartDirectory)); });
 
     const PageAddresses pages = composePageAddresses(SiteBaseAddress, Memo2->text());
     WebBrowser1->Navigate(pages.home.toStdU16String());
@@ -177,4 +177,4 @@ void TForm1::SpeedButton3Click(QObject *) { about_form->showModeless(); }
 
 void TForm1::SpeedButton4Click(QObject *) { howto_form->showModeless(); }
 
-void TForm1::FormClose(QObject *) { content::removeSoundFile(StartDirectory); }
+void TForm1::FormClose(QObject *) { content::removeSoundFile(writtenSoundFile()); }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/ReplacedFile.h"
 
 #include <QFrame>
+#include <optional>
 
 namespace platform {
 class Memo;
@@ -45,10 +47,16 @@ public:
     void TabbedNotebook1Click(QObject *Sender);
     void FormClose(QObject *Sender) override;
 
+    // The sound file this run wrote at its creation, held open until the
+    // window goes; null when it could not be written.
+    const platform::ReplacedFile *writtenSoundFile() const { return soundFile_ ? &*soundFile_ : nullptr; }
+
 private:
     void buildToolBar();
     void buildNotebook();
     void buildContentHolder();
+
+    std::optional<platform::ReplacedFile> soundFile_;
 };
 
 // The main window, by its program-wide name.

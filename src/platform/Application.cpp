@@ -86,6 +86,16 @@ void Application::adopt(Form *form, std::function<void()> resetName)
 
 Form *Application::mainForm() const { return forms_.empty() ? nullptr : forms_.front().form.get(); }
 
+void Application::activateMainForm()
+{
+    Form *main = mainForm();
+    if (!main || !main->isVisible())
+        return;
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    main->raise();
+    main->activateWindow();
+}
+
 int Application::run()
 {
     if (auto *main = mainForm())

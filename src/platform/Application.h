@@ -52,6 +52,10 @@ public:
 
     Form *mainForm() const;
 
+    // Brings the main window to the front and gives it the focus, restored
+    // if it was minimized; nothing before it is first shown.
+    void activateMainForm();
+
     // Shows the main window and runs the event loop; then destroys the
     // windows newest first. Returns the exit code.
     int run();

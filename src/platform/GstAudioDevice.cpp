@@ -8,7 +8,11 @@
 #include <gst/gst.h>
 
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -74,6 +78,8 @@ struct GstAudioDevice::Pipeline {
             gst_element_set_state(playbin.get(), GST_STATE_NULL);
         if (bus)
             gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+        if (recording >= 0)
+            ::close(recording);
     }
 
     void clearFailure()
@@ -126,6 +132,9 @@ struct GstAudioDevice::Pipeline {
     GstAudioDevice *const owner;
     GstPtr<GstElement> playbin;
     GstPtr<GstBus> bus;
+    // The recording, opened by the device and read by playbin through the
+    // process's entry for this descriptor.
+    int recording = -1;
     std::mutex mutex;
     int failure = MediaResult::Success;
     QString failureText;
@@ -206,13 +215,20 @@ int GstAudioDevice::open(const QString &path)
         return fail(MediaResult::Internal, QStringLiteral("GStreamer's playbin element is not installed."));
     pipeline->playbin.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
 
-    GError *rawError = nullptr;
-    const GCharPtr uri(gst_filename_to_uri(QFile::encodeName(path).constData(), &rawError));
-    const GErrorPtr error(rawError);
-    if (!uri)
-        return fail(MediaResult::FileNotFound,
-                    error ? QString::fromUtf8(error->message) : QStringLiteral("Resource not found."));
-    g_object_set(playbin, "uri", uri.get(), "flags", playAudio | playSoftVolume, nullptr);
+    // The file is opened here, without blocking, and only a regular file is
+    // played: GStreamer's file source would wait on the UI thread for ever
+    // for a writer to a FIFO of that name. Playing through the descriptor
+    // also keeps the file the player checked, whatever happens to its name.
+    pipeline->recording = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipeline->recording < 0)
+        return fail(MediaResult::FileNotFound, errno == ENOENT || errno == ENOTDIR
+                                                   ? QStringLiteral("Resource not found.")
+                                                   : QStringLiteral("Could not open resource for reading."));
+    struct stat info {};
+    if (::fstat(pipeline->recording, &info) != 0 || !S_ISREG(info.st_mode))
+        return fail(MediaResult::InvalidFile, QStringLiteral("The recording is not a regular file."));
+    const QByteArray uri = QByteArrayLiteral("file:///proc/self/fd/") + QByteArray::number(pipeline->recording);
+    g_object_set(playbin, "uri", uri.constData(), "flags", playAudio | playSoftVolume, nullptr);
 
     const QByteArray sinkName = sinkFactory_.isEmpty() ? QByteArrayLiteral("autoaudiosink") : sinkFactory_.toUtf8();
     GstElement *rawSink = gst_element_factory_make(sinkName.constData(), nullptr);

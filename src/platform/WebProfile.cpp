@@ -6,13 +6,17 @@
 
 namespace platform {
 
+QString webProfileFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web-profile");
+}
+
 QWebEngineProfile *sharedWebProfile()
 {
     static QWebEngineProfile *profile = [] {
         // A child of the application object: it outlives every window's page.
         auto *p = new QWebEngineProfile(QStringLiteral("site"), QCoreApplication::instance());
-        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        p->setPersistentStoragePath(data + QStringLiteral("/web-profile"));
+        p->setPersistentStoragePath(webProfileFolder());
         p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
         // Cookies (a member's login) last from run to run; the HTTP cache
         // does not. The program shows a few small pages of one site, so a

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sound faults in the real program's distributor dialog: the sound file
-# removed by hand before Play, a damaged recording, no sound server, and the
+# removed by hand before Play, a FIFO in its place, a damaged recording, no sound server, and the
 # sound file held open by another process. Each gives its box (or none),
 # the program goes on and ends normally. The boxes are found by their title
 # and photographed; their exact texts are checked by the gui tests.
@@ -38,8 +38,8 @@ close_dialog() {
         e2e_fail "the Close button did not hide the dialog"
 }
 
-# ---- the sound file removed by hand before Play: Play shows the sound
-# layer's text, Stop then "No MCI device open.", and the program goes on
+# ---- the sound file removed by hand before Play: the program plays the
+# file it wrote and still holds open, without a box, and the program goes on
 e2e_log "---- removed"
 start=$E2E_DIR/start-removed
 fault_start "$FAULT_PROGRAM" "$start"
@@ -47,14 +47,36 @@ fault_expect_main_window_and_pages
 show_dialog
 rm "$start/mp3temp.mp3"
 play
-fault_answer_box removed-play >/dev/null
+fault_no_box_for 2
 stop
-fault_answer_box removed-stop >/dev/null
 fault_no_box_for 1
 close_dialog
 fault_alive || e2e_fail "the program ended"
 fault_close_main
 fault_expect_files "$start"
+
+# ---- a FIFO named mp3temp.mp3 (it once held the start for ever, before
+# any window): the start says at once that it cannot create the file, the
+# rest starts; Play shows the sound layer's text, Stop "No MCI device
+# open.", and the close leaves the FIFO, which is not the program's
+e2e_log "---- FIFO"
+start=$E2E_DIR/start-fifo
+mkdir -p "$start"
+mkfifo "$start/mp3temp.mp3"
+fault_start "$FAULT_PROGRAM" "$start"
+fault_answer_box fifo-create 60 >/dev/null
+fault_expect_main_window_and_pages
+show_dialog
+play
+fault_answer_box fifo-play >/dev/null
+stop
+fault_answer_box fifo-stop >/dev/null
+fault_no_box_for 1
+close_dialog
+fault_alive || e2e_fail "the program ended"
+fault_close_main
+fault_expect_files "$start" mp3temp.mp3
+[[ -p $start/mp3temp.mp3 ]] || e2e_fail "the FIFO was replaced"
 
 # ---- a damaged recording: random bytes in place of the MPEG audio. The
 # sound file holds exactly those bytes; Play reports that they cannot be
@@ -101,9 +123,9 @@ fault_expect_files "$start"
 
 # ---- mp3temp.mp3 held open by another process (a player reading it, with
 # an advisory lock). Nothing on Linux stops the program from replacing the
-# contents: it writes the recording as always and shows no message; the
-# other process keeps running; closing deletes the name, the holder keeps
-# the file it opened.
+# file: it puts its recording under the name as always and shows no
+# message; the other process keeps running and keeps the file it opened;
+# closing deletes the name.
 e2e_log "---- held sound file"
 start=$E2E_DIR/start-held
 mkdir -p "$start"

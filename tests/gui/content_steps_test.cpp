@@ -4,6 +4,7 @@
 #include "core/TextFromResource.h"
 #include "platform/Memo.h"
 #include "platform/Picture.h"
+#include "platform/ReplacedFile.h"
 #include "core/Resources.h"
 
 #include "ProgramFixture.h"
@@ -16,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,37 +139,111 @@ protected:
     QByteArray recording = QByteArray("ID3") + QByteArray(5000, '\x5a');
     Bundle bundle{{std::nullopt, std::nullopt, std::nullopt, recording}};
     QString soundFile() const { return content::soundFilePath(start.path()); }
+    // The start folder's entries, hidden ones included.
+    QStringList entries() const
+    {
+        return QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Name);
+    }
 };
 
-TEST_F(SoundStep, ReplacesAnOlderLargerFileWithExactlyTheRecording)
+TEST_F(SoundStep, ReplacesAnOlderFileWithANewOneHoldingExactlyTheRecording)
 {
+    // A second name for the older file shows whether it was written through.
     testsupport::writeFile(soundFile(), QByteArray(100000, 'o'));
-    content::writeSoundFile(*bundle.resources, start.path());
-    EXPECT_EQ(testsupport::readFile(soundFile()), recording);
+    const QString otherName = start.filePath(QStringLiteral("older-link"));
+    ASSERT_EQ(::link(QFile::encodeName(soundFile()).constData(), QFile::encodeName(otherName).constData()), 0);
 
-    content::removeSoundFile(start.path());
+    const ReplacedFile written = content::writeSoundFile(*bundle.resources, start.path());
+    EXPECT_EQ(testsupport::readFile(soundFile()), recording);
+    EXPECT_EQ(testsupport::readFile(otherName), QByteArray(100000, 'o'));
+    EXPECT_TRUE(written.isStillNamed());
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("mp3temp.mp3"), QStringLiteral("older-link")}));
+
+    content::removeSoundFile(&written);
     EXPECT_FALSE(QFile::exists(soundFile()));
-    content::removeSoundFile(start.path());  // nothing there: nothing happens
+    content::removeSoundFile(&written);  // nothing there: nothing happens
+    content::removeSoundFile(nullptr);
+    EXPECT_EQ(testsupport::readFile(written.readPath()), recording);  // still open for the player
 }
 
-TEST_F(SoundStep, NeverWritesThroughASymbolicLink)
+TEST_F(SoundStep, AnythingButARegularFileAtTheNameIsRefusedAtOnceAndLeftAsItWas)
 {
     const QString target = start.filePath(QStringLiteral("precious.txt"));
-    testsupport::writeFile(target, "keep me");
-    ASSERT_TRUE(QFile::link(target, soundFile()));
-    const QString message = messageOf([&] { content::writeSoundFile(*bundle.resources, start.path()); });
-    EXPECT_EQ(message, QStringLiteral("Cannot create file \"%1\". Too many levels of symbolic links").arg(soundFile()));
-    EXPECT_EQ(testsupport::readFile(target), QByteArray("keep me"));
+    const auto fifo = [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(soundFile()).constData(), 0644), 0); };
+    const auto socket = [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(soundFile());
+        ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> make;
+        const char *reason;
+    } cases[] = {
+        // A FIFO blocked the start for ever once its buffer was full.
+        {"FIFO", fifo, "Not a regular file"},
+        {"socket", socket, "Not a regular file"},
+        {"folder", [&] { ASSERT_TRUE(QDir(start.path()).mkdir(QStringLiteral("mp3temp.mp3"))); },
+         "Is a directory"},
+        {"symbolic link", [&] {
+             testsupport::writeFile(target, "keep me");
+             ASSERT_TRUE(QFile::link(target, soundFile()));
+         }, "Too many levels of symbolic links"},
+        {"dangling symbolic link", [&] { ASSERT_TRUE(QFile::link(start.filePath(QStringLiteral("nowhere")), soundFile())); },
+         "Too many levels of symbolic links"},
+        // No one may write it: refused also for root, who could.
+        {"read-only file", [&] {
+             testsupport::writeFile(soundFile(), "read-only");
+             ASSERT_TRUE(QFile::setPermissions(soundFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+         }, "Permission denied"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(start.path()).removeRecursively() && QDir().mkpath(start.path()));
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(soundFile()).constData(), &before), 0);
+        const QStringList entriesBefore = entries();
+
+        EXPECT_EQ(messageOf([&] { (void)content::writeSoundFile(*bundle.resources, start.path()); }),
+                  QStringLiteral("Cannot create file \"%1\". %2").arg(soundFile(), QLatin1String(c.reason)));
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(soundFile()).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(entries(), entriesBefore);  // no temporary file left
+        if (QFile::exists(target)) {
+            EXPECT_EQ(testsupport::readFile(target), QByteArray("keep me"));
+        }
+    }
+}
+
+TEST_F(SoundStep, TheCloseLeavesAFileAnotherCopyPutUnderTheName)
+{
+    const ReplacedFile mine = content::writeSoundFile(*bundle.resources, start.path());
+    const QByteArray others = QByteArray("ID3") + QByteArray(3000, '\x11');
+    Bundle otherCopy{{std::nullopt, std::nullopt, std::nullopt, others}};
+    const ReplacedFile theirs = content::writeSoundFile(*otherCopy.resources, start.path());
+
+    EXPECT_FALSE(mine.isStillNamed());
+    EXPECT_EQ(testsupport::readFile(mine.readPath()), recording);
+    EXPECT_EQ(testsupport::readFile(theirs.readPath()), others);
+    content::removeSoundFile(&mine);
+    EXPECT_EQ(testsupport::readFile(soundFile()), others);
+    content::removeSoundFile(&theirs);
+    EXPECT_FALSE(QFile::exists(soundFile()));
 }
 
 TEST_F(SoundStep, CreateFailuresNameTheFullPathAndTheSystemText)
 {
-    // Failures that hold for root too: a folder of that name, a start
-    // directory that is gone.
-    ASSERT_TRUE(QDir(start.path()).mkdir(QStringLiteral("mp3temp.mp3")));
-    EXPECT_EQ(messageOf([&] { content::writeSoundFile(*bundle.resources, start.path()); }),
-              QStringLiteral("Cannot create file \"%1\". Is a directory").arg(soundFile()));
-
+    // Failures that hold for root too: a start directory that is gone.
     const QString gone = start.filePath(QStringLiteral("gone"));
     EXPECT_EQ(messageOf([&] { content::writeSoundFile(*bundle.resources, gone); }),
               QStringLiteral("Cannot create file \"%1/mp3temp.mp3\". No such file or directory").arg(gone));
@@ -183,6 +263,7 @@ TEST_F(SoundStep, AMissingRecordingLeavesAnOlderFileAlone)
 
 TEST_F(SoundStep, AWriteThatFallsShortIsAStreamWriteError)
 {
+    testsupport::writeFile(soundFile(), "older run");
     // The file size limit cuts the write short; it is set in a child process
     // so that the test process keeps its own limit.
     const pid_t child = fork();
@@ -198,5 +279,8 @@ TEST_F(SoundStep, AWriteThatFallsShortIsAStreamWriteError)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(QFileInfo(soundFile()).size(), 1000);  // the partial file stays until the close deletes it
+    // Nothing partial is left, under the name or beside it; an older file
+    // stays as it was.
+    EXPECT_EQ(testsupport::readFile(soundFile()), QByteArray("older run"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("mp3temp.mp3")});
 }

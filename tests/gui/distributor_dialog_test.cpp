@@ -21,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 
 using platform::MediaMode;
@@ -127,6 +128,9 @@ protected:
             texts << MessageBox::shown()[i].text;
         return texts;
     }
+
+    // What Play opens: the sound file this run wrote, held open.
+    static QString written() { return Form1->writtenSoundFile()->readPath(); }
 
     static QStringList errorTexts()
     {
@@ -278,32 +282,66 @@ TEST_F(DistributorDialogTest, PauseOrStopBeforePlayShowsTheDeviceErrorAndTheDial
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton2).isEmpty());
     EXPECT_EQ(dialog->MediaPlayer->mode(), MediaMode::Playing);
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton3).isEmpty());
-    const QStringList expected{QStringLiteral("open ") + program->soundFile(), QStringLiteral("play"),
+    const QStringList expected{QStringLiteral("open ") + written(), QStringLiteral("play"),
                                QStringLiteral("pause"), QStringLiteral("resume"), QStringLiteral("stop")};
     EXPECT_EQ(devices.commands, expected);
     EXPECT_EQ(errorTexts(), (QStringList{noDevice, noDevice}));
 }
 
-TEST_F(DistributorDialogTest, PlayWithoutTheSoundFileShowsTheLayersTextAndLeavesNoDevice)
+TEST_F(DistributorDialogTest, PlayKeepsToTheRecordingThisRunWroteWhateverBecameOfTheName)
 {
     showDialog();
-    dialog->SpeedButton1->click();
-    ASSERT_TRUE(dialog->MediaPlayer->isOpen());
+    const QByteArray recording = *Content::sample().recording;
+    // Another copy started in the same folder replaces the name; then it
+    // closes and deletes it.
+    const QString other = program->startDirectory() + QStringLiteral("/other.mp3");
+    testsupport::writeFile(other, "another copy's recording");
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(program->soundFile()).constData()),
+              0);
+    EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
+    EXPECT_EQ(testsupport::readFile(dialog->MediaPlayer->fileName()), recording);
     ASSERT_TRUE(QFile::remove(program->soundFile()));
+    EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
+    EXPECT_EQ(testsupport::readFile(dialog->MediaPlayer->fileName()), recording);
+    const QString open = QStringLiteral("open ") + written();
+    EXPECT_EQ(devices.commands, (QStringList{open, QStringLiteral("play"), QStringLiteral("close"), open,
+                                             QStringLiteral("play")}));
+}
 
+// A start that wrote no sound file plays whatever the name holds, as before.
+class DistributorDialogWithoutRecordingTest : public DistributorDialogTest {
+protected:
+    DistributorDialogWithoutRecordingTest() : DistributorDialogTest(withoutRecording()) {}
+    static Content withoutRecording()
+    {
+        Content content = Content::sample();
+        content.recording.reset();
+        return content;
+    }
+};
+
+TEST_F(DistributorDialogWithoutRecordingTest, PlayWithoutTheSoundFileShowsTheLayersTextAndLeavesNoDevice)
+{
+    ASSERT_EQ(Form1->writtenSoundFile(), nullptr);
+    showDialog();
     EXPECT_EQ(clickAnswering(dialog->SpeedButton1), QStringList{QStringLiteral("The recording was not found.")});
     EXPECT_FALSE(dialog->MediaPlayer->isOpen());
     EXPECT_EQ(devices.open, 0);
     EXPECT_EQ(dialog->MediaPlayer->fileName(), program->soundFile());
-    // The playing device was closed first; play was not attempted.
     const QString open = QStringLiteral("open ") + program->soundFile();
-    EXPECT_EQ(devices.commands, (QStringList{open, QStringLiteral("play"), QStringLiteral("close"), open}));
+    EXPECT_EQ(devices.commands, QStringList{open});
 
     const QString noDevice = QStringLiteral("No MCI device open.");
     EXPECT_EQ(clickAnswering(dialog->SpeedButton2), QStringList{noDevice});
     EXPECT_EQ(clickAnswering(dialog->SpeedButton3), QStringList{noDevice});
     EXPECT_TRUE(clickAnswering(dialog->Button1).isEmpty());
     EXPECT_FALSE(dialog->isVisible());
+
+    // A file put there later is played by its name.
+    testsupport::writeFile(program->soundFile(), "a file of an earlier run");
+    showDialog();
+    EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
+    EXPECT_EQ(devices.commands.mid(1), (QStringList{open, QStringLiteral("play")}));
 }
 
 TEST_F(DistributorDialogTest, ClosingBeforePlayHidesWithoutAMessage)
@@ -324,9 +362,9 @@ TEST_F(DistributorDialogTest, ClosingBeforePlayHidesWithoutAMessage)
 TEST_F(DistributorDialogTest, PlayStartsAfreshEachTimeAndClosingStops)
 {
     showDialog();
-    const QString open = QStringLiteral("open ") + program->soundFile();
+    const QString open = QStringLiteral("open ") + written();
     dialog->SpeedButton1->click();
-    EXPECT_EQ(dialog->MediaPlayer->fileName(), program->soundFile());
+    EXPECT_EQ(dialog->MediaPlayer->fileName(), written());
     EXPECT_EQ(devices.commands, (QStringList{open, QStringLiteral("play")}));
 
     dialog->SpeedButton1->click();

@@ -11,10 +11,12 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -48,21 +50,52 @@ private:
 TEST(FaultMessages, EachContentFaultGivesItsOwnMessageAndTheRestStarts)
 {
     const QByteArray recording = *Content::sample().recording;
+    const auto unchanged = [](const QByteArray &older) {
+        return [older](const QString &path) { EXPECT_EQ(testsupport::readFile(path), older); };
+    };
+    const auto written = [recording](const QString &path) { EXPECT_EQ(testsupport::readFile(path), recording); };
+    const auto absent = [](const QString &path) { EXPECT_FALSE(QFileInfo::exists(path)); };
+    const auto cannotCreate = [](const char *reason) {
+        return [reason](const QString &dir) {
+            return QStringLiteral("Cannot create file \"%1/mp3temp.mp3\". %2.").arg(dir, QLatin1String(reason));
+        };
+    };
     const struct {
         const char *name;
         std::function<void(Content &)> change;
-        bool holdOlderSoundFile;
+        std::function<void(const QString &soundFile, HeldFile &)> prepare;
         QStringList errors;
-        bool soundFileWritten;
+        std::function<QString(const QString &dir)> soundError;
+        std::function<void(const QString &soundFile)> soundFileHolds;
     } cases[] = {
-        {"no photograph", [](Content &c) { c.photo.reset(); }, false, {}, true},
-        {"no recording", [](Content &c) { c.recording.reset(); }, false,
-         {QStringLiteral("Resource MYMP3 not found.")}, false},
-        {"no letter and no address", [](Content &c) { c.letter.reset(); c.email.reset(); }, false,
-         {QStringLiteral("Resource MYTEXT not found."), QStringLiteral("Resource MYEMAIL not found.")}, true},
+        {"no photograph", [](Content &c) { c.photo.reset(); }, {}, {}, {}, written},
+        {"no recording", [](Content &c) { c.recording.reset(); }, {},
+         {QStringLiteral("Resource MYMP3 not found.")}, {}, absent},
+        {"no letter and no address", [](Content &c) { c.letter.reset(); c.email.reset(); }, {},
+         {QStringLiteral("Resource MYTEXT not found."), QStringLiteral("Resource MYEMAIL not found.")}, {}, written},
         // Linux has no mandatory locks: a file another program holds open and
         // locked is replaced all the same, without a message.
-        {"sound file held by another program", [](Content &) {}, true, {}, true},
+        {"sound file held by another program", [](Content &) {},
+         [](const QString &path, HeldFile &held) {
+             testsupport::writeFile(path, QByteArray("an older sound file"));
+             held.hold(path);
+         },
+         {}, {}, written},
+        // A FIFO at the name once blocked the start for ever, before any window.
+        {"FIFO at the name", [](Content &) {},
+         [](const QString &path, HeldFile &) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         {}, cannotCreate("Not a regular file"),
+         [](const QString &path) {
+             struct stat info {};
+             ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+             EXPECT_TRUE(S_ISFIFO(info.st_mode));
+         }},
+        {"read-only sound file", [](Content &) {},
+         [](const QString &path, HeldFile &) {
+             testsupport::writeFile(path, QByteArray("read-only"));
+             ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+         },
+         {}, cannotCreate("Permission denied"), unchanged("read-only")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,10 +103,8 @@ TEST(FaultMessages, EachContentFaultGivesItsOwnMessageAndTheRestStarts)
         c.change(content);
         HeldFile held;
         ProgramFixture program(content, true, true, [&](const QString &dir) {
-            if (!c.holdOlderSoundFile)
-                return;
-            testsupport::writeFile(dir + QStringLiteral("/mp3temp.mp3"), QByteArray("an older sound file"));
-            held.hold(dir + QStringLiteral("/mp3temp.mp3"));
+            if (c.prepare)
+                c.prepare(dir + QStringLiteral("/mp3temp.mp3"), held);
         });
 
         QStringList errors;
@@ -82,11 +113,11 @@ TEST(FaultMessages, EachContentFaultGivesItsOwnMessageAndTheRestStarts)
             EXPECT_EQ(shown.title, Application::title());
             errors << shown.text;
         }
-        EXPECT_EQ(errors, c.errors);
+        QStringList expected = c.errors;
+        if (c.soundError)
+            expected << c.soundError(program.startDirectory());
+        EXPECT_EQ(errors, expected);
         EXPECT_EQ(program.navigated.size(), 5);
-        if (c.soundFileWritten)
-            EXPECT_EQ(testsupport::readFile(program.soundFile()), recording);
-        else
-            EXPECT_FALSE(QFile::exists(program.soundFile()));
+        c.soundFileHolds(program.soundFile());
     }
 }

@@ -6,9 +6,11 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 using platform::EMCIDeviceError;
 using platform::GstAudioDevice;
@@ -188,7 +190,13 @@ TEST_F(GstAudioDeviceTest, OpenFailuresGiveTheSoundLayersTextAndNoDevice)
         QString message;
         int result;
     };
+    // A FIFO of that name once held the UI thread for ever, waiting for a writer.
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("mp3temp.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const std::vector<Case> cases{
+        {fifo, QStringLiteral("The recording is not a regular file."), MediaResult::InvalidFile},
+        {folder.path(), QStringLiteral("The recording is not a regular file."), MediaResult::InvalidFile},
         {testData(QStringLiteral("audio/missing.mp3")), QStringLiteral("Resource not found."),
          MediaResult::FileNotFound},
         {testData(QStringLiteral("audio/damaged.mp3")), QStringLiteral("Could not determine type of stream."),

@@ -2,8 +2,10 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/ConnectionProbe.h"
 #include "platform/ShellOpen.h"
+#include "platform/SingleInstance.h"
 #include "platform/WebBrowser.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,36 @@ TEST(ApplicationTitle, ComesFromTheExecutableName)
     };
     for (const auto &c : cases)
         EXPECT_EQ(applicationTitleFromPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+}
+
+TEST(SingleInstance, EachTitleHasItsOwnValidBusName)
+{
+    const struct {
+        const char *title, *name;
+    } cases[] = {
+        {"Zentravo", "org.zentravo.desktop.Zentravo"},
+        {"Zentravo-anna", "org.zentravo.desktop.Zentravo_2danna"},
+        {"Zentravo_2danna", "org.zentravo.desktop.Zentravo_5f2danna"},
+        {"2go", "org.zentravo.desktop._32go"},
+        {"École", "org.zentravo.desktop._c3_89cole"},
+        {"A b.c", "org.zentravo.desktop.A_20b_2ec"},
+        {"", "org.zentravo.desktop._"},
+    };
+    // A bus name: elements of letters, digits, "_" and "-", none starting
+    // with a digit, at most 255 characters.
+    const QRegularExpression valid(QStringLiteral("^[A-Za-z_-][A-Za-z0-9_-]*(\\.[A-Za-z_-][A-Za-z0-9_-]*)+$"));
+    for (const auto &c : cases) {
+        const QString name = SingleInstance::busNameFor(QString::fromUtf8(c.title));
+        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.title;
+        EXPECT_TRUE(valid.match(name).hasMatch()) << c.title;
+    }
+    // Long titles are cut to the bus's limit and still told apart.
+    const QString longA = QString(300, QLatin1Char('a')), longB = longA + QLatin1Char('b');
+    const QString nameA = SingleInstance::busNameFor(longA), nameB = SingleInstance::busNameFor(longB);
+    EXPECT_LE(nameA.size(), 255);
+    EXPECT_LE(nameB.size(), 255);
+    EXPECT_NE(nameA, nameB);
+    EXPECT_TRUE(valid.match(nameA).hasMatch());
 }
 
 TEST(DefaultErrorHandler, AddsAFullStopOnlyAfterCharactersThatSortAfterIt)

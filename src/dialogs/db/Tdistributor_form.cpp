@@ -163,8 +163,10 @@ void Tdistributor_form::Label2Click(QObject *Sender)
 
 void Tdistributor_form::SpeedButton1Click(QObject *)
 {
-    // Opened anew at every press: playback starts from the beginning.
-    MediaPlayer->setFileName(content::soundFilePath(StartDirectory));
+    // Opened anew at every press: playback starts from the beginning. The
+    // recording is the one this run wrote, whatever another copy of the
+    // program started in the same folder has done to the name since.
+    MediaPlayer->setFileName(content::soundFileToPlay(Form1->writtenSoundFile(), StartDirectory));
     MediaPlayer->Open();
     MediaPlayer->Play();
 }
