@@ -1,12 +1,15 @@
 #include "WebProfile.h"
 
+#include "SiteOrigins.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
 namespace platform {
 
-QWebEngineProfile *sharedWebProfile()
+QWebEngineProfile *sharedWebProfile(const SiteOrigins &siteOrigins)
 {
     static QWebEngineProfile *profile = [] {
         // A child of the application object: it outlives every window's page.
@@ -21,6 +24,9 @@ QWebEngineProfile *sharedWebProfile()
         p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         return p;
     }();
+    profile->cookieStore()->setCookieFilter([siteOrigins](const QWebEngineCookieStore::FilterRequest &request) {
+        return siteOrigins.contains(request.firstPartyUrl);
+    });
     return profile;
 }
 

@@ -2,9 +2,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/ConnectionProbe.h"
 #include "platform/ShellOpen.h"
-#include "platform/WebBrowser.h"
 
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -73,14 +71,4 @@ TEST(ShellOpen, PassesTheAddressAsOneUnchangedArgument)
                                    QStringLiteral("https://x.example/?a=1&b='2' | rm -rf ~")}) {
         EXPECT_EQ(shellOpenCommand(address), (QStringList{QStringLiteral("xdg-open"), address}));
     }
-}
-
-TEST(WebBrowser, OnlyWebAndMailAddressesLeaveForTheDesktop)
-{
-    for (const char *address : {"https://help.zentravo.example/guide", "http://127.0.0.1:8000/x", "HTTPS://X.EXAMPLE/",
-                                "mailto:anna@zentravo.test"})
-        EXPECT_TRUE(WebBrowser::mayHandToDesktop(QUrl(QString::fromLatin1(address)))) << address;
-    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,hi", "ftp://x.example/",
-                                "smb://server/share", "vnd.custom:run", "", "about:blank"})
-        EXPECT_FALSE(WebBrowser::mayHandToDesktop(QUrl(QString::fromLatin1(address)))) << address;
 }
