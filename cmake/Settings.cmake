@@ -13,6 +13,26 @@ else()
     "Got: ${ZENTRAVO_SITE_BASE_ADDRESS}")
 endif()
 
+# ZENTRAVO_SITE_ORIGINS: a list (";" or white space between entries) of
+# origins under the same rule as the base address; compiled in as one text
+# with spaces between the origins.
+string(REGEX REPLACE "[ \t\r\n]+" ";" _zentravo_origins "${ZENTRAVO_SITE_ORIGINS}")
+set(ZENTRAVO_SITE_ORIGINS_TEXT "")
+foreach(origin IN LISTS _zentravo_origins)
+  if(origin STREQUAL "")
+    continue()
+  endif()
+  string(REGEX REPLACE "/+$" "" origin "${origin}")
+  if(NOT origin MATCHES "^https://[^/?#@ ]+$" AND
+     NOT origin MATCHES "^http://(127\\.[0-9.]+|localhost|\\[::1\\])(:[0-9]+)?$")
+    message(FATAL_ERROR
+      "ZENTRAVO_SITE_ORIGINS entries must be https://host[:port] with no path "
+      "(http:// only for a loopback host). Got: ${origin}")
+  endif()
+  string(APPEND ZENTRAVO_SITE_ORIGINS_TEXT " ${origin}")
+endforeach()
+string(STRIP "${ZENTRAVO_SITE_ORIGINS_TEXT}" ZENTRAVO_SITE_ORIGINS_TEXT)
+
 if(NOT ZENTRAVO_SIGNUP_ADDRESS MATCHES "^https://")
   message(FATAL_ERROR "ZENTRAVO_SIGNUP_ADDRESS must be an https:// address")
 endif()

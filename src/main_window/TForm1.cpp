@@ -100,7 +100,7 @@ void TForm1::buildNotebook()
 
     const auto page = [this](const QString &caption) {
         auto *p = new QWidget(TabbedNotebook1);
-        auto *browser = new WebBrowser(p, {0, 0, 792, 469});
+        auto *browser = new WebBrowser(p, {0, 0, 792, 469}, siteOrigins());
         auto *layout = new QVBoxLayout(p);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(browser);

@@ -36,18 +36,20 @@ void MessageBox::error(const QString &title, const QString &text)
     exec(Kind::Error, box);
 }
 
-void MessageBox::message(const QString &title, const QString &text)
+void MessageBox::message(const QString &title, const QString &text, Qt::TextFormat format)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    box.setTextFormat(format);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     exec(Kind::Information, box);
 }
 
-QMessageBox::StandardButton MessageBox::confirm(const QString &title, const QString &text)
+QMessageBox::StandardButton MessageBox::confirm(const QString &title, const QString &text, Qt::TextFormat format)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton);
+    box.setTextFormat(format);
     box.setObjectName(QStringLiteral("ConfirmBox"));
     auto *yes = box.addButton(QMessageBox::Yes);
     auto *no = box.addButton(QMessageBox::No);

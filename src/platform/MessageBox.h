@@ -21,9 +21,11 @@ public:
     // Error box: error icon, one OK button.
     static void error(const QString &title, const QString &text);
     // Plain message: no icon, one OK button (default and cancel).
-    static void message(const QString &title, const QString &text);
+    static void message(const QString &title, const QString &text, Qt::TextFormat format = Qt::AutoText);
     // Confirmation: question icon, "&Yes" (default) and "&No" (cancel).
-    static QMessageBox::StandardButton confirm(const QString &title, const QString &text);
+    // A page's text is shown as Qt::PlainText.
+    static QMessageBox::StandardButton confirm(const QString &title, const QString &text,
+                                               Qt::TextFormat format = Qt::AutoText);
 
     // Scripted: no box is shown; each answers with the next answer set, or
     // else with its escape button (OK, or No for a confirmation).

@@ -1,7 +1,10 @@
 #include "WebProfile.h"
 
+#include "SiteOrigins.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
 namespace platform {
@@ -11,7 +14,7 @@ QString webProfileFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web-profile");
 }
 
-QWebEngineProfile *sharedWebProfile()
+QWebEngineProfile *sharedWebProfile(const SiteOrigins &siteOrigins)
 {
     static QWebEngineProfile *profile = [] {
         // A child of the application object: it outlives every window's page.
@@ -25,6 +28,9 @@ QWebEngineProfile *sharedWebProfile()
         p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         return p;
     }();
+    profile->cookieStore()->setCookieFilter([siteOrigins](const QWebEngineCookieStore::FilterRequest &request) {
+        return siteOrigins.contains(request.firstPartyUrl);
+    });
     return profile;
 }
 

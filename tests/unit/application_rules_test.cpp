@@ -3,7 +3,6 @@
 #include "platform/ConnectionProbe.h"
 #include "platform/ShellOpen.h"
 #include "platform/SingleInstance.h"
-#include "platform/WebBrowser.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -105,14 +104,4 @@ TEST(ShellOpen, PassesTheAddressAsOneUnchangedArgument)
                                    QStringLiteral("https://x.example/?a=1&b='2' | rm -rf ~")}) {
         EXPECT_EQ(shellOpenCommand(address), (QStringList{QStringLiteral("xdg-open"), address}));
     }
-}
-
-TEST(WebBrowser, OnlyWebAndMailAddressesLeaveForTheDesktop)
-{
-    for (const char *address : {"https://help.zentravo.example/guide", "http://127.0.0.1:8000/x", "HTTPS://X.EXAMPLE/",
-                                "mailto:anna@zentravo.test"})
-        EXPECT_TRUE(WebBrowser::mayHandToDesktop(QUrl(QString::fromLatin1(address)))) << address;
-    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,hi", "ftp://x.example/",
-                                "smb://server/share", "vnd.custom:run", "", "about:blank"})
-        EXPECT_FALSE(WebBrowser::mayHandToDesktop(QUrl(QString::fromLatin1(address)))) << address;
 }

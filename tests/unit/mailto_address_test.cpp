@@ -1,4 +1,6 @@
-#include "shell/MailtoAddress.h"
+#include "platform/MailtoAddress.h"
+
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -36,18 +38,50 @@ TEST(MailtoAddress, KeepsTheAddressAndEncodesWhatCouldAddToTheMessage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(shell::mailtoAddress(QString::fromUtf8(c.stored)).toStdString(), c.address);
+        EXPECT_EQ(platform::mailtoAddress(QString::fromUtf8(c.stored)).toStdString(), c.address);
     }
 }
 
 TEST(MailtoAddress, EncodesALoneSurrogate)
 {
     const QString stored = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
-    const QString address = shell::mailtoAddress(stored);
+    const QString address = platform::mailtoAddress(stored);
     EXPECT_TRUE(address.startsWith(QLatin1String("mailto:a%")));
     EXPECT_TRUE(address.endsWith(QLatin1Char('b')));
     for (const QChar c : address)
         EXPECT_FALSE(c.isSurrogate());
+}
+
+TEST(MailtoLink, KeepsTheAddressSubjectCcAndBodyOnly)
+{
+    struct Case {
+        const char *link;  // as a page's link holds it
+        const char *handedOn;
+    };
+    const Case cases[] = {
+        {"mailto:support@zentravo.example", "mailto:support@zentravo.example"},
+        // Every other header goes, whatever its case or place.
+        {"mailto:a@zentravo.test?attach=/home/u/.ssh/id_rsa", "mailto:a@zentravo.test"},
+        {"mailto:a@zentravo.test?subject=Hi&attach=%2Fetc%2Fpasswd&Attachment=x&bcc=b@evil.test&to=c@evil.test",
+         "mailto:a@zentravo.test?subject=Hi"},
+        // Kept headers in one order, names in lower case, the first of each.
+        {"mailto:a@zentravo.test?BODY=b&Cc=c@zentravo.test&subject=s&subject=again",
+         "mailto:a@zentravo.test?subject=s&cc=c@zentravo.test&body=b"},
+        // Values are encoded as the distributor's address is: nothing in them
+        // starts another header.
+        {"mailto:a@zentravo.test?subject=a%26attach%3D%2Fetc%2Fpasswd", "mailto:a@zentravo.test?subject=a%26attach=/etc/passwd"},
+        {"mailto:a@zentravo.test?body=line%0D%0Anext%20one%25", "mailto:a@zentravo.test?body=line%0D%0Anext%20one%25"},
+        // Subject and cc are one line.
+        {"mailto:a@zentravo.test?subject=x%0D%0ABcc:%20b@evil.test", "mailto:a@zentravo.test?subject=x%20Bcc:%20b@evil.test"},
+        {"mailto:a@zentravo.test?cc=c@zentravo.test%0Ab@evil.test", "mailto:a@zentravo.test?cc=c@zentravo.test%20b@evil.test"},
+        // The address part cannot smuggle a header in either.
+        {"mailto:a@zentravo.test%3Fattach%3Dx", "mailto:a@zentravo.test%3Fattach=x"},
+        {"mailto:?subject=no%20address", "mailto:?subject=no%20address"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(platform::mailtoLink(QUrl(QString::fromUtf8(c.link))).toStdString(), c.handedOn);
+    }
 }
 
 } // namespace

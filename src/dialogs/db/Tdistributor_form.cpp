@@ -14,7 +14,7 @@
 #include "platform/Picture.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpeedButton.h"
-#include "shell/MailtoAddress.h"
+#include "platform/MailtoAddress.h"
 
 #include <QFile>
 #include <QFrame>
@@ -156,7 +156,7 @@ void Tdistributor_form::Label2MouseLeave(QObject *) { setLabel2Points(10); }
 void Tdistributor_form::Label2Click(QObject *Sender)
 {
     // The address as it is stored now, not the caption copied at creation.
-    const QString address = shell::mailtoAddress(Form1->Memo2->text());
+    const QString address = platform::mailtoAddress(Form1->Memo2->text());
     if (qobject_cast<Label *>(Sender))
         ShellOpen(address);
 }

@@ -30,7 +30,7 @@ Thowto_form::Thowto_form()
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
 
-    WebBrowser1 = new WebBrowser(this, {0, 0, 749, 448});
+    WebBrowser1 = new WebBrowser(this, {0, 0, 749, 448}, siteOrigins());
 
     // The panel's button first, then the web view.
     QWidget *browserFocus = WebBrowser1->view() ? static_cast<QWidget *>(WebBrowser1->view()) : WebBrowser1;

@@ -1,0 +1,28 @@
+#include "HandOffPage.h"
+
+#include "NavigationPolicy.h"
+#include "ShellOpen.h"
+
+#include <QTimer>
+
+namespace platform {
+
+HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QObject *parent)
+    : QWebEnginePage(profile, parent), siteOrigins_(siteOrigins)
+{
+    QTimer::singleShot(lifetimeMs, this, &QObject::deleteLater);
+}
+
+bool HandOffPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (!isMainFrame || used_)
+        return false;
+    used_ = true;
+    const NavigationDecision decision = decideNavigation({url, type, NavigationFrame::NewWindow, true}, siteOrigins_);
+    if (decision.verdict == NavigationDecision::Verdict::HandOff)
+        ShellOpen(decision.handOffAddress);
+    deleteLater();
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#include "MailtoAddress.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+bool mustEncode(QChar c)
+{
+    switch (c.unicode()) {
+    case u'?':
+    case u'&':
+    case u'#':
+    case u'%':
+        return true;
+    default:
+        break;
+    }
+    // Spaces of every kind, line and paragraph separators, C0 and C1 controls
+    // and DEL; a lone surrogate cannot be written as UTF-8 and is encoded too.
+    return c.isSpace() || c.category() == QChar::Other_Control || c.isSurrogate();
+}
+
+void appendEncoded(QString &out, const QString &text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (const char byte : text.toUtf8()) {
+        const auto b = static_cast<unsigned char>(byte);
+        out += QLatin1Char('%');
+        out += QLatin1Char(hex[b >> 4]);
+        out += QLatin1Char(hex[b & 0x0F]);
+    }
+}
+
+// Appends TEXT with what could end the part it stands in encoded.
+void appendPart(QString &out, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A surrogate pair is one character outside the basic plane: kept.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (mustEncode(c)) {
+            appendEncoded(out, QString(c));
+        } else {
+            out += c;
+        }
+    }
+}
+
+} // namespace
+
+QString mailtoAddress(const QString &text)
+{
+    QString out = QStringLiteral("mailto:");
+    appendPart(out, text.trimmed());
+    return out;
+}
+
+QString mailtoLink(const QUrl &url)
+{
+    QString out = QStringLiteral("mailto:");
+    appendPart(out, url.path(QUrl::FullyDecoded).trimmed());
+    const QList<std::pair<QString, QString>> headers = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    QChar separator = u'?';
+    for (const QLatin1String kept : {QLatin1String("subject"), QLatin1String("cc"), QLatin1String("body")}) {
+        const auto header = std::find_if(headers.begin(), headers.end(), [&](const auto &h) {
+            return h.first.compare(kept, Qt::CaseInsensitive) == 0;
+        });
+        if (header == headers.end())
+            continue;
+        QString value = header->second;
+        if (kept != QLatin1String("body"))
+            value.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        out += separator;
+        out += kept;
+        out += u'=';
+        appendPart(out, value);
+        separator = u'&';
+    }
+    return out;
+}
+
+} // namespace platform

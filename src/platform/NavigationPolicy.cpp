@@ -1,0 +1,53 @@
+#include "NavigationPolicy.h"
+
+#include "MailtoAddress.h"
+
+namespace platform {
+namespace {
+
+using Verdict = NavigationDecision::Verdict;
+
+bool isWeb(const QString &scheme) { return scheme == QLatin1String("http") || scheme == QLatin1String("https"); }
+
+// A navigation a click or a key can start; going back, forward or reloading
+// never leads to a new address.
+bool mayFollowUserAction(QWebEnginePage::NavigationType type)
+{
+    return type != QWebEnginePage::NavigationTypeBackForward && type != QWebEnginePage::NavigationTypeReload;
+}
+
+NavigationDecision refuse() { return {}; }
+
+NavigationDecision handOff(const QString &address) { return {Verdict::HandOff, address, true}; }
+
+} // namespace
+
+NavigationDecision decideNavigation(const NavigationRequest &request, const SiteOrigins &siteOrigins)
+{
+    const QUrl &url = request.url;
+    const QString scheme = url.scheme().toLower();
+
+    if (request.frame == NavigationFrame::Sub) {
+        if (isWeb(scheme) && !url.host().isEmpty())
+            return {Verdict::Accept, {}, false};
+        const bool engineDocument = scheme == QLatin1String("about") &&
+                                    (url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc"));
+        return engineDocument ? NavigationDecision{Verdict::Accept, {}, false} : refuse();
+    }
+
+    if (request.frame == NavigationFrame::Main && siteOrigins.contains(url)) {
+        const bool followsAction = request.type == QWebEnginePage::NavigationTypeLinkClicked ||
+                                   request.type == QWebEnginePage::NavigationTypeFormSubmitted;
+        return {Verdict::Accept, {}, request.userAction && followsAction};
+    }
+
+    if (!request.userAction || !mayFollowUserAction(request.type))
+        return refuse();
+    if (isWeb(scheme) && !url.host().isEmpty())
+        return handOff(url.toString(QUrl::FullyEncoded));
+    if (scheme == QLatin1String("mailto"))
+        return handOff(mailtoLink(url));
+    return refuse();
+}
+
+} // namespace platform

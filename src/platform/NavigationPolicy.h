@@ -1,0 +1,48 @@
+#pragma once
+
+#include "SiteOrigins.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+
+namespace platform {
+
+// Where a navigation would show its page.
+enum class NavigationFrame {
+    Main,       // the view's page itself (a link, a script, a frame targeting the top)
+    Sub,        // a frame inside the view's page
+    NewWindow,  // the first address of a window the page asked for
+};
+
+struct NavigationRequest {
+    QUrl url;
+    QWebEnginePage::NavigationType type = QWebEnginePage::NavigationTypeOther;
+    NavigationFrame frame = NavigationFrame::Main;
+    bool userAction = false;  // the user clicked or pressed Enter or Space in the view a moment ago
+};
+
+struct NavigationDecision {
+    enum class Verdict { Accept, Refuse, HandOff };
+    Verdict verdict = Verdict::Refuse;
+    QString handOffAddress;           // for HandOff: what goes to the desktop
+    bool consumesUserAction = false;  // the user's action is spent on this navigation
+};
+
+// What a view does with a navigation. The views show pages of the site's
+// origins only:
+// - a page of the site's origins loads in the view (http or https);
+// - an http or https address elsewhere in the view or in a new window goes
+//   to the desktop's browser once, and only after the user's own action;
+//   the view stays where it was; without one (a script, a meta refresh, a
+//   redirect) it is refused;
+// - a "mailto:" link after the user's action goes to the mail program with
+//   its address and at most subject, cc and body (mailtoLink());
+// - frames inside a site page load from any http or https origin (a video,
+//   a payment form) and from the engine's own about:blank and about:srcdoc;
+// - everything else is refused, so no other desktop handler is started.
+// A hand-off spends the user's action, and so does a link or form of the
+// site that the action caused, so one action leads to at most one address.
+NavigationDecision decideNavigation(const NavigationRequest &request, const SiteOrigins &siteOrigins);
+
+} // namespace platform

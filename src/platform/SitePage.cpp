@@ -1,0 +1,82 @@
+#include "SitePage.h"
+
+#include "Application.h"
+#include "HandOffPage.h"
+#include "MessageBox.h"
+#include "NavigationPolicy.h"
+#include "RecentUserAction.h"
+#include "ShellOpen.h"
+
+#include <QInputDialog>
+#include <QWebEngineCertificateError>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWidget>
+
+namespace platform {
+
+SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view)
+    : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userAction_(new RecentUserAction(view))
+{
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    // The engine refuses a certificate error that is left unanswered; it is
+    // refused here in so many words.
+    connect(this, &QWebEnginePage::certificateError, this,
+            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+}
+
+bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    const NavigationRequest request{url, type, isMainFrame ? NavigationFrame::Main : NavigationFrame::Sub,
+                                    userAction_->isFresh()};
+    const NavigationDecision decision = decideNavigation(request, siteOrigins_);
+    if (decision.consumesUserAction)
+        userAction_->spend();
+    if (decision.verdict == NavigationDecision::Verdict::HandOff)
+        ShellOpen(decision.handOffAddress);
+    return decision.verdict == NavigationDecision::Verdict::Accept;
+}
+
+QWebEnginePage *SitePage::createWindow(WebWindowType)
+{
+    if (!userAction_->isFresh())
+        return nullptr;
+    userAction_->spend();
+    if (handOff_)
+        handOff_->deleteLater();
+    handOff_ = new HandOffPage(profile(), siteOrigins_, this);
+    return handOff_;
+}
+
+bool SitePage::isShown() const { return view_->isVisible(); }
+
+void SitePage::javaScriptAlert(const QUrl &, const QString &message)
+{
+    if (isShown())
+        MessageBox::message(Application::title(), message, Qt::PlainText);
+}
+
+bool SitePage::javaScriptConfirm(const QUrl &, const QString &message)
+{
+    return isShown() && MessageBox::confirm(Application::title(), message, Qt::PlainText) == QMessageBox::Yes;
+}
+
+bool SitePage::javaScriptPrompt(const QUrl &, const QString &message, const QString &defaultValue, QString *result)
+{
+    if (!isShown())
+        return false;
+    bool accepted = false;
+    const QString answer =
+        QInputDialog::getText(view_, Application::title(), message, QLineEdit::Normal, defaultValue, &accepted);
+    if (accepted && result)
+        *result = answer;
+    return accepted;
+}
+
+} // namespace platform

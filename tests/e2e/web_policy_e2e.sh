@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The site's views against hostile pages: the demo program's site serves
+# tests/e2e/hostile_pages/site, a second server on another port serves
+# hostile_pages/foreign as another origin, and a recording xdg-open stands
+# for the desktop. Each case checks what was handed to the desktop, what the
+# other origin was asked for, the windows, and the profile's cookies.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/fault_lib.sh"
+
+e2e_setup
+
+# ---- the other origin: its own server, port and request log
+foreign_log=$E2E_DIR/foreign.log
+: >"$foreign_log"
+"$BUILD_DIR/zentravo-site" --root "$E2E_LIB_DIR/hostile_pages/foreign" --port 0 \
+    --port-file "$E2E_DIR/foreign.port" --log "$foreign_log" >>"$E2E_DIR/foreign.out" 2>&1 &
+e2e_track_pid $! foreign-site
+e2e_poll 15 test -s "$E2E_DIR/foreign.port" || e2e_fail "the foreign server did not start"
+foreign="http://127.0.0.1:$(head -n 1 "$E2E_DIR/foreign.port")"
+
+# ---- the hostile site on the demo's port, pointing at the other origin
+cp -r "$E2E_LIB_DIR/hostile_pages/site" "$E2E_DIR/site-pages"
+find "$E2E_DIR/site-pages" -name '*.html' -exec sed -i "s|@FOREIGN@|$foreign|g" {} +
+export ZENTRAVO_SITE_ROOT=$E2E_DIR/site-pages
+fault_start_demo_site
+
+# ---- the recording desktop: one line per hand-off, argument count then arguments
+mkdir -p "$E2E_DIR/bin"
+cat >"$E2E_DIR/bin/xdg-open" <<'SH'
+#!/usr/bin/env bash
+{ printf '%s' "$#"; printf '|%s' "$@"; printf '\n'; } >>"$E2E_DIR/handed-off"
+SH
+chmod +x "$E2E_DIR/bin/xdg-open"
+export PATH="$E2E_DIR/bin:$PATH"
+handed_off=$E2E_DIR/handed-off
+: >"$handed_off"
+
+hand_offs() { wc -l <"$handed_off"; }
+wait_for_hand_offs() {
+    e2e_poll 20 bash -c "(( \$(wc -l <'$handed_off') >= $1 ))" && return 0
+    e2e_screenshot "no-hand-off-$1" >/dev/null || true
+    e2e_fail "$2: expected hand-off $1; the log reads: $(cat "$handed_off")"
+}
+# The program's windows (the main window, a dialog, a box), by process.
+program_windows() { wmctrl -lp | awk -v pid="$PROGRAM_PID" '$3 == pid' | wc -l; }
+
+mkdir -p "$E2E_DIR/start"
+cd "$E2E_DIR/start"
+e2e_start_program "$FAULT_PROGRAM"
+cd "$E2E_DIR"
+
+# Without a default route the program first asks to connect.
+main_or_box() {
+    xdotool search --onlyvisible --name "$FAULT_MAIN_TITLE" >/dev/null 2>&1 ||
+        xdotool search --onlyvisible --name "$FAULT_BOX_TITLE" >/dev/null 2>&1
+}
+e2e_poll 60 main_or_box || e2e_fail "neither the main window nor a message box appeared"
+if xdotool search --onlyvisible --name "$FAULT_BOX_TITLE" >/dev/null 2>&1; then
+    fault_answer_box connection-message >/dev/null
+fi
+main=$(e2e_wait_for_window "$FAULT_MAIN_TITLE" 60)
+
+# Every view's page loaded (its script ran), and a frame of the other
+# origin inside a site page loaded too.
+for page in '/' '/member/member\.php\?ref=' '/login/login\.php' '/contactus/contactus\.php' '/howto/howto\.php'; do
+    e2e_wait_for_log_lines "^GET ${page}" 1 60
+done
+e2e_poll 30 grep -q '^GET /frame\.html$' "$foreign_log" ||
+    e2e_fail "the other origin's frame inside the home page did not load: $(cat "$foreign_log")"
+
+# The home page's script (ten window.open to the other origin, three empty
+# ones) is through when it asks for its marker.
+e2e_wait_for_log_lines '^GET /script-done\.txt$' 1 60
+
+# ---- a hidden tab's alert, confirm and prompt: no box, answered as cancelled
+fault_no_box_for 2
+(($(program_windows) == 1)) || e2e_fail "windows besides the main window: $(wmctrl -lp)"
+
+# The home page's blocks, 120 pixels high from the view's top-left corner
+# (below the 47-pixel toolbar and the tabs).
+view_top=$((47 + 30))
+click_block() { xdotool mousemove --window "$main" 200 $((view_top + 60 + 120 * ($1 - 1))) click 1; }
+
+# ---- 1. a clicked smb:// link: refused, nothing started (proven by the
+# hand-offs that follow it in the log)
+click_block 1
+# ---- 2. a target=_blank link to the other origin: handed off once
+click_block 2
+wait_for_hand_offs 1 "the new-window link"
+# ---- 3. a mail link with attach= and bcc=: handed on without them
+click_block 3
+wait_for_hand_offs 2 "the mail link with an attachment"
+# ---- 4. the site's own mail link
+click_block 4
+wait_for_hand_offs 3 "the site's mail link"
+# ---- 5. the sign-up button (toolbar x 153..316) still goes to the desktop
+xdotool mousemove --window "$main" 230 20 click 1
+wait_for_hand_offs 4 "sign-up"
+
+# ---- 6. the how-to dialog's view: its script's location= and window.open
+# are refused; its new-window link is handed off after a click
+xdotool mousemove --window "$main" 76 21 click 1
+howto=$(e2e_wait_for_window '^How To Make Money\?$' 30)
+# The page is on screen once the dialog shows more than its panel's few colours.
+dialog_drawn() {
+    local colours
+    colours=$(import -display "$DISPLAY" -window "$howto" png:- 2>/dev/null | identify -format '%k' - 2>/dev/null) || return 1
+    ((colours > 20))
+}
+e2e_poll 30 dialog_drawn || e2e_fail "the how-to page did not show"
+xdotool mousemove --window "$howto" 200 60 click 1
+wait_for_hand_offs 5 "the how-to page's link"
+e2e_screenshot howto-dialog >/dev/null
+# The join tab stays on its page after its script's location= was refused.
+xdotool mousemove --window "$main" 78 78 click 1
+e2e_screenshot join-tab >/dev/null
+
+expected="1|$foreign/blank-target
+1|mailto:support@zentravo.example?subject=Hello
+1|mailto:support@zentravo.example
+1|https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B
+1|$foreign/howto-link"
+[[ $(cat "$handed_off") == "$expected" ]] ||
+    e2e_fail "hand-offs differ; expected:
+$expected
+got:
+$(cat "$handed_off")"
+
+# ---- the other origin was asked for its frame only: no script location=,
+# meta refresh, window.open, new-window link, confirm, prompt or camera
+# reached it, long after every page's script ran
+unexpected=$(grep -v '^GET /frame\.html$' "$foreign_log" || true)
+[[ -z $unexpected ]] || e2e_fail "the other origin was asked for: $unexpected"
+# The how-to dialog and the main window; no box, no window of a page.
+(($(program_windows) == 2)) || e2e_fail "unexpected windows: $(wmctrl -lp)"
+kill -0 "$PROGRAM_PID" || e2e_fail "the program ended"
+
+# ---- cookies: the site's page keeps its cookie; no other origin wrote one
+wmctrl -i -c "$main"
+e2e_poll 30 e2e__gone "$PROGRAM_PID" || e2e_fail "the program did not end when its window was closed"
+status=0
+wait "$PROGRAM_PID" || status=$?
+[[ $status == 0 ]] || e2e_fail "exit status $status"
+cookies=$XDG_DATA_HOME/Zentravo-demo/web-profile/Cookies
+[[ -f $cookies ]] || e2e_fail "no cookie store at $cookies: $(find "$XDG_DATA_HOME" -maxdepth 3)"
+grep -q site_cookie "$cookies" || e2e_fail "the site's own cookie was not kept"
+! grep -q foreign_cookie "$cookies" || e2e_fail "the other origin wrote a cookie into the profile"
+
+e2e_log "web policy end to end: all checks passed"
