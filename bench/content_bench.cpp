@@ -1,6 +1,6 @@
 // Times the sound step (the recording written from the mapped executable
 // into mp3temp.mp3) against `cp` of the same bytes on the same disk.
-#include "content/SoundFile.h"
+#include "core/SoundFile.h"
 #include "core/ResourceBundle.h"
 #include "core/Resources.h"
 
@@ -60,7 +60,7 @@ int main()
 
     core::Resources resources(executable);
     const QString start = dir.path();
-    const qint64 step = bestOf([&] { content::writeSoundFile(resources, start); });
+    const qint64 step = bestOf([&] { core::writeSoundFile(resources, start); });
     const QString copy = dir.filePath(QStringLiteral("copy.mp3"));
     const qint64 cp = bestOf([&] { QProcess::execute(QStringLiteral("cp"), {recordingFile, copy}); });
 

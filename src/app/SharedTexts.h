@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BuiltInSettings.h"
-#include "platform/SiteOrigins.h"
+#include "web/SiteOrigins.h"
 
 #include <QString>
 
@@ -11,9 +11,9 @@ inline const QString SiteBaseAddress = QString::fromUtf8(kSiteBaseAddress);
 
 // The origins whose pages the site's views show: the base address's and
 // those of ZENTRAVO_SITE_ORIGINS.
-inline platform::SiteOrigins siteOrigins()
+inline web::SiteOrigins siteOrigins()
 {
-    return platform::SiteOrigins::fromAddresses(SiteBaseAddress + u' ' + QString::fromUtf8(kSiteOrigins));
+    return web::SiteOrigins::fromAddresses(SiteBaseAddress + u' ' + QString::fromUtf8(kSiteOrigins));
 }
 
 // The process's current directory when the main window was created; the

@@ -4,8 +4,8 @@
 #include "main_window/TForm1.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
-#include "platform/SingleInstance.h"
-#include "platform/WebProfile.h"
+#include "desktop/SingleInstance.h"
+#include "web/WebProfile.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -29,18 +29,18 @@ int main(int, char **argv)
 
     // One running program per copy and user, settled before anything is
     // asked, written or requested.
-    platform::SingleInstance instance(platform::Application::title(), platform::webProfileFolder());
+    desktop::SingleInstance instance(platform::Application::title(), web::webProfileFolder());
     switch (instance.claim()) {
-    case platform::SingleInstance::Claim::HandedOver:
+    case desktop::SingleInstance::Claim::HandedOver:
         return 0;
-    case platform::SingleInstance::Claim::AlreadyRunning:
+    case desktop::SingleInstance::Claim::AlreadyRunning:
         platform::MessageBox::message(platform::Application::title(),
                                       QStringLiteral("%1 is already running.").arg(platform::Application::title()));
         return 0;
-    case platform::SingleInstance::Claim::First:
+    case desktop::SingleInstance::Claim::First:
         break;
     }
-    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &instance,
+    QObject::connect(&instance, &desktop::SingleInstance::activationRequested, &instance,
                      [&application] { application.activateMainForm(); });
 
     try {

@@ -1,5 +1,5 @@
 #include "IsInternetConnected.h"
 
-#include "platform/ConnectionProbe.h"
+#include "desktop/ConnectionProbe.h"
 
-bool IsInternetConnected() { return platform::ConnectionProbe::isConnected(); }
+bool IsInternetConnected() { return desktop::ConnectionProbe::isConnected(); }

@@ -4,15 +4,15 @@
 #include "PageAddresses.h"
 #include "app/SharedTexts.h"
 #include "content/ContentSteps.h"
-#include "content/SoundFile.h"
+#include "core/SoundFile.h"
 #include "dialogs/about/Tabout_form.h"
 #include "dialogs/db/Tdistributor_form.h"
 #include "dialogs/howto/Thowto_form.h"
 #include "platform/Application.h"
 #include "platform/Artwork.h"
-#include "platform/Beep.h"
+#include "desktop/Beep.h"
 #include "platform/EventHandler.h"
-#include "platform/Files.h"
+#include "core/Files.h"
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 #include "platform/Hint.h"
@@ -22,16 +22,19 @@
 #include "platform/MessageBox.h"
 #include "platform/Picture.h"
 #include "core/Resources.h"
-#include "platform/ShellOpen.h"
+#include "desktop/DesktopHandOff.h"
 #include "platform/SpeedButton.h"
 #include "platform/TabbedNotebook.h"
-#include "platform/WebBrowser.h"
+#include "web/SiteView.h"
 
 #include <QFile>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 using namespace platform;
+using namespace core;
+using namespace desktop;
+using namespace web;
 
 TForm1::TForm1()
 {
@@ -100,7 +103,7 @@ void TForm1::buildNotebook()
 
     const auto page = [this](const QString &caption) {
         auto *p = new QWidget(TabbedNotebook1);
-        auto *browser = new WebBrowser(p, {0, 0, 792, 469}, siteOrigins());
+        auto *browser = new web::SiteView(p, {0, 0, 792, 469}, siteOrigins());
         auto *layout = new QVBoxLayout(p);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(browser);
@@ -131,12 +134,12 @@ void TForm1::buildContentHolder()
 void TForm1::FormCreate(QObject *)
 {
     if (!IsInternetConnected()) {
-        Beep();
+        desktop::beep();
         MessageBox::message(Application::title(),
                             QStringLiteral("You must connect to the internet before your proceed !"));
     }
 
-    StartDirectory = currentDirectory();
+    StartDirectory = core::currentDirectory();
 
     // Each step runs whatever became of the one before it: a damaged photograph
     // must not cost the letter, the address, the recording or the site pages.
@@ -144,13 +147,13 @@ void TForm1::FormCreate(QObject *)
     guarded([&] { content::loadJpegResource(resources, core::kPhotograph, *Image1); });
     guarded([&] { content::loadTextResource(resources, core::kLetter, *Memo1); });
     guarded([&] { content::loadTextResource(resources, core::kEmailAddress, *Memo2); });
-    guarded([&] { soundFile_.emplace(content::writeSoundFile(resources, StartDirectory)); });
+    guarded([&] { soundFile_.emplace(core::writeSoundFile(resources, StartDirectory)); });
 
     const PageAddresses pages = composePageAddresses(SiteBaseAddress, Memo2->text());
-    WebBrowser1->Navigate(pages.home.toStdU16String());
-    WebBrowser2->Navigate(pages.join.toStdU16String());
-    WebBrowser3->Navigate(pages.login.toStdU16String());
-    WebBrowser4->Navigate(pages.contact.toStdU16String());
+    WebBrowser1->navigate(pages.home.toStdU16String());
+    WebBrowser2->navigate(pages.join.toStdU16String());
+    WebBrowser3->navigate(pages.login.toStdU16String());
+    WebBrowser4->navigate(pages.contact.toStdU16String());
 }
 
 void TForm1::TabbedNotebook1Click(QObject *)
@@ -168,7 +171,7 @@ void TForm1::SpeedButton1Click(QObject *)
 void TForm1::SpeedButton5Click(QObject *Sender)
 {
     if (qobject_cast<SpeedButton *>(Sender))
-        ShellOpen(QString::fromUtf8(kSignUpAddress));
+        desktop::handOff(QString::fromUtf8(kSignUpAddress));
 }
 
 void TForm1::SpeedButton2Click(QObject *) { distributor_form->showModeless(); }
@@ -177,4 +180,4 @@ void TForm1::SpeedButton3Click(QObject *) { about_form->showModeless(); }
 
 void TForm1::SpeedButton4Click(QObject *) { howto_form->showModeless(); }
 
-void TForm1::FormClose(QObject *) { content::removeSoundFile(writtenSoundFile()); }
+void TForm1::FormClose(QObject *) { core::removeSoundFile(writtenSoundFile()); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/ReplacedFile.h"
+#include "core/ReplacedFile.h"
 
 #include <QFrame>
 #include <optional>
@@ -11,8 +11,10 @@ class Memo;
 class Picture;
 class SpeedButton;
 class TabbedNotebook;
-class WebBrowser;
 } // namespace platform
+namespace web {
+class SiteView;
+}
 
 // The main window: a toolbar of five commands over a notebook of four site
 // pages, and the hidden content holder with the distributor's photograph,
@@ -29,10 +31,10 @@ public:
     platform::SpeedButton *SpeedButton5;
     platform::SpeedButton *SpeedButton1;
     platform::TabbedNotebook *TabbedNotebook1;
-    platform::WebBrowser *WebBrowser1;
-    platform::WebBrowser *WebBrowser2;
-    platform::WebBrowser *WebBrowser3;
-    platform::WebBrowser *WebBrowser4;
+    web::SiteView *WebBrowser1;
+    web::SiteView *WebBrowser2;
+    web::SiteView *WebBrowser3;
+    web::SiteView *WebBrowser4;
     QFrame *Panel1;
     platform::Picture *Image1;
     platform::Memo *Memo1;
@@ -49,14 +51,14 @@ public:
 
     // The sound file this run wrote at its creation, held open until the
     // window goes; null when it could not be written.
-    const platform::ReplacedFile *writtenSoundFile() const { return soundFile_ ? &*soundFile_ : nullptr; }
+    const core::ReplacedFile *writtenSoundFile() const { return soundFile_ ? &*soundFile_ : nullptr; }
 
 private:
     void buildToolBar();
     void buildNotebook();
     void buildContentHolder();
 
-    std::optional<platform::ReplacedFile> soundFile_;
+    std::optional<core::ReplacedFile> soundFile_;
 };
 
 // The main window, by its program-wide name.

@@ -1,10 +1,10 @@
 #include "content/ContentSteps.h"
-#include "content/SoundFile.h"
+#include "core/SoundFile.h"
 #include "core/ContentNames.h"
 #include "core/TextFromResource.h"
 #include "platform/Memo.h"
 #include "platform/Picture.h"
-#include "platform/ReplacedFile.h"
+#include "core/ReplacedFile.h"
 #include "core/Resources.h"
 
 #include "ProgramFixture.h"
@@ -138,7 +138,7 @@ protected:
     QTemporaryDir start;
     QByteArray recording = QByteArray("ID3") + QByteArray(5000, '\x5a');
     Bundle bundle{{std::nullopt, std::nullopt, std::nullopt, recording}};
-    QString soundFile() const { return content::soundFilePath(start.path()); }
+    QString soundFile() const { return core::soundFilePath(start.path()); }
     // The start folder's entries, hidden ones included.
     QStringList entries() const
     {
@@ -154,16 +154,16 @@ TEST_F(SoundStep, ReplacesAnOlderFileWithANewOneHoldingExactlyTheRecording)
     const QString otherName = start.filePath(QStringLiteral("older-link"));
     ASSERT_EQ(::link(QFile::encodeName(soundFile()).constData(), QFile::encodeName(otherName).constData()), 0);
 
-    const ReplacedFile written = content::writeSoundFile(*bundle.resources, start.path());
+    const ReplacedFile written = core::writeSoundFile(*bundle.resources, start.path());
     EXPECT_EQ(testsupport::readFile(soundFile()), recording);
     EXPECT_EQ(testsupport::readFile(otherName), QByteArray(100000, 'o'));
     EXPECT_TRUE(written.isStillNamed());
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("mp3temp.mp3"), QStringLiteral("older-link")}));
 
-    content::removeSoundFile(&written);
+    core::removeSoundFile(&written);
     EXPECT_FALSE(QFile::exists(soundFile()));
-    content::removeSoundFile(&written);  // nothing there: nothing happens
-    content::removeSoundFile(nullptr);
+    core::removeSoundFile(&written);  // nothing there: nothing happens
+    core::removeSoundFile(nullptr);
     EXPECT_EQ(testsupport::readFile(written.readPath()), recording);  // still open for the player
 }
 
@@ -211,7 +211,7 @@ TEST_F(SoundStep, AnythingButARegularFileAtTheNameIsRefusedAtOnceAndLeftAsItWas)
         ASSERT_EQ(::lstat(QFile::encodeName(soundFile()).constData(), &before), 0);
         const QStringList entriesBefore = entries();
 
-        EXPECT_EQ(messageOf([&] { (void)content::writeSoundFile(*bundle.resources, start.path()); }),
+        EXPECT_EQ(messageOf([&] { (void)core::writeSoundFile(*bundle.resources, start.path()); }),
                   QStringLiteral("Cannot create file \"%1\". %2").arg(soundFile(), QLatin1String(c.reason)));
 
         struct stat after {};
@@ -227,17 +227,17 @@ TEST_F(SoundStep, AnythingButARegularFileAtTheNameIsRefusedAtOnceAndLeftAsItWas)
 
 TEST_F(SoundStep, TheCloseLeavesAFileAnotherCopyPutUnderTheName)
 {
-    const ReplacedFile mine = content::writeSoundFile(*bundle.resources, start.path());
+    const ReplacedFile mine = core::writeSoundFile(*bundle.resources, start.path());
     const QByteArray others = QByteArray("ID3") + QByteArray(3000, '\x11');
     Bundle otherCopy{{std::nullopt, std::nullopt, std::nullopt, others}};
-    const ReplacedFile theirs = content::writeSoundFile(*otherCopy.resources, start.path());
+    const ReplacedFile theirs = core::writeSoundFile(*otherCopy.resources, start.path());
 
     EXPECT_FALSE(mine.isStillNamed());
     EXPECT_EQ(testsupport::readFile(mine.readPath()), recording);
     EXPECT_EQ(testsupport::readFile(theirs.readPath()), others);
-    content::removeSoundFile(&mine);
+    core::removeSoundFile(&mine);
     EXPECT_EQ(testsupport::readFile(soundFile()), others);
-    content::removeSoundFile(&theirs);
+    core::removeSoundFile(&theirs);
     EXPECT_FALSE(QFile::exists(soundFile()));
 }
 
@@ -245,10 +245,10 @@ TEST_F(SoundStep, CreateFailuresNameTheFullPathAndTheSystemText)
 {
     // Failures that hold for root too: a start directory that is gone.
     const QString gone = start.filePath(QStringLiteral("gone"));
-    EXPECT_EQ(messageOf([&] { content::writeSoundFile(*bundle.resources, gone); }),
+    EXPECT_EQ(messageOf([&] { core::writeSoundFile(*bundle.resources, gone); }),
               QStringLiteral("Cannot create file \"%1/mp3temp.mp3\". No such file or directory").arg(gone));
     // The path is cleaned as a full path.
-    EXPECT_EQ(messageOf([&] { content::writeSoundFile(*bundle.resources, gone + QStringLiteral("/../gone")); }),
+    EXPECT_EQ(messageOf([&] { core::writeSoundFile(*bundle.resources, gone + QStringLiteral("/../gone")); }),
               QStringLiteral("Cannot create file \"%1/mp3temp.mp3\". No such file or directory").arg(gone));
 }
 
@@ -256,7 +256,7 @@ TEST_F(SoundStep, AMissingRecordingLeavesAnOlderFileAlone)
 {
     testsupport::writeFile(soundFile(), "older run");
     Bundle none({QByteArray(), QByteArray("x"), QByteArray("y"), std::nullopt});
-    EXPECT_EQ(messageOf([&] { content::writeSoundFile(*none.resources, start.path()); }),
+    EXPECT_EQ(messageOf([&] { core::writeSoundFile(*none.resources, start.path()); }),
               QStringLiteral("Resource MYMP3 not found"));
     EXPECT_EQ(testsupport::readFile(soundFile()), QByteArray("older run"));
 }
@@ -272,7 +272,7 @@ TEST_F(SoundStep, AWriteThatFallsShortIsAStreamWriteError)
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const QString message = messageOf([&] { content::writeSoundFile(*bundle.resources, start.path()); });
+        const QString message = messageOf([&] { core::writeSoundFile(*bundle.resources, start.path()); });
         ::_exit(message == QLatin1String("Stream write error") ? 0 : 1);
     }
     int status = 0;

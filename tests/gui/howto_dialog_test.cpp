@@ -7,7 +7,7 @@
 #include "main_window/TForm1.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
-#include "platform/WebBrowser.h"
+#include "web/SiteView.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -51,7 +51,7 @@ TEST(HowToDialog, AFailedRequestShowsTheErrorBoxAndTheDialogIsCreatedAllTheSame)
     testsupport::ProgramFixture program(testsupport::Content::sample(), true, /*createDialogs=*/false);
     program.application().createForm(distributor_form);
     program.application().createForm(about_form);
-    platform::WebBrowser::setStandIn([](platform::WebBrowser *, const std::u16string &) {
+    web::SiteView::setStandIn([](web::SiteView *, const std::u16string &) {
         throw core::Error(QStringLiteral("The web view cannot load pages"));
     });
     platform::MessageBox::shown().clear();

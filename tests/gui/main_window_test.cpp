@@ -5,13 +5,13 @@
 #include "main_window/PageAddresses.h"
 #include "main_window/TForm1.h"
 #include "platform/Application.h"
-#include "platform/Beep.h"
+#include "desktop/Beep.h"
 #include "platform/Memo.h"
 #include "platform/MessageBox.h"
 #include "platform/Picture.h"
 #include "platform/SpeedButton.h"
 #include "platform/TabbedNotebook.h"
-#include "platform/WebBrowser.h"
+#include "web/SiteView.h"
 
 #include "ProgramFixture.h"
 #include "TestSupport.h"
@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace desktop;
+using namespace web;
 using testsupport::Content;
 using testsupport::ProgramFixture;
 

@@ -6,12 +6,12 @@
 #include "dialogs/howto/Thowto_form.h"
 #include "main_window/TForm1.h"
 #include "platform/Application.h"
-#include "platform/ConnectionProbe.h"
+#include "desktop/ConnectionProbe.h"
 #include "platform/MessageBox.h"
 #include "core/ResourceBundle.h"
 #include "core/Resources.h"
-#include "platform/ShellOpen.h"
-#include "platform/WebBrowser.h"
+#include "desktop/DesktopHandOff.h"
+#include "web/SiteView.h"
 
 #include <QDir>
 
@@ -57,10 +57,10 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected, bool crea
     const QString executable = dir_.path() + QStringLiteral("/.executable");
     writeExecutable(executable, content);
     core::Resources::setModulePath(executable);
-    platform::WebBrowser::setStandIn(
-        [this](platform::WebBrowser *, const std::u16string &address) { navigated << QString::fromStdU16String(address); });
-    platform::setShellOpenStandIn([this](const QString &address) { shellOpened << address; });
-    platform::ConnectionProbe::setFixedAnswer(connected);
+    web::SiteView::setStandIn(
+        [this](web::SiteView *, const std::u16string &address) { navigated << QString::fromStdU16String(address); });
+    desktop::setHandOffStandIn([this](const QString &address) { shellOpened << address; });
+    desktop::ConnectionProbe::setFixedAnswer(connected);
     platform::MessageBox::shown().clear();
     platform::MessageBox::setScripted(true);
 
@@ -82,9 +82,9 @@ ProgramFixture::~ProgramFixture()
 {
     application_.reset();
     QDir::setCurrent(previousDirectory_);
-    platform::WebBrowser::setStandIn({});
-    platform::setShellOpenStandIn({});
-    platform::ConnectionProbe::setFixedAnswer(std::nullopt);
+    web::SiteView::setStandIn({});
+    desktop::setHandOffStandIn({});
+    desktop::ConnectionProbe::setFixedAnswer(std::nullopt);
     platform::MessageBox::clearNextAnswer();
     platform::MessageBox::setScripted(false);
     core::Resources::setModulePath(QStringLiteral("/proc/self/exe"));

@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 #include "platform/ApplicationTitle.h"
-#include "platform/ConnectionProbe.h"
-#include "platform/ShellOpen.h"
-#include "platform/SingleInstance.h"
+#include "desktop/ConnectionProbe.h"
+#include "desktop/DesktopHandOff.h"
+#include "desktop/SingleInstance.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace desktop;
 
 TEST(ApplicationTitle, ComesFromTheExecutableName)
 {
@@ -102,6 +103,6 @@ TEST(ShellOpen, PassesTheAddressAsOneUnchangedArgument)
     for (const QString &address : {QStringLiteral("https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B"),
                                    QStringLiteral("mailto:a\"b;c$(touch x)@example.test"),
                                    QStringLiteral("https://x.example/?a=1&b='2' | rm -rf ~")}) {
-        EXPECT_EQ(shellOpenCommand(address), (QStringList{QStringLiteral("xdg-open"), address}));
+        EXPECT_EQ(handOffCommand(address), (QStringList{QStringLiteral("xdg-open"), address}));
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/MailtoAddress.h"
+#include "desktop/MailtoAddress.h"
 
 #include <QUrl>
 
@@ -38,14 +38,14 @@ TEST(MailtoAddress, KeepsTheAddressAndEncodesWhatCouldAddToTheMessage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(platform::mailtoAddress(QString::fromUtf8(c.stored)).toStdString(), c.address);
+        EXPECT_EQ(desktop::mailtoAddress(QString::fromUtf8(c.stored)).toStdString(), c.address);
     }
 }
 
 TEST(MailtoAddress, EncodesALoneSurrogate)
 {
     const QString stored = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
-    const QString address = platform::mailtoAddress(stored);
+    const QString address = desktop::mailtoAddress(stored);
     EXPECT_TRUE(address.startsWith(QLatin1String("mailto:a%")));
     EXPECT_TRUE(address.endsWith(QLatin1Char('b')));
     for (const QChar c : address)
@@ -80,7 +80,7 @@ TEST(MailtoLink, KeepsTheAddressSubjectCcAndBodyOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.link);
-        EXPECT_EQ(platform::mailtoLink(QUrl(QString::fromUtf8(c.link))).toStdString(), c.handedOn);
+        EXPECT_EQ(desktop::mailtoLink(QUrl(QString::fromUtf8(c.link))).toStdString(), c.handedOn);
     }
 }
 

@@ -1,13 +1,13 @@
-#include "platform/NavigationPolicy.h"
+#include "web/NavigationPolicy.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::decideNavigation;
-using platform::NavigationFrame;
-using platform::SiteOrigins;
-using Verdict = platform::NavigationDecision::Verdict;
+using web::decideNavigation;
+using web::NavigationFrame;
+using web::SiteOrigins;
+using Verdict = web::NavigationDecision::Verdict;
 using Type = QWebEnginePage::NavigationType;
 
 TEST(SiteOrigins, MatchSchemeHostAndPort)

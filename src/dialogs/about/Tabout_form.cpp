@@ -11,12 +11,14 @@
 #include "platform/Label.h"
 #include "platform/Memo.h"
 #include "platform/Picture.h"
-#include "platform/ShellOpen.h"
+#include "desktop/DesktopHandOff.h"
 
 #include <QFile>
 #include <QTextOption>
 
 using namespace platform;
+using namespace core;
+using namespace desktop;
 
 namespace {
 
@@ -89,11 +91,11 @@ void Tabout_form::Label1MouseLeave(QObject *) { Label1->setFontPixelSize(pointsT
 void Tabout_form::Label1Click(QObject *Sender)
 {
     if (qobject_cast<Label *>(Sender))
-        ShellOpen(QStringLiteral("mailto:") + authorMailAddress());
+        desktop::handOff(QStringLiteral("mailto:") + authorMailAddress());
 }
 
 void Tabout_form::Image1Click(QObject *Sender)
 {
     if (qobject_cast<Picture *>(Sender))
-        ShellOpen(QStringLiteral("mailto:") + authorMailAddress());
+        desktop::handOff(QStringLiteral("mailto:") + authorMailAddress());
 }

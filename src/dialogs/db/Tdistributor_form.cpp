@@ -1,7 +1,7 @@
 #include "Tdistributor_form.h"
 
 #include "app/SharedTexts.h"
-#include "content/SoundFile.h"
+#include "core/SoundFile.h"
 #include "main_window/TForm1.h"
 #include "platform/Artwork.h"
 #include "platform/EventHandler.h"
@@ -12,15 +12,17 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Memo.h"
 #include "platform/Picture.h"
-#include "platform/ShellOpen.h"
+#include "desktop/DesktopHandOff.h"
 #include "platform/SpeedButton.h"
-#include "platform/MailtoAddress.h"
+#include "desktop/MailtoAddress.h"
 
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
 
 using namespace platform;
+using namespace core;
+using namespace desktop;
 
 namespace {
 
@@ -33,7 +35,7 @@ AudioDeviceFactory &deviceStandIn()
 const QColor teal(0, 128, 128);
 const QColor blue(0, 0, 255);
 // The classic desktop colour behind the letter, with white text on it.
-const QColor desktop(0, 128, 128);
+const QColor desktopColour(0, 128, 128);
 
 // A label's text colour. Its text role is fixed: on the button-face
 // background of the window it would otherwise be drawn in the button-text
@@ -107,7 +109,7 @@ Tdistributor_form::Tdistributor_form()
     {
         QPalette palette = Memo1->palette();
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            palette.setColor(group, QPalette::Base, desktop);
+            palette.setColor(group, QPalette::Base, desktopColour);
             palette.setColor(group, QPalette::Text, Qt::white);
         }
         Memo1->setPalette(palette);
@@ -156,9 +158,9 @@ void Tdistributor_form::Label2MouseLeave(QObject *) { setLabel2Points(10); }
 void Tdistributor_form::Label2Click(QObject *Sender)
 {
     // The address as it is stored now, not the caption copied at creation.
-    const QString address = platform::mailtoAddress(Form1->Memo2->text());
+    const QString address = desktop::mailtoAddress(Form1->Memo2->text());
     if (qobject_cast<Label *>(Sender))
-        ShellOpen(address);
+        desktop::handOff(address);
 }
 
 void Tdistributor_form::SpeedButton1Click(QObject *)
@@ -166,7 +168,7 @@ void Tdistributor_form::SpeedButton1Click(QObject *)
     // Opened anew at every press: playback starts from the beginning. The
     // recording is the one this run wrote, whatever another copy of the
     // program started in the same folder has done to the name since.
-    MediaPlayer->setFileName(content::soundFileToPlay(Form1->writtenSoundFile(), StartDirectory));
+    MediaPlayer->setFileName(core::soundFileToPlay(Form1->writtenSoundFile(), StartDirectory));
     MediaPlayer->Open();
     MediaPlayer->Play();
 }

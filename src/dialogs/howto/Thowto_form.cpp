@@ -3,11 +3,12 @@
 #include "app/SharedTexts.h"
 #include "platform/EventHandler.h"
 #include "platform/Fonts.h"
-#include "platform/WebBrowser.h"
+#include "web/SiteView.h"
 
 #include <QWebEngineView>
 
 using namespace platform;
+using namespace web;
 
 Thowto_form::Thowto_form()
 {
@@ -30,7 +31,7 @@ Thowto_form::Thowto_form()
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
 
-    WebBrowser1 = new WebBrowser(this, {0, 0, 749, 448}, siteOrigins());
+    WebBrowser1 = new web::SiteView(this, {0, 0, 749, 448}, siteOrigins());
 
     // The panel's button first, then the web view.
     QWidget *browserFocus = WebBrowser1->view() ? static_cast<QWidget *>(WebBrowser1->view()) : WebBrowser1;
@@ -42,7 +43,7 @@ Thowto_form::Thowto_form()
 void Thowto_form::FormCreate(QObject *)
 {
     const QString address = SiteBaseAddress + QStringLiteral("/howto/howto.php");
-    WebBrowser1->Navigate(address.toStdU16String());
+    WebBrowser1->navigate(address.toStdU16String());
 }
 
 void Thowto_form::Button1Click(QObject *) { close(); }

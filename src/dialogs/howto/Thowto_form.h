@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QPushButton>
 
-namespace platform {
-class WebBrowser;
+namespace web {
+class SiteView;
 }
 
 // The how-to dialog: the member site's how-to page in a web view, with a
@@ -18,7 +18,7 @@ public:
     Thowto_form();
 
     QFrame *Panel1;
-    platform::WebBrowser *WebBrowser1;
+    web::SiteView *WebBrowser1;
     QPushButton *Button1;
 
     void Button1Click(QObject *Sender);

@@ -4,7 +4,7 @@
 #include <QUrlQuery>
 #include <algorithm>
 
-namespace platform {
+namespace desktop {
 namespace {
 
 bool mustEncode(QChar c)
@@ -84,4 +84,4 @@ QString mailtoLink(const QUrl &url)
     return out;
 }
 
-} // namespace platform
+} // namespace desktop

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace web {
 
 class RecentUserAction;
 
@@ -52,4 +52,4 @@ private:
     QPointer<HandOffPage> handOff_;
 };
 
-} // namespace platform
+} // namespace web

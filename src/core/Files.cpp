@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform {
+namespace core {
 
 QString systemErrorText(int error)
 {
@@ -28,4 +28,4 @@ QString currentDirectory()
     return QFile::decodeName(buffer.data());
 }
 
-} // namespace platform
+} // namespace core

@@ -6,7 +6,7 @@
 
 class QLockFile;
 
-namespace platform {
+namespace desktop {
 
 // One running program per copy (application title) and user. The first start
 // owns a name on the session bus derived from the title and answers
@@ -55,4 +55,4 @@ private:
     std::unique_ptr<QLockFile> lock_;
 };
 
-} // namespace platform
+} // namespace desktop

@@ -4,7 +4,7 @@
 
 #include <QWebEnginePage>
 
-namespace platform {
+namespace web {
 
 // The page a new window gets: never shown, it hands the window's first
 // address to the desktop when the navigation policy allows (it exists only
@@ -25,4 +25,4 @@ private:
     bool used_ = false;
 };
 
-} // namespace platform
+} // namespace web

@@ -1,19 +1,19 @@
 #include "SitePage.h"
 
-#include "Application.h"
 #include "HandOffPage.h"
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 #include "NavigationPolicy.h"
 #include "RecentUserAction.h"
-#include "ShellOpen.h"
+#include "desktop/DesktopHandOff.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWidget>
 
-namespace platform {
+namespace web {
 
 SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view)
     : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userAction_(new RecentUserAction(view))
@@ -39,7 +39,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     if (decision.consumesUserAction)
         userAction_->spend();
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
-        ShellOpen(decision.handOffAddress);
+        desktop::handOff(decision.handOffAddress);
     return decision.verdict == NavigationDecision::Verdict::Accept;
 }
 
@@ -59,12 +59,12 @@ bool SitePage::isShown() const { return view_->isVisible(); }
 void SitePage::javaScriptAlert(const QUrl &, const QString &message)
 {
     if (isShown())
-        MessageBox::message(Application::title(), message, Qt::PlainText);
+        platform::MessageBox::message(QCoreApplication::applicationName(), message, Qt::PlainText);
 }
 
 bool SitePage::javaScriptConfirm(const QUrl &, const QString &message)
 {
-    return isShown() && MessageBox::confirm(Application::title(), message, Qt::PlainText) == QMessageBox::Yes;
+    return isShown() && platform::MessageBox::confirm(QCoreApplication::applicationName(), message, Qt::PlainText) == QMessageBox::Yes;
 }
 
 bool SitePage::javaScriptPrompt(const QUrl &, const QString &message, const QString &defaultValue, QString *result)
@@ -73,10 +73,10 @@ bool SitePage::javaScriptPrompt(const QUrl &, const QString &message, const QStr
         return false;
     bool accepted = false;
     const QString answer =
-        QInputDialog::getText(view_, Application::title(), message, QLineEdit::Normal, defaultValue, &accepted);
+        QInputDialog::getText(view_, QCoreApplication::applicationName(), message, QLineEdit::Normal, defaultValue, &accepted);
     if (accepted && result)
         *result = answer;
     return accepted;
 }
 
-} // namespace platform
+} // namespace web

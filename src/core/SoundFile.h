@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ReplacedFile.h"
+#include "ReplacedFile.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@ class Resources;
 }
 
 // The unpacked recording, "mp3temp.mp3" in the start directory.
-namespace content {
+namespace core {
 
 QString soundFilePath(const QString &startDirectory);
 
@@ -18,14 +18,14 @@ QString soundFilePath(const QString &startDirectory);
 // held open for the run. Raises "Resource %s not found", 'Cannot create file
 // "%s". %s' (also for a symbolic link, folder, FIFO, device, socket or
 // read-only file at the name) and "Stream write error".
-platform::ReplacedFile writeSoundFile(core::Resources &resources, const QString &startDirectory);
+core::ReplacedFile writeSoundFile(core::Resources &resources, const QString &startDirectory);
 
 // What the player opens: the file this run wrote, even when another program
 // has replaced or removed its name since; without one, the name.
-QString soundFileToPlay(const platform::ReplacedFile *written, const QString &startDirectory);
+QString soundFileToPlay(const core::ReplacedFile *written, const QString &startDirectory);
 
 // Deletes the name if it still holds the file this run wrote; a file another
 // program put there, or none at all, stays as it is. Nothing is reported.
-void removeSoundFile(const platform::ReplacedFile *written);
+void removeSoundFile(const core::ReplacedFile *written);
 
-} // namespace content
+} // namespace core

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-namespace platform {
+namespace web {
 
 // Where a navigation would show its page.
 enum class NavigationFrame {
@@ -45,4 +45,4 @@ struct NavigationDecision {
 // site that the action caused, so one action leads to at most one address.
 NavigationDecision decideNavigation(const NavigationRequest &request, const SiteOrigins &siteOrigins);
 
-} // namespace platform
+} // namespace web

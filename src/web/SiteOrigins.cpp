@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace platform {
+namespace web {
 
 bool SiteOrigins::originOf(const QUrl &url, Origin &origin)
 {
@@ -39,4 +39,4 @@ bool SiteOrigins::contains(const QUrl &url) const
     return originOf(url, origin) && origins_.contains(origin);
 }
 
-} // namespace platform
+} // namespace web

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace platform {
+namespace web {
 
 RecentUserAction::RecentUserAction(QWidget *view) : QObject(view)
 {
@@ -50,4 +50,4 @@ bool RecentUserAction::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace platform
+} // namespace web

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace platform {
+namespace desktop {
 namespace {
 
 std::optional<bool> fixedAnswer;
@@ -89,4 +89,4 @@ bool ConnectionProbe::isConnected()
                            readText(QStringLiteral("/proc/net/ipv6_route")), interfaceIsUp);
 }
 
-} // namespace platform
+} // namespace desktop

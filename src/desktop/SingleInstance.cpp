@@ -8,7 +8,7 @@
 #include <QLockFile>
 #include <QMetaClassInfo>
 
-namespace platform {
+namespace desktop {
 namespace {
 
 constexpr auto busPrefix = "org.zentravo.desktop.";
@@ -109,4 +109,4 @@ SingleInstance::Claim SingleInstance::lockProfile()
 
 void SingleInstance::Activate() { emit activationRequested(); }
 
-} // namespace platform
+} // namespace desktop

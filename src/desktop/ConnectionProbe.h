@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace platform {
+namespace desktop {
 
 // Whether the computer has a network connection to the outside: NetworkManager's
 // state when it runs, otherwise a default route on an up interface other than
@@ -25,4 +25,4 @@ private:
     static std::optional<bool> networkManagerAnswer();
 };
 
-} // namespace platform
+} // namespace desktop

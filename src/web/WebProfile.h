@@ -4,7 +4,7 @@
 
 class QWebEngineProfile;
 
-namespace platform {
+namespace web {
 
 // The folder of the web profile: "web-profile" in the user's data folder for
 // this application title.
@@ -18,4 +18,4 @@ class SiteOrigins;
 // lasting cookies into it. Every view passes the same origins.
 QWebEngineProfile *sharedWebProfile(const SiteOrigins &siteOrigins);
 
-} // namespace platform
+} // namespace web

@@ -4,7 +4,7 @@
 
 class QUrl;
 
-namespace platform {
+namespace desktop {
 
 // The "mailto:" address for an e-mail address as stored in the distributor's
 // content: the text without surrounding white space and line breaks, with
@@ -20,4 +20,4 @@ QString mailtoAddress(const QString &text);
 // Subject and cc are one line: line breaks in them become spaces.
 QString mailtoLink(const QUrl &url);
 
-} // namespace platform
+} // namespace desktop

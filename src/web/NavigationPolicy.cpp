@@ -1,8 +1,8 @@
 #include "NavigationPolicy.h"
 
-#include "MailtoAddress.h"
+#include "desktop/MailtoAddress.h"
 
-namespace platform {
+namespace web {
 namespace {
 
 using Verdict = NavigationDecision::Verdict;
@@ -46,8 +46,8 @@ NavigationDecision decideNavigation(const NavigationRequest &request, const Site
     if (isWeb(scheme) && !url.host().isEmpty())
         return handOff(url.toString(QUrl::FullyEncoded));
     if (scheme == QLatin1String("mailto"))
-        return handOff(mailtoLink(url));
+        return handOff(desktop::mailtoLink(url));
     return refuse();
 }
 
-} // namespace platform
+} // namespace web

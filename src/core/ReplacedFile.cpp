@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace platform {
+namespace core {
 namespace {
 
 [[noreturn]] void failCreate(const QString &path, const QString &reason)
@@ -140,4 +140,4 @@ bool ReplacedFile::removeIfStillNamed() const
     return isStillNamed() && ::unlink(QFile::encodeName(path_).constData()) == 0;
 }
 
-} // namespace platform
+} // namespace core

@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QList>
 
-namespace platform {
+namespace web {
 
 // The origins (scheme, host, port) whose pages the site's views show: the
 // site's base address's and those the build lists besides it.
@@ -34,4 +34,4 @@ private:
     QList<Origin> origins_;
 };
 
-} // namespace platform
+} // namespace web

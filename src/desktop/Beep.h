@@ -1,10 +1,10 @@
 #pragma once
 
-namespace platform {
+namespace desktop {
 
 // Sounds the desktop's default beep and returns at once.
-void Beep();
+void beep();
 // How many beeps the program made (tests read it).
 int beepCount();
 
-} // namespace platform
+} // namespace desktop

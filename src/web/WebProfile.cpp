@@ -7,7 +7,7 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
-namespace platform {
+namespace web {
 
 QString webProfileFolder()
 {
@@ -34,4 +34,4 @@ QWebEngineProfile *sharedWebProfile(const SiteOrigins &siteOrigins)
     return profile;
 }
 
-} // namespace platform
+} // namespace web

@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
-namespace platform {
+namespace desktop {
 namespace {
 int beeps = 0;
 }
 
-void Beep()
+void beep()
 {
     ++beeps;
     QApplication::beep();
@@ -15,4 +15,4 @@ void Beep()
 
 int beepCount() { return beeps; }
 
-} // namespace platform
+} // namespace desktop

@@ -1,4 +1,4 @@
-#include "WebBrowser.h"
+#include "SiteView.h"
 
 #include "SitePage.h"
 #include "WebProfile.h"
@@ -7,16 +7,16 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-namespace platform {
+namespace web {
 namespace {
 
-WebBrowser::StandIn standIn;
+SiteView::StandIn standIn;
 
 } // namespace
 
-void WebBrowser::setStandIn(StandIn s) { standIn = std::move(s); }
+void SiteView::setStandIn(StandIn s) { standIn = std::move(s); }
 
-WebBrowser::WebBrowser(QWidget *parent, const QRect &bounds, const SiteOrigins &siteOrigins) : QWidget(parent)
+SiteView::SiteView(QWidget *parent, const QRect &bounds, const SiteOrigins &siteOrigins) : QWidget(parent)
 {
     setGeometry(bounds);
     if (standIn)
@@ -28,7 +28,7 @@ WebBrowser::WebBrowser(QWidget *parent, const QRect &bounds, const SiteOrigins &
     layout->addWidget(view_);
 }
 
-void WebBrowser::Navigate(const std::u16string &address)
+void SiteView::navigate(const std::u16string &address)
 {
     if (standIn) {
         standIn(this, address);
@@ -37,7 +37,7 @@ void WebBrowser::Navigate(const std::u16string &address)
     view_->load(QUrl(QString::fromStdU16String(address)));
 }
 
-bool WebBrowser::event(QEvent *event)
+bool SiteView::event(QEvent *event)
 {
     // A tooltip request the page itself did not answer stops here: the
     // notebook's hint shows over its own area only, never over a page.
@@ -46,4 +46,4 @@ bool WebBrowser::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace platform
+} // namespace web

@@ -4,17 +4,17 @@
 #include <QStringList>
 #include <functional>
 
-namespace platform {
+namespace desktop {
 
 // Hands an address to the desktop's default handler for its scheme:
 // `xdg-open` started directly with the address as its one argument (never
 // through a shell), not waited for, its outcome not examined.
-void ShellOpen(const QString &address);
+void handOff(const QString &address);
 
 // The program and arguments that ShellOpen starts.
-QStringList shellOpenCommand(const QString &address);
+QStringList handOffCommand(const QString &address);
 
 // Tests put a recorder in place of the desktop; an empty function restores it.
-void setShellOpenStandIn(std::function<void(const QString &)> standIn);
+void setHandOffStandIn(std::function<void(const QString &)> standIn);
 
-} // namespace platform
+} // namespace desktop

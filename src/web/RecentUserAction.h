@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace web {
 
 // Notes the user's own action in a web view: a mouse button released or
 // Enter or Space pressed in the widget that takes the view's input. The
@@ -35,4 +35,4 @@ private:
     QElapsedTimer since_;
 };
 
-} // namespace platform
+} // namespace web

@@ -8,25 +8,25 @@
 
 class QWebEngineView;
 
-namespace platform {
+namespace web {
 
 // The embedded web view. The program uses one operation of it, Navigate:
 // it starts loading the address and returns at once. Everything else the
 // view shows is the web engine's own, under the site's rules (SitePage):
 // pages of the site's origins only; other addresses go to the desktop's
 // browser or mail program after the user's own click, or nowhere.
-class WebBrowser : public QWidget {
+class SiteView : public QWidget {
     Q_OBJECT
 public:
-    WebBrowser(QWidget *parent, const QRect &bounds, const SiteOrigins &siteOrigins);
+    SiteView(QWidget *parent, const QRect &bounds, const SiteOrigins &siteOrigins);
 
-    void Navigate(const std::u16string &address);
+    void navigate(const std::u16string &address);
 
     QWebEngineView *view() const { return view_; }
 
     // Tests record the addresses instead of loading them; no engine is
     // started while a stand-in is set.
-    using StandIn = std::function<void(WebBrowser *, const std::u16string &)>;
+    using StandIn = std::function<void(SiteView *, const std::u16string &)>;
     static void setStandIn(StandIn standIn);
 
 protected:
@@ -36,4 +36,4 @@ private:
     QWebEngineView *view_ = nullptr;
 };
 
-} // namespace platform
+} // namespace web

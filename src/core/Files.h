@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace core {
 
 // The process's current directory: a full path, no trailing "/" but at the root.
 QString currentDirectory();
@@ -13,4 +13,4 @@ QString currentDirectory();
 // characters and periods.
 QString systemErrorText(int error);
 
-} // namespace platform
+} // namespace core

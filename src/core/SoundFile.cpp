@@ -4,30 +4,30 @@
 #include "core/Error.h"
 #include "core/Resources.h"
 
-namespace content {
+namespace core {
 
 QString soundFilePath(const QString &startDirectory)
 {
     return startDirectory + QStringLiteral("/mp3temp.mp3");
 }
 
-platform::ReplacedFile writeSoundFile(core::Resources &resources, const QString &startDirectory)
+core::ReplacedFile writeSoundFile(core::Resources &resources, const QString &startDirectory)
 {
     const auto bytes = resources.find(core::kRecording);
     if (!bytes)
         throw core::Error(QStringLiteral("Resource %1 not found").arg(QString::fromLatin1(core::kRecording.name.data(), qsizetype(core::kRecording.name.size()))), "EResNotFound");
-    return platform::ReplacedFile(soundFilePath(startDirectory), *bytes);
+    return core::ReplacedFile(soundFilePath(startDirectory), *bytes);
 }
 
-QString soundFileToPlay(const platform::ReplacedFile *written, const QString &startDirectory)
+QString soundFileToPlay(const core::ReplacedFile *written, const QString &startDirectory)
 {
     return written ? written->readPath() : soundFilePath(startDirectory);
 }
 
-void removeSoundFile(const platform::ReplacedFile *written)
+void removeSoundFile(const core::ReplacedFile *written)
 {
     if (written)
         written->removeIfStillNamed();
 }
 
-} // namespace content
+} // namespace core

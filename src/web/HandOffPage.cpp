@@ -1,11 +1,11 @@
 #include "HandOffPage.h"
 
 #include "NavigationPolicy.h"
-#include "ShellOpen.h"
+#include "desktop/DesktopHandOff.h"
 
 #include <QTimer>
 
-namespace platform {
+namespace web {
 
 HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QObject *parent)
     : QWebEnginePage(profile, parent), siteOrigins_(siteOrigins)
@@ -20,9 +20,9 @@ bool HandOffPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     used_ = true;
     const NavigationDecision decision = decideNavigation({url, type, NavigationFrame::NewWindow, true}, siteOrigins_);
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
-        ShellOpen(decision.handOffAddress);
+        desktop::handOff(decision.handOffAddress);
     deleteLater();
     return false;
 }
 
-} // namespace platform
+} // namespace web

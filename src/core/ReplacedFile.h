@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <span>
 
-namespace platform {
+namespace core {
 
 // A regular file written whole under a temporary name in its folder and then
 // renamed onto its path, never written through whatever was there. The file
@@ -44,4 +44,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace platform
+} // namespace core
