@@ -4,12 +4,15 @@
 #include "ShellOpen.h"
 
 #include <QTimer>
+#include <QWebEngineSettings>
 
 namespace platform {
 
 HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QObject *parent)
     : QWebEnginePage(profile, parent), siteOrigins_(siteOrigins)
 {
+    // Its opener can write script into it: that script opens no windows.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     QTimer::singleShot(lifetimeMs, this, &QObject::deleteLater);
 }
 

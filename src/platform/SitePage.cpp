@@ -11,6 +11,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineSettings>
 #include <QWidget>
 
 namespace platform {
@@ -18,6 +19,11 @@ namespace platform {
 SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view)
     : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userAction_(new RecentUserAction(view))
 {
+    // A window.open() without the user's gesture is refused by the engine
+    // before any page is made for it (the script gets null), so a script's
+    // requests never reach createWindow() and never leave pages behind, in
+    // this process or the renderer's, however many it makes.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
         setFeaturePermission(origin, feature, PermissionDeniedByUser);
     });

@@ -69,8 +69,8 @@ done
 e2e_poll 30 grep -q '^GET /frame\.html$' "$foreign_log" ||
     e2e_fail "the other origin's frame inside the home page did not load: $(cat "$foreign_log")"
 
-# The home page's script (ten window.open to the other origin, three empty
-# ones) is through when it asks for its marker.
+# The home page's script (ten window.open to the other origin, three hundred
+# empty ones) is through when it asks for its marker.
 e2e_wait_for_log_lines '^GET /script-done\.txt$' 1 60
 
 # ---- a hidden tab's alert, confirm and prompt: no box, answered as cancelled
