@@ -7,7 +7,6 @@
 #include "RecentUserAction.h"
 #include "ShellOpen.h"
 
-#include <QInputDialog>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -77,12 +76,10 @@ bool SitePage::javaScriptPrompt(const QUrl &, const QString &message, const QStr
 {
     if (!isShown())
         return false;
-    bool accepted = false;
-    const QString answer =
-        QInputDialog::getText(view_, Application::title(), message, QLineEdit::Normal, defaultValue, &accepted);
-    if (accepted && result)
-        *result = answer;
-    return accepted;
+    const std::optional<QString> answer = MessageBox::prompt(view_, Application::title(), message, defaultValue);
+    if (answer && result)
+        *result = *answer;
+    return answer.has_value();
 }
 
 } // namespace platform
