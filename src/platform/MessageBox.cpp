@@ -1,6 +1,11 @@
 #include "MessageBox.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace platform {
 namespace {
@@ -59,6 +64,40 @@ QMessageBox::StandardButton MessageBox::confirm(const QString &title, const QStr
     box.setEscapeButton(no);
     const auto answer = exec(Kind::Confirmation, box);
     return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
+}
+
+std::optional<QString> MessageBox::prompt(QWidget *parent, const QString &title, const QString &text,
+                                          const QString &defaultValue)
+{
+    history.push_back({Kind::Prompt, title, text});
+    if (nextAnswer) {
+        const bool accepted = *nextAnswer == QMessageBox::Ok;
+        nextAnswer.reset();
+        return accepted ? std::optional<QString>(defaultValue) : std::nullopt;
+    }
+    if (scriptedMode)
+        return std::nullopt;
+
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("PromptBox"));
+    box.setWindowTitle(title);
+    auto *label = new QLabel(&box);
+    // Shown as it is, never as rich text; and with no buddy, so an "&" is
+    // not taken for a shortcut.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    auto *line = new QLineEdit(defaultValue, &box);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(label);
+    layout->addWidget(line);
+    layout->addWidget(buttons);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return line->text();
 }
 
 } // namespace platform

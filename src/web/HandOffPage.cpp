@@ -4,12 +4,15 @@
 #include "desktop/DesktopHandOff.h"
 
 #include <QTimer>
+#include <QWebEngineSettings>
 
 namespace web {
 
 HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QObject *parent)
     : QWebEnginePage(profile, parent), siteOrigins_(siteOrigins)
 {
+    // Its opener can write script into it: that script opens no windows.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     QTimer::singleShot(lifetimeMs, this, &QObject::deleteLater);
 }
 

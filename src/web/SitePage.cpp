@@ -7,10 +7,10 @@
 #include "desktop/DesktopHandOff.h"
 
 #include <QCoreApplication>
-#include <QInputDialog>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineSettings>
 #include <QWidget>
 
 namespace web {
@@ -18,6 +18,11 @@ namespace web {
 SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view)
     : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userAction_(new RecentUserAction(view))
 {
+    // A window.open() without the user's gesture is refused by the engine
+    // before any page is made for it (the script gets null), so a script's
+    // requests never reach createWindow() and never leave pages behind, in
+    // this process or the renderer's, however many it makes.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
         setFeaturePermission(origin, feature, PermissionDeniedByUser);
     });
@@ -71,12 +76,10 @@ bool SitePage::javaScriptPrompt(const QUrl &, const QString &message, const QStr
 {
     if (!isShown())
         return false;
-    bool accepted = false;
-    const QString answer =
-        QInputDialog::getText(view_, QCoreApplication::applicationName(), message, QLineEdit::Normal, defaultValue, &accepted);
-    if (accepted && result)
-        *result = answer;
-    return accepted;
+    const std::optional<QString> answer = platform::MessageBox::prompt(view_, QCoreApplication::applicationName(), message, defaultValue);
+    if (answer && result)
+        *result = *answer;
+    return answer.has_value();
 }
 
 } // namespace web

@@ -69,8 +69,8 @@ done
 e2e_poll 30 grep -q '^GET /frame\.html$' "$foreign_log" ||
     e2e_fail "the other origin's frame inside the home page did not load: $(cat "$foreign_log")"
 
-# The home page's script (ten window.open to the other origin, three empty
-# ones) is through when it asks for its marker.
+# The home page's script (ten window.open to the other origin, three hundred
+# empty ones) is through when it asks for its marker.
 e2e_wait_for_log_lines '^GET /script-done\.txt$' 1 60
 
 # ---- a hidden tab's alert, confirm and prompt: no box, answered as cancelled
@@ -98,6 +98,24 @@ wait_for_hand_offs 3 "the site's mail link"
 xdotool mousemove --window "$main" 230 20 click 1
 wait_for_hand_offs 4 "sign-up"
 
+# ---- the join tab, whose script's location= was refused, shows its own
+# page: not blank, and not the home page still
+view_image() { import -display "$DISPLAY" -window "$main" -crop 780x400+6+$((view_top + 3)) +repage "png:$1"; }
+view_image "$E2E_DIR/home-view.png"
+xdotool mousemove --window "$main" 78 58 click 1
+join_tab_drawn() {
+    view_image "$E2E_DIR/join-view.png" 2>/dev/null || return 1
+    (($(identify -format '%k' "$E2E_DIR/join-view.png") > 5)) &&
+        ! cmp -s <(stream -map rgb -storage-type char "$E2E_DIR/home-view.png" - 2>/dev/null) \
+            <(stream -map rgb -storage-type char "$E2E_DIR/join-view.png" - 2>/dev/null)
+}
+if ! e2e_poll 15 join_tab_drawn; then
+    e2e_screenshot join-tab >/dev/null || true
+    e2e_fail "the join tab is blank or was not shown after its script's navigation was refused"
+fi
+e2e_screenshot join-tab >/dev/null
+xdotool mousemove --window "$main" 27 58 click 1
+
 # ---- 6. the how-to dialog's view: its script's location= and window.open
 # are refused; its new-window link is handed off after a click
 xdotool mousemove --window "$main" 76 21 click 1
@@ -112,9 +130,6 @@ e2e_poll 30 dialog_drawn || e2e_fail "the how-to page did not show"
 xdotool mousemove --window "$howto" 200 60 click 1
 wait_for_hand_offs 5 "the how-to page's link"
 e2e_screenshot howto-dialog >/dev/null
-# The join tab stays on its page after its script's location= was refused.
-xdotool mousemove --window "$main" 78 78 click 1
-e2e_screenshot join-tab >/dev/null
 
 expected="1|$foreign/blank-target
 1|mailto:support@zentravo.example?subject=Hello
