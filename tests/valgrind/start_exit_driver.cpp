@@ -47,7 +47,6 @@ int main()
         if (QFile::exists(program.soundFile()))
             exited = false;
     }
-    Tdistributor_form::setDeviceStandIn({});
     std::printf("start and Exit: %s\n", exited ? "done" : "the program did not end through Exit");
     return exited ? 0 : 1;
 }
