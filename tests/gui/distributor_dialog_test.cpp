@@ -1,15 +1,15 @@
 #include "dialogs/db/Tdistributor_form.h"
 #include "main_window/TForm1.h"
-#include "platform/AudioDevice.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
-#include "platform/MediaPlayer.h"
 #include "platform/Memo.h"
 #include "platform/MessageBox.h"
 #include "platform/Picture.h"
 #include "platform/SpeedButton.h"
+#include "sound/RecordingPlayer.h"
 
+#include "FakeAudioSink.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 
@@ -18,93 +18,37 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <optional>
 
-using platform::MediaMode;
 using platform::MessageBox;
+using State = sound::RecordingPlayer::State;
 using testsupport::Content;
 using testsupport::ProgramFixture;
 using testsupport::waitFor;
-namespace MediaResult = platform::MediaResult;
+namespace FakeAudioSink = testsupport::FakeAudioSink;
 
 namespace {
-
-// What the dialog's sound devices were told, and how many are open.
-struct DeviceLog {
-    QStringList commands;
-    int open = 0;
-    int mostOpen = 0;
-};
-
-// A sound device that only records its commands and keeps a mode.
-class RecordingDevice : public platform::AudioDevice {
-public:
-    explicit RecordingDevice(DeviceLog &log) : log_(log) {}
-    ~RecordingDevice() override { close(); }
-
-    int open(const QString &path) override
-    {
-        log_.commands << QStringLiteral("open ") + path;
-        if (!QFile::exists(path))
-            return MediaResult::FileNotFound;
-        isOpen_ = true;
-        log_.mostOpen = std::max(log_.mostOpen, ++log_.open);
-        mode_ = MediaMode::Stopped;
-        return MediaResult::Success;
-    }
-    QString errorText(int result) const override
-    {
-        return result == MediaResult::FileNotFound ? QStringLiteral("The recording was not found") : QString();
-    }
-    int play() override { return record(QStringLiteral("play"), MediaMode::Playing); }
-    int pause() override { return record(QStringLiteral("pause"), MediaMode::Paused); }
-    int resume() override { return record(QStringLiteral("resume"), MediaMode::Playing); }
-    int stop() override { return record(QStringLiteral("stop"), MediaMode::Stopped); }
-    int close() override
-    {
-        if (isOpen_) {
-            log_.commands << QStringLiteral("close");
-            --log_.open;
-        }
-        isOpen_ = false;
-        mode_ = MediaMode::NotReady;
-        return MediaResult::Success;
-    }
-    int seekToStart() override { return MediaResult::Success; }
-    MediaMode mode() const override { return mode_; }
-    qint64 position() const override { return 0; }
-    qint64 length() const override { return 3000; }
-
-private:
-    int record(const QString &command, MediaMode mode)
-    {
-        log_.commands << command;
-        mode_ = mode;
-        return MediaResult::Success;
-    }
-
-    DeviceLog &log_;
-    bool isOpen_ = false;
-    MediaMode mode_ = MediaMode::NotReady;
-};
 
 class DistributorDialogTest : public ::testing::Test {
 protected:
     explicit DistributorDialogTest(const Content &content = Content::sample())
     {
-        Tdistributor_form::setDeviceStandIn([this] { return std::make_unique<RecordingDevice>(devices); });
+        FakeAudioSink::install();
         program.emplace(content);
         dialog = distributor_form;
+        player = dialog->recordingPlayer;
+        QObject::connect(player, &sound::RecordingPlayer::stateChanged, [this](State state) { reached = state; });
     }
-    ~DistributorDialogTest() override
-    {
-        program.reset();
-        Tdistributor_form::setDeviceStandIn({});
-    }
+    ~DistributorDialogTest() override { program.reset(); }
+
+    // Waits until the player's pipeline has reached the state: a failure
+    // GStreamer finds comes before that.
+    bool reaches(State state) { return waitFor([&] { return reached == state; }); }
 
     // The dialog as the toolbar command shows it, drawn.
     void showDialog()
@@ -140,9 +84,10 @@ protected:
         return texts;
     }
 
-    DeviceLog devices;
     std::optional<ProgramFixture> program;
     Tdistributor_form *dialog = nullptr;
+    sound::RecordingPlayer *player = nullptr;
+    std::optional<State> reached;
 };
 
 TEST_F(DistributorDialogTest, LayoutCaptionsHintsAndTabOrder)
@@ -273,18 +218,22 @@ TEST_F(DistributorDialogTest, PauseOrStopBeforePlayShowsTheDeviceErrorAndTheDial
     EXPECT_EQ(clickAnswering(dialog->SpeedButton3), QStringList{noDevice});
     EXPECT_EQ(MessageBox::shown().back().kind, MessageBox::Kind::Error);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(devices.commands.isEmpty());
+    EXPECT_FALSE(player->isOpen());
 
-    // Every button still works.
+    // Every button still works: Pause toggles between pause and resume.
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
+    EXPECT_EQ(player->path(), written());
+    ASSERT_TRUE(reaches(State::Playing));
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton2).isEmpty());
-    EXPECT_EQ(dialog->MediaPlayer->mode(), MediaMode::Paused);
+    EXPECT_EQ(player->state(), State::Paused);
+    ASSERT_TRUE(reaches(State::Paused));
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton2).isEmpty());
-    EXPECT_EQ(dialog->MediaPlayer->mode(), MediaMode::Playing);
+    EXPECT_EQ(player->state(), State::Playing);
+    ASSERT_TRUE(reaches(State::Playing));
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton3).isEmpty());
-    const QStringList expected{QStringLiteral("open ") + written(), QStringLiteral("play"),
-                               QStringLiteral("pause"), QStringLiteral("resume"), QStringLiteral("stop")};
-    EXPECT_EQ(devices.commands, expected);
+    EXPECT_EQ(player->state(), State::Stopped);
+    ASSERT_TRUE(reaches(State::Stopped));
+    EXPECT_TRUE(player->isOpen());
     EXPECT_EQ(errorTexts(), (QStringList{noDevice, noDevice}));
 }
 
@@ -299,13 +248,15 @@ TEST_F(DistributorDialogTest, PlayKeepsToTheRecordingThisRunWroteWhateverBecameO
     ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(program->soundFile()).constData()),
               0);
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
-    EXPECT_EQ(testsupport::readFile(dialog->MediaPlayer->fileName()), recording);
+    EXPECT_EQ(testsupport::readFile(player->path()), recording);
+    ASSERT_TRUE(reaches(State::Playing));
     ASSERT_TRUE(QFile::remove(program->soundFile()));
+    reached.reset();
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
-    EXPECT_EQ(testsupport::readFile(dialog->MediaPlayer->fileName()), recording);
-    const QString open = QStringLiteral("open ") + written();
-    EXPECT_EQ(devices.commands, (QStringList{open, QStringLiteral("play"), QStringLiteral("close"), open,
-                                             QStringLiteral("play")}));
+    EXPECT_EQ(testsupport::readFile(player->path()), recording);
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+    EXPECT_TRUE(MessageBox::shown().empty());
 }
 
 // A start that wrote no sound file plays whatever the name holds, as before.
@@ -324,12 +275,10 @@ TEST_F(DistributorDialogWithoutRecordingTest, PlayWithoutTheSoundFileShowsTheLay
 {
     ASSERT_EQ(Form1->writtenSoundFile(), nullptr);
     showDialog();
-    EXPECT_EQ(clickAnswering(dialog->SpeedButton1), QStringList{QStringLiteral("The recording was not found.")});
-    EXPECT_FALSE(dialog->MediaPlayer->isOpen());
-    EXPECT_EQ(devices.open, 0);
-    EXPECT_EQ(dialog->MediaPlayer->fileName(), program->soundFile());
-    const QString open = QStringLiteral("open ") + program->soundFile();
-    EXPECT_EQ(devices.commands, QStringList{open});
+    // Known at Play, before anything plays.
+    EXPECT_EQ(clickAnswering(dialog->SpeedButton1), QStringList{QStringLiteral("Resource not found.")});
+    EXPECT_FALSE(player->isOpen());
+    EXPECT_EQ(player->path(), program->soundFile());
 
     const QString noDevice = QStringLiteral("No MCI device open.");
     EXPECT_EQ(clickAnswering(dialog->SpeedButton2), QStringList{noDevice});
@@ -338,10 +287,72 @@ TEST_F(DistributorDialogWithoutRecordingTest, PlayWithoutTheSoundFileShowsTheLay
     EXPECT_FALSE(dialog->isVisible());
 
     // A file put there later is played by its name.
-    testsupport::writeFile(program->soundFile(), "a file of an earlier run");
+    testsupport::writeFile(program->soundFile(), *Content::sample().recording);
     showDialog();
+    const size_t boxes = MessageBox::shown().size();
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
-    EXPECT_EQ(devices.commands.mid(1), (QStringList{open, QStringLiteral("play")}));
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_EQ(player->path(), program->soundFile());
+    EXPECT_EQ(MessageBox::shown().size(), boxes);
+}
+
+// A recording GStreamer cannot play: the failure is found after Play has
+// returned and shown in the same error box; nothing is open afterwards.
+class DistributorDialogDamagedRecordingTest : public DistributorDialogTest {
+protected:
+    DistributorDialogDamagedRecordingTest() : DistributorDialogTest(damaged()) {}
+    static Content damaged()
+    {
+        Content content = Content::sample();
+        content.recording = testsupport::readFile(testsupport::testData(QStringLiteral("audio/damaged.mp3")));
+        return content;
+    }
+};
+
+TEST_F(DistributorDialogDamagedRecordingTest, PlayShowsTheLayersTextThenNoDeviceIsOpen)
+{
+    showDialog();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    dialog->SpeedButton1->click();
+    ASSERT_TRUE(waitFor([] { return !MessageBox::shown().empty(); }));
+    MessageBox::clearNextAnswer();
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Could not determine type of stream.")});
+    EXPECT_EQ(MessageBox::shown().back().kind, MessageBox::Kind::Error);
+    EXPECT_FALSE(player->isOpen());
+    EXPECT_EQ(clickAnswering(dialog->SpeedButton3), QStringList{QStringLiteral("No MCI device open.")});
+    EXPECT_TRUE(clickAnswering(dialog->Button1).isEmpty());
+    EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
+}
+
+// A recording of a few seconds, played to its end.
+class DistributorDialogShortRecordingTest : public DistributorDialogTest {
+protected:
+    DistributorDialogShortRecordingTest() : DistributorDialogTest(shortRecording()) {}
+    static Content shortRecording()
+    {
+        Content content = Content::sample();
+        content.recording = testsupport::readFile(testsupport::testData(QStringLiteral("audio/short.mp3")));
+        return content;
+    }
+};
+
+TEST_F(DistributorDialogShortRecordingTest, EndOfRecordingShowsNothingThenPauseDoesNothingAndStopIsSilent)
+{
+    showDialog();
+    QSignalSpy ended(player, &sound::RecordingPlayer::ended);
+    EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
+    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }, 15000));
+    ASSERT_TRUE(reaches(State::Stopped));
+    EXPECT_TRUE(clickAnswering(dialog->SpeedButton2).isEmpty());
+    EXPECT_EQ(player->state(), State::Stopped);
+    EXPECT_TRUE(clickAnswering(dialog->SpeedButton3).isEmpty());
+    EXPECT_TRUE(player->isOpen());
+    EXPECT_TRUE(MessageBox::shown().empty());
+
+    // Play starts it again from the beginning.
+    EXPECT_TRUE(clickAnswering(dialog->SpeedButton1).isEmpty());
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_LT(player->position(), 1000);
 }
 
 TEST_F(DistributorDialogTest, ClosingBeforePlayHidesWithoutAMessage)
@@ -355,35 +366,40 @@ TEST_F(DistributorDialogTest, ClosingBeforePlayHidesWithoutAMessage)
     EXPECT_FALSE(dialog->isVisible());
     QApplication::processEvents();
     EXPECT_TRUE(MessageBox::shown().empty());
-    EXPECT_TRUE(devices.commands.isEmpty());
+    EXPECT_FALSE(player->isOpen());
     EXPECT_TRUE(Form1 && distributor_form == dialog);
 }
 
 TEST_F(DistributorDialogTest, PlayStartsAfreshEachTimeAndClosingStops)
 {
     showDialog();
-    const QString open = QStringLiteral("open ") + written();
     dialog->SpeedButton1->click();
-    EXPECT_EQ(dialog->MediaPlayer->fileName(), written());
-    EXPECT_EQ(devices.commands, (QStringList{open, QStringLiteral("play")}));
+    EXPECT_EQ(player->path(), written());
+    ASSERT_TRUE(reaches(State::Playing));
+    ASSERT_TRUE(waitFor([&] { return player->position() > 300; }));
 
+    // Play again: the old recording is closed, the new one plays from its start.
+    QSignalSpy states(player, &sound::RecordingPlayer::stateChanged);
     dialog->SpeedButton1->click();
-    EXPECT_EQ(devices.commands.mid(2), (QStringList{QStringLiteral("close"), open, QStringLiteral("play")}));
-    EXPECT_EQ(devices.mostOpen, 1);
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_EQ(states.front().front().value<State>(), State::Closed);
+    EXPECT_LT(player->position(), 300);
+    EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 1; }));
 
-    devices.commands.clear();
     dialog->Button1->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(devices.commands, QStringList{QStringLiteral("stop")});
-    EXPECT_TRUE(dialog->MediaPlayer->isOpen());
+    EXPECT_EQ(player->state(), State::Stopped);
+    ASSERT_TRUE(reaches(State::Stopped));
+    EXPECT_TRUE(player->isOpen());
 
-    // Shown again: the device stayed open and stopped; Pause does nothing,
-    // Stop shows nothing.
+    // Shown again: the recording stayed open and stopped; Pause does
+    // nothing, Stop shows nothing.
     showDialog();
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton2).isEmpty());
+    EXPECT_EQ(player->state(), State::Stopped);
     EXPECT_TRUE(clickAnswering(dialog->SpeedButton3).isEmpty());
-    EXPECT_EQ(devices.commands, (QStringList{QStringLiteral("stop"), QStringLiteral("stop")}));
-    EXPECT_EQ(devices.open, 1);
+    EXPECT_EQ(player->state(), State::Stopped);
+    EXPECT_EQ(FakeAudioSink::live(), 1);
     EXPECT_TRUE(MessageBox::shown().empty());
 }
 
@@ -408,10 +424,9 @@ TEST_F(DistributorDialogTest, MailLabelGrowsUnderThePointerAndKeepsItsPlace)
     EXPECT_EQ(label->font().pixelSize(), platform::pointsToPixels(10, dpi));
     EXPECT_EQ(label->pos(), place);
     EXPECT_EQ(label->size(), normal);
-    if (dpi == 96) {
-        EXPECT_EQ(platform::pointsToPixels(12, dpi), 16);
-        EXPECT_EQ(platform::pointsToPixels(10, dpi), 13);
-    }
+    // At 96 dots per inch, the designed sizes.
+    EXPECT_EQ(platform::pointsToPixels(12, 96), 16);
+    EXPECT_EQ(platform::pointsToPixels(10, 96), 13);
 }
 
 TEST_F(DistributorDialogTest, MailLabelClickHandsTheEncodedAddressToTheDesktopOnce)

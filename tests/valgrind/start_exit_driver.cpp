@@ -1,7 +1,7 @@
 // One start and Exit of the whole program, for valgrind's memcheck: the
 // program starts as ProgramFixture starts it (web views and the shell
 // hand-off recorded, the outside world swapped), the distributor dialog
-// plays and stops its recording on a silent stand-in device, and Exit is
+// plays and stops its recording into the test sound output, and Exit is
 // answered Yes. Everything the start made is released on the way out, so
 // that a definite leak valgrind reports is one of ours.
 //
@@ -9,56 +9,22 @@
 #include "dialogs/db/Tdistributor_form.h"
 #include "main_window/TForm1.h"
 #include "platform/Application.h"
-#include "platform/AudioDevice.h"
-#include "platform/MediaPlayer.h"
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
 
+#include "FakeAudioSink.h"
 #include "ProgramFixture.h"
 
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-// A device that accepts every command and plays nothing.
-class SilentDevice : public platform::AudioDevice {
-public:
-    int open(const QString &path) override
-    {
-        if (!QFile::exists(path))
-            return platform::MediaResult::FileNotFound;
-        mode_ = platform::MediaMode::Stopped;
-        return platform::MediaResult::Success;
-    }
-    QString errorText(int) const override { return {}; }
-    int play() override { return set(platform::MediaMode::Playing); }
-    int pause() override { return set(platform::MediaMode::Paused); }
-    int resume() override { return set(platform::MediaMode::Playing); }
-    int stop() override { return set(platform::MediaMode::Stopped); }
-    int close() override { return set(platform::MediaMode::NotReady); }
-    int seekToStart() override { return platform::MediaResult::Success; }
-    platform::MediaMode mode() const override { return mode_; }
-    qint64 position() const override { return 0; }
-    qint64 length() const override { return 1000; }
-
-private:
-    int set(platform::MediaMode mode)
-    {
-        mode_ = mode;
-        return platform::MediaResult::Success;
-    }
-    platform::MediaMode mode_ = platform::MediaMode::NotReady;
-};
-
-} // namespace
 
 int main()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Tdistributor_form::setDeviceStandIn([] { return std::make_unique<SilentDevice>(); });
+    testsupport::FakeAudioSink::install();
 
     bool exited = false;
     {
@@ -81,7 +47,6 @@ int main()
         if (QFile::exists(program.soundFile()))
             exited = false;
     }
-    Tdistributor_form::setDeviceStandIn({});
     std::printf("start and Exit: %s\n", exited ? "done" : "the program did not end through Exit");
     return exited ? 0 : 1;
 }

@@ -3,18 +3,19 @@
 #include "app/SharedTexts.h"
 #include "core/SoundFile.h"
 #include "main_window/TForm1.h"
+#include "platform/Application.h"
 #include "platform/Artwork.h"
 #include "platform/EventHandler.h"
 #include "platform/Fonts.h"
 #include "platform/Hint.h"
 #include "core/JpegImage.h"
 #include "platform/Label.h"
-#include "platform/MediaPlayer.h"
 #include "platform/Memo.h"
 #include "platform/Picture.h"
 #include "desktop/DesktopHandOff.h"
 #include "platform/SpeedButton.h"
 #include "desktop/MailtoAddress.h"
+#include "sound/RecordingPlayer.h"
 
 #include <QFile>
 #include <QFrame>
@@ -25,12 +26,6 @@ using namespace core;
 using namespace desktop;
 
 namespace {
-
-AudioDeviceFactory &deviceStandIn()
-{
-    static AudioDeviceFactory factory;
-    return factory;
-}
 
 const QColor teal(0, 128, 128);
 const QColor blue(0, 0, 255);
@@ -59,8 +54,6 @@ QFrame *loweredPanel(QWidget *parent, const QRect &bounds)
 }
 
 } // namespace
-
-void Tdistributor_form::setDeviceStandIn(AudioDeviceFactory factory) { deviceStandIn() = std::move(factory); }
 
 Tdistributor_form::Tdistributor_form()
 {
@@ -121,8 +114,11 @@ Tdistributor_form::Tdistributor_form()
     Button1->setCursor(Qt::PointingHandCursor);
     setHint(Button1, QStringLiteral("Close"));
 
-    // Invisible and without buttons: the picture buttons above are its controls.
-    MediaPlayer = new platform::MediaPlayer(this, deviceStandIn());
+    // A recording that GStreamer cannot open after Play has returned is
+    // reported as a failed open at Play is, in the error box.
+    recordingPlayer = new sound::RecordingPlayer(this);
+    connect(recordingPlayer, &sound::RecordingPlayer::openFailed, this, &Application::handleException,
+            Qt::QueuedConnection);
 
     setTabOrder(Memo1, Button1);
 
@@ -168,19 +164,25 @@ void Tdistributor_form::SpeedButton1Click(QObject *)
     // Opened anew at every press: playback starts from the beginning. The
     // recording is the one this run wrote, whatever another copy of the
     // program started in the same folder has done to the name since.
-    MediaPlayer->setFileName(core::soundFileToPlay(Form1->writtenSoundFile(), StartDirectory));
-    MediaPlayer->Open();
-    MediaPlayer->Play();
+    recordingPlayer->open(core::soundFileToPlay(Form1->writtenSoundFile(), StartDirectory));
+    recordingPlayer->play();
 }
 
-void Tdistributor_form::SpeedButton2Click(QObject *) { MediaPlayer->Pause(); }
+// Pause toggles: it pauses while playing and goes on while paused.
+void Tdistributor_form::SpeedButton2Click(QObject *)
+{
+    if (recordingPlayer->state() == sound::RecordingPlayer::State::Paused)
+        recordingPlayer->resume();
+    else
+        recordingPlayer->pause();
+}
 
-void Tdistributor_form::SpeedButton3Click(QObject *) { MediaPlayer->Stop(); }
+void Tdistributor_form::SpeedButton3Click(QObject *) { recordingPlayer->stop(); }
 
 void Tdistributor_form::Button1Click(QObject *) { close(); }
 
 void Tdistributor_form::FormClose(QObject *)
 {
-    if (MediaPlayer->isOpen())
-        MediaPlayer->Stop();
+    if (recordingPlayer->isOpen())
+        recordingPlayer->stop();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/AudioDevice.h"
 #include "platform/Form.h"
 
 class QFrame;
 class QPushButton;
 
+namespace sound {
+class RecordingPlayer;
+}
+
 namespace platform {
 class Label;
-class MediaPlayer;
 class Memo;
 class Picture;
 class SpeedButton;
@@ -24,11 +26,6 @@ class Tdistributor_form : public platform::Form {
 public:
     Tdistributor_form();
 
-    // The sound device each Play opens. Tests put a device of their own in
-    // place of GStreamer's before the dialog is created; an empty factory
-    // restores GStreamer's.
-    static void setDeviceStandIn(platform::AudioDeviceFactory factory);
-
     platform::Label *Label1;
     platform::Label *Label2;
     platform::Picture *Image2;
@@ -40,7 +37,8 @@ public:
     QFrame *Panel2;
     platform::Memo *Memo1;
     QPushButton *Button1;
-    platform::MediaPlayer *MediaPlayer;
+    // Plays the recording; the picture buttons above are its controls.
+    sound::RecordingPlayer *recordingPlayer;
 
     void FormCreate(QObject *Sender) override;
     void Label2Click(QObject *Sender);

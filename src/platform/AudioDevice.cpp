@@ -1,7 +1,0 @@
-#include "AudioDevice.h"
-
-namespace platform {
-
-AudioDevice::~AudioDevice() = default;
-
-} // namespace platform

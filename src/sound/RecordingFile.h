@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace sound {
+
+// The recording, opened by the player and read by GStreamer through the
+// process's entry for the descriptor (/proc/self/fd/N): the file the player
+// checked is the one that plays, whatever happens to its name. Only a
+// regular file is accepted, and it is opened without blocking, so a FIFO of
+// that name cannot hold the UI thread waiting for a writer.
+class RecordingFile {
+public:
+    // Raises PlayerError with the sound layer's text when the path names
+    // nothing, cannot be read, or is not a regular file.
+    explicit RecordingFile(const QString &path);
+    ~RecordingFile();
+    RecordingFile(const RecordingFile &) = delete;
+    RecordingFile &operator=(const RecordingFile &) = delete;
+
+    // The address GStreamer reads the open file through.
+    QByteArray uri() const;
+
+private:
+    int descriptor_ = -1;
+};
+
+} // namespace sound

@@ -1,0 +1,214 @@
+#include "RecordingPlayer.h"
+
+#include "GstHandles.h"
+#include "PlayerError.h"
+#include "RecordingFile.h"
+
+#include <optional>
+
+namespace sound {
+
+namespace {
+
+// playbin's flags: render the sound only, with its own volume control.
+constexpr guint playAudio = 1u << 1;
+constexpr guint playSoftVolume = 1u << 4;
+
+QString textOf(GstMessage *message)
+{
+    GError *rawError = nullptr;
+    gchar *rawDebug = nullptr;
+    gst_message_parse_error(message, &rawError, &rawDebug);
+    const GErrorHandle error(rawError);
+    const GCharHandle debug(rawDebug);
+    return error && error->message ? QString::fromUtf8(error->message) : QString();
+}
+
+// The layer's text, or its stand-in when it has none.
+QString orUnknown(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("Unknown error code") : text;
+}
+
+} // namespace
+
+// One open recording: its file, the playbin reading it and the watch of the
+// playbin's bus. Destroying it takes the pipeline to NULL, which ends
+// GStreamer's threads, and removes the watch, so no message of this
+// pipeline reaches the player afterwards.
+struct RecordingPlayer::Pipeline {
+    Pipeline(RecordingPlayer *player, const QString &path) : file(path)
+    {
+        GstElement *element = gst_element_factory_make("playbin", nullptr);
+        if (!element)
+            throw PlayerError(QStringLiteral("GStreamer's playbin element is not installed."));
+        playbin.reset(GST_ELEMENT(gst_object_ref_sink(element)));
+        g_object_set(playbin.get(), "uri", file.uri().constData(), "flags", playAudio | playSoftVolume, nullptr);
+        bus.reset(gst_element_get_bus(playbin.get()));
+        watch = gst_bus_add_watch(bus.get(), &Pipeline::onBusMessage, player);
+    }
+
+    ~Pipeline()
+    {
+        gst_element_set_state(playbin.get(), GST_STATE_NULL);
+        if (watch != 0)
+            gst_bus_remove_watch(bus.get());
+    }
+
+    Pipeline(const Pipeline &) = delete;
+    Pipeline &operator=(const Pipeline &) = delete;
+
+    // The error GStreamer has already posted, if any, without waiting.
+    std::optional<QString> postedError() const
+    {
+        const GstMessageHandle message(gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR));
+        if (!message)
+            return std::nullopt;
+        return textOf(message.get());
+    }
+
+    // Runs on the UI thread, from Qt's event loop.
+    static gboolean onBusMessage(GstBus *, GstMessage *message, gpointer data)
+    {
+        auto *player = static_cast<RecordingPlayer *>(data);
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR:
+            player->onError(textOf(message));
+            break;
+        case GST_MESSAGE_EOS:
+            player->onEndOfStream();
+            break;
+        case GST_MESSAGE_STATE_CHANGED:
+            if (player->pipeline_ && GST_MESSAGE_SRC(message) == GST_OBJECT(player->pipeline_->playbin.get())) {
+                GstState reached = GST_STATE_VOID_PENDING;
+                gst_message_parse_state_changed(message, nullptr, &reached, nullptr);
+                player->onPipelineState(reached);
+            }
+            break;
+        default:
+            break;
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    RecordingFile file;
+    GstObjectHandle<GstElement> playbin;
+    GstObjectHandle<GstBus> bus;
+    guint watch = 0;
+};
+
+RecordingPlayer::RecordingPlayer(QObject *parent) : QObject(parent)
+{
+    gst_init(nullptr, nullptr);
+}
+
+RecordingPlayer::~RecordingPlayer() = default;
+
+void RecordingPlayer::open(const QString &path)
+{
+    close();
+    path_ = path;
+    auto pipeline = std::make_unique<Pipeline>(this, path);
+    if (gst_element_set_state(pipeline->playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        throw PlayerError(orUnknown(pipeline->postedError().value_or(QString())));
+    pipeline_ = std::move(pipeline);
+    prerolled_ = false;
+    atEnd_ = false;
+    state_ = State::Stopped;
+}
+
+void RecordingPlayer::requireOpen() const
+{
+    if (!pipeline_)
+        throw PlayerError(QStringLiteral("No MCI device open"));
+}
+
+// Asks the pipeline for the GStreamer state that stands for the player's.
+void RecordingPlayer::setTarget(State state)
+{
+    state_ = state;
+    gst_element_set_state(pipeline_->playbin.get(), state == State::Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+}
+
+void RecordingPlayer::play()
+{
+    requireOpen();
+    if (atEnd_) {
+        const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+        gst_element_seek_simple(pipeline_->playbin.get(), GST_FORMAT_TIME, flags, 0);
+        atEnd_ = false;
+    }
+    setTarget(State::Playing);
+}
+
+void RecordingPlayer::pause()
+{
+    requireOpen();
+    if (state_ == State::Playing)
+        setTarget(State::Paused);
+}
+
+void RecordingPlayer::resume()
+{
+    requireOpen();
+    if (state_ == State::Paused)
+        setTarget(State::Playing);
+}
+
+void RecordingPlayer::stop()
+{
+    requireOpen();
+    setTarget(State::Stopped);
+}
+
+void RecordingPlayer::close()
+{
+    if (!pipeline_)
+        return;
+    pipeline_.reset();
+    state_ = State::Closed;
+    emit stateChanged(State::Closed);
+}
+
+qint64 RecordingPlayer::position() const
+{
+    gint64 position = 0;
+    if (!pipeline_ || !gst_element_query_position(pipeline_->playbin.get(), GST_FORMAT_TIME, &position)
+        || position < 0)
+        return 0;
+    return position / GST_MSECOND;
+}
+
+void RecordingPlayer::onError(const QString &message)
+{
+    const QString text = orUnknown(message);
+    if (!prerolled_) {
+        // The recording never got ready: nothing is open, as after a failed open.
+        close();
+        emit openFailed(text);
+        return;
+    }
+    setTarget(State::Stopped);
+    emit playbackFailed(text);
+}
+
+void RecordingPlayer::onEndOfStream()
+{
+    if (state_ != State::Playing)
+        return;
+    // Stopped at the end; a later play rewinds first.
+    atEnd_ = true;
+    setTarget(State::Stopped);
+    emit ended();
+}
+
+void RecordingPlayer::onPipelineState(int reached)
+{
+    if (reached >= GST_STATE_PAUSED)
+        prerolled_ = true;
+    const bool asked = state_ == State::Playing ? reached == GST_STATE_PLAYING : reached == GST_STATE_PAUSED;
+    if (asked)
+        emit stateChanged(state_);
+}
+
+} // namespace sound

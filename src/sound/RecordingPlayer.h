@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace sound {
+
+// The distributor's recording played by GStreamer's playbin to the
+// desktop's sound server, as GStreamer's own players do it: every command
+// returns at once, and one watch of the pipeline's bus, on the GLib main
+// context that Qt's event loop runs, reports what GStreamer has done as
+// signals. One recording is open at a time.
+class RecordingPlayer : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { Closed, Stopped, Playing, Paused };
+    Q_ENUM(State)
+
+    explicit RecordingPlayer(QObject *parent = nullptr);
+    ~RecordingPlayer() override;
+
+    // Closes the open recording, then opens the file at path and starts
+    // GStreamer reading it. What can be known at once (the file is there, is
+    // a regular file, the pipeline can be built and started) raises
+    // PlayerError with the layer's text, and nothing is open then; a failure
+    // GStreamer finds later comes as openFailed.
+    void open(const QString &path);
+    // Plays from the current position, rewinding first at the end of the
+    // recording. Raises "No MCI device open" when nothing is open.
+    void play();
+    // Pauses while playing, else does nothing. Raises when nothing is open.
+    void pause();
+    // Goes on from where it was paused, else does nothing. Raises when
+    // nothing is open.
+    void resume();
+    // Stops at the current position; the recording stays open. Raises when
+    // nothing is open.
+    void stop();
+    // Ends playback and releases the recording and the pipeline.
+    void close();
+
+    // What the last command or event asked for; GStreamer gets there
+    // asynchronously and stateChanged says when.
+    State state() const { return state_; }
+    bool isOpen() const { return state_ != State::Closed; }
+    // The path the last open was given.
+    QString path() const { return path_; }
+    // Milliseconds from the start of the recording; 0 when unknown.
+    qint64 position() const;
+
+signals:
+    // The pipeline has reached the state asked for, or the player closed.
+    void stateChanged(sound::RecordingPlayer::State state);
+    // Playback reached the end of the recording; the player is stopped there.
+    void ended();
+    // GStreamer could not open the recording; nothing is open any more.
+    void openFailed(const QString &message);
+    // Playback failed after the recording was open; the player is stopped
+    // and the recording stays open.
+    void playbackFailed(const QString &message);
+
+private:
+    struct Pipeline;
+
+    void requireOpen() const;
+    void setTarget(State state);
+    void onError(const QString &message);
+    void onEndOfStream();
+    void onPipelineState(int reached);
+
+    std::unique_ptr<Pipeline> pipeline_;
+    State state_ = State::Closed;
+    QString path_;
+    bool prerolled_ = false;
+    bool atEnd_ = false;
+};
+
+} // namespace sound

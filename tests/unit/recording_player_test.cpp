@@ -1,0 +1,174 @@
+#include "sound/PlayerError.h"
+#include "sound/RecordingPlayer.h"
+
+#include "FakeAudioSink.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+
+using sound::PlayerError;
+using sound::RecordingPlayer;
+using State = sound::RecordingPlayer::State;
+using testsupport::testData;
+using testsupport::waitFor;
+namespace FakeAudioSink = testsupport::FakeAudioSink;
+
+namespace {
+
+// The player plays into the test sound output, in real time.
+class RecordingPlayerTest : public ::testing::Test {
+protected:
+    RecordingPlayerTest()
+    {
+        FakeAudioSink::install();
+        QObject::connect(&player, &RecordingPlayer::stateChanged, [this](State state) { reached = state; });
+    }
+
+    // Waits until the pipeline has reached the state.
+    bool reaches(State state, int timeoutMs = 5000)
+    {
+        return waitFor([&] { return reached == state; }, timeoutMs);
+    }
+
+    static QString failureOf(const std::function<void()> &command)
+    {
+        try {
+            command();
+        } catch (const PlayerError &e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    const QString recording = testData(QStringLiteral("audio/short.mp3"));
+    RecordingPlayer player;
+    std::optional<State> reached;
+};
+
+TEST_F(RecordingPlayerTest, PlayPauseResumeStopAndOpenAgain)
+{
+    player.open(recording);
+    EXPECT_EQ(player.state(), State::Stopped);
+    ASSERT_TRUE(reaches(State::Stopped));
+
+    // Commands return at once; the pipeline follows.
+    player.play();
+    EXPECT_EQ(player.state(), State::Playing);
+    ASSERT_TRUE(reaches(State::Playing));
+    const long long rendered = FakeAudioSink::buffersRendered();
+    ASSERT_TRUE(waitFor([&] { return player.position() > 400 && FakeAudioSink::buffersRendered() > rendered; }));
+
+    player.pause();
+    EXPECT_EQ(player.state(), State::Paused);
+    ASSERT_TRUE(reaches(State::Paused));
+    const qint64 paused = player.position();
+
+    player.resume();
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_NEAR(player.position(), paused, 100) << "resumed elsewhere than where it paused";
+    ASSERT_TRUE(waitFor([&] { return player.position() > paused + 150; }));
+
+    player.stop();
+    EXPECT_EQ(player.state(), State::Stopped);
+    ASSERT_TRUE(reaches(State::Stopped));
+    EXPECT_TRUE(player.isOpen());
+    // Stopped: pause and resume do nothing.
+    player.pause();
+    player.resume();
+    EXPECT_EQ(player.state(), State::Stopped);
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+
+    // Opened anew, the recording plays from its beginning, on one output.
+    player.open(recording);
+    player.play();
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_LT(player.position(), 300);
+    EXPECT_TRUE(waitFor([&] { return FakeAudioSink::live() == 1; }));
+}
+
+TEST_F(RecordingPlayerTest, EndOfRecordingStopsThereAndPlayRewinds)
+{
+    QSignalSpy ended(&player, &RecordingPlayer::ended);
+    QSignalSpy failures(&player, &RecordingPlayer::playbackFailed);
+    player.open(recording);
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }, 15000));
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_EQ(player.state(), State::Stopped);
+    ASSERT_TRUE(reaches(State::Stopped));
+    player.pause();
+    EXPECT_EQ(player.state(), State::Stopped);
+
+    player.play();
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_TRUE(waitFor([&] { return player.position() > 100 && player.position() < 1500; }));
+
+    // Closing while playing ends the sound and releases the output.
+    player.close();
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_EQ(reached, State::Closed);
+    EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(failures.count(), 0);
+}
+
+TEST_F(RecordingPlayerTest, CommandsWithNothingOpenRaiseTheDeviceError)
+{
+    const std::function<void()> commands[] = {[&] { player.play(); }, [&] { player.pause(); },
+                                              [&] { player.resume(); }, [&] { player.stop(); }};
+    for (const auto &command : commands)
+        EXPECT_EQ(failureOf(command), QStringLiteral("No MCI device open"));
+    player.close();
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_FALSE(reached.has_value());
+}
+
+// Every failed open, whether known at once or found by GStreamer later,
+// leaves nothing open, the recording that played before included.
+TEST_F(RecordingPlayerTest, FailedOpensGiveTheLayersTextAndLeaveNothingOpen)
+{
+    // A FIFO of that name once held the UI thread for ever, waiting for a writer.
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("mp3temp.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString file;
+        QString message;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {fifo, QStringLiteral("The recording is not a regular file."), true},
+        {folder.path(), QStringLiteral("The recording is not a regular file."), true},
+        {testData(QStringLiteral("audio/missing.mp3")), QStringLiteral("Resource not found."), true},
+        {testData(QStringLiteral("audio/damaged.mp3")), QStringLiteral("Could not determine type of stream."), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        player.open(recording);
+        player.play();
+        ASSERT_TRUE(reaches(State::Playing));
+
+        QSignalSpy openFailures(&player, &RecordingPlayer::openFailed);
+        EXPECT_EQ(failureOf([&] { player.open(c.file); }), c.atOnce ? c.message : QString());
+        EXPECT_EQ(player.path(), c.file);
+        if (!c.atOnce) {
+            ASSERT_TRUE(waitFor([&] { return openFailures.count() == 1; }));
+            EXPECT_EQ(openFailures.front().front().toString(), c.message);
+        }
+        EXPECT_FALSE(player.isOpen());
+        EXPECT_EQ(reached, State::Closed);
+        EXPECT_EQ(failureOf([&] { player.stop(); }), QStringLiteral("No MCI device open"));
+        EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
+        EXPECT_EQ(openFailures.count(), c.atOnce ? 0 : 1);
+    }
+}
+
+} // namespace
