@@ -41,10 +41,7 @@ streams_corked() {
 }
 
 # The toolbar's Distributor button: client 316..405, 2..41.
-e2e_poll 20 bash -c "xdotool search --onlyvisible --name '^About Distributor/Upline\$' >/dev/null 2>&1 ||
-    { xdotool mousemove --window $main 360 21 click 1; sleep 1; false; }" ||
-    e2e_fail "the Distributor command did not show the dialog"
-dialog=$(e2e_wait_for_window '^About Distributor/Upline$' 10)
+dialog=$(e2e_click_until_window "$main" 360 21 '^About Distributor/Upline$' 20)
 [[ $(sink_inputs) == 0 ]] || e2e_fail "a sound stream before Play: $(pactl list short sink-inputs)"
 
 geometry=$(xdotool getwindowgeometry --shell "$dialog")

@@ -53,10 +53,7 @@ e2e_wait_for_log_lines '^GET /$' 1 60
 first_request=$(now_ms)
 MAIN=$(e2e_wait_for_window "$FAULT_MAIN_TITLE" 9)
 # The About command: client 405..493, 2..41.
-e2e_poll 8 bash -c "xdotool search --onlyvisible --name '^About\$' >/dev/null 2>&1 ||
-    { xdotool mousemove --window $MAIN 450 21 click 1; sleep 0.5; false; }" ||
-    e2e_fail "the About command did not show its dialog while the pages were loading"
-about=$(e2e_wait_for_window '^About$' 5)
+about=$(e2e_click_until_window "$MAIN" 450 21 '^About$' 8)
 wmctrl -i -c "$about"
 e2e_poll 5 bash -c "! xdotool search --onlyvisible --name '^About\$' >/dev/null 2>&1" ||
     e2e_fail "the About dialog did not close while the pages were loading"

@@ -17,10 +17,7 @@ DIALOG_TITLE='^About Distributor/Upline$'
 # Shows the distributor dialog from the toolbar (sets DIALOG) and waits until
 # the window manager has put it in its place.
 show_dialog() {
-    e2e_poll 20 bash -c "xdotool search --onlyvisible --name '$DIALOG_TITLE' >/dev/null 2>&1 ||
-        { xdotool mousemove --window $MAIN 360 21 click 1; sleep 1; false; }" ||
-        e2e_fail "the Distributor command did not show the dialog"
-    DIALOG=$(e2e_wait_for_window "$DIALOG_TITLE" 10)
+    DIALOG=$(e2e_click_until_window "$MAIN" 360 21 "$DIALOG_TITLE" 20)
     e2e_poll 10 dialog_settled || e2e_fail "the dialog does not stay in place"
 }
 dialog_settled() {

@@ -402,6 +402,33 @@ e2e__window_shown() {
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
 }
 
+# e2e_click_until_window WINDOW X Y TITLE_REGEX [TIMEOUT_S] [PID]: clicks at
+# X, Y in WINDOW's client area until a visible window whose title matches
+# (of process PID, when given) appears; prints its window id. A click that
+# comes while the program is still starting can be lost, so it is repeated
+# when no window has come within two seconds of it.
+e2e_click_until_window() {
+    local window=$1 x=$2 y=$3 regex=$4 timeout=${5:-20} pid=${6:-}
+    local search=(xdotool search --all --onlyvisible)
+    [[ -n $pid ]] && search+=(--pid "$pid")
+    search+=(--name "$regex")
+    local deadline
+    deadline=$(e2e__deadline "$timeout")
+    while e2e__before "$deadline"; do
+        xdotool mousemove --window "$window" "$x" "$y" click 1 >/dev/null 2>&1 || true
+        if e2e_poll 2 e2e__found "${search[@]}"; then
+            "${search[@]}" 2>/dev/null | head -n 1
+            return 0
+        fi
+    done
+    e2e_screenshot "no-window-after-click" >/dev/null 2>&1 || true
+    e2e_fail "clicking $x,$y in window $window showed no window titled '$regex' within ${timeout}s"
+}
+
+e2e__found() {
+    "$@" >/dev/null 2>&1
+}
+
 # e2e_screenshot NAME: saves the whole screen as NAME.png in $SCREENSHOT_DIR
 # (or $E2E_DIR) and prints the path.
 e2e_screenshot() {

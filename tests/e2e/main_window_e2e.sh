@@ -49,7 +49,9 @@ start_program
 for page in '/' '/member/member\.php\?ref=anna\.sample@zentravo\.test' '/login/login\.php' '/contactus/contactus\.php'; do
     e2e_wait_for_log_lines "^GET ${page}\$" 1 60
 done
-sleep 1
+# The how-to dialog's page is the start's last request: once it has come, no
+# further page of the start can follow.
+e2e_wait_for_log_lines '^GET /howto/howto\.php$' 1 60
 pages=$(grep -cvE ' /(favicon\.ico|style\.css|howto/howto\.php)$' "$SITE_LOG" || true)
 [[ $pages == 4 ]] || e2e_fail "expected exactly 4 page requests, got: $(cat "$SITE_LOG")"
 
@@ -66,14 +68,15 @@ e2e_screenshot main-window >/dev/null
 click_main 230 20
 click_main 230 20
 e2e_poll 10 bash -c '[[ $(wc -l <"$E2E_DIR/handed-off") -ge 2 ]]' || e2e_fail "sign-up was not handed off twice"
-sleep 0.5
-expected='1|https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B'
-[[ $(cat "$E2E_DIR/handed-off") == "$expected"$'\n'"$expected" ]] ||
-    e2e_fail "unexpected hand-offs: $(cat "$E2E_DIR/handed-off")"
 
 # ---- Exit, then Esc: nothing changes
 click_main 530 20
 confirm=$(e2e_wait_for_window '^Confirm$' 20)
+# Clicks are handled in order: by the time the question shows, the two
+# sign-up clicks have made all the hand-offs they ever will.
+expected='1|https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B'
+[[ $(cat "$E2E_DIR/handed-off") == "$expected"$'\n'"$expected" ]] ||
+    e2e_fail "unexpected hand-offs: $(cat "$E2E_DIR/handed-off")"
 e2e_key "$confirm" Escape
 e2e_poll 10 bash -c '! xdotool search --onlyvisible --name "^Confirm$" >/dev/null 2>&1' || e2e_fail "Esc did not close the question"
 kill -0 "$PROGRAM_PID" || e2e_fail "Esc ended the program"

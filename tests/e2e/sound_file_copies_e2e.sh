@@ -59,10 +59,7 @@ close_copy() {
 # the process named like the sound file must hold RECORDING.
 play_in() {
     local pid=$1 main=$2 recording=$3 dialog
-    e2e_poll 20 bash -c "xdotool search --all --onlyvisible --pid $pid --name '^About Distributor/Upline\$' >/dev/null 2>&1 ||
-        { xdotool mousemove --window $main 360 21 click 1; sleep 1; false; }" ||
-        e2e_fail "the Distributor command of $pid did not show the dialog"
-    dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^About Distributor/Upline$' | head -n 1)
+    dialog=$(e2e_click_until_window "$main" 360 21 '^About Distributor/Upline$' 20 "$pid")
     e2e_poll 10 dialog_settled "$dialog" || e2e_fail "the dialog of $pid does not stay in place"
     fault_click "$dialog" 55 200
     if ! e2e_poll 15 sounding "$pid"; then
