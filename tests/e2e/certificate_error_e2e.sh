@@ -42,12 +42,8 @@ cd "$E2E_DIR/start"
 e2e_start_program "$program"
 cd "$E2E_DIR"
 
-main_or_box() {
-    xdotool search --onlyvisible --name "$main_title" >/dev/null 2>&1 ||
-        xdotool search --onlyvisible --name "$box_title" >/dev/null 2>&1
-}
-e2e_poll 60 main_or_box || e2e_fail "neither the main window nor a message box appeared"
-if box=$(xdotool search --onlyvisible --name "$box_title" 2>/dev/null | head -n 1) && [[ -n $box ]]; then
+box=$(e2e_wait_for_main_or_box "$main_title" "$box_title")
+if [[ -n $box ]]; then
     e2e_key "$box" Return
 fi
 main=$(e2e_wait_for_window "$main_title" 60)

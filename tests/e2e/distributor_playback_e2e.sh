@@ -50,23 +50,13 @@ height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
 [[ ${width}x$height == 405x247 ]] || e2e_fail "the dialog's client area is ${width}x$height, not 405x247"
 
 # The window manager places the dialog after Qt has: click once it stays put.
-dialog_place() {
-    xwininfo -id "$dialog" 2>/dev/null | sed -n 's/^ *Absolute upper-left \([XY]\): *//p' | tr '\n' ' '
-}
-place_settled() {
-    local now
-    now=$(dialog_place)
-    [[ -n $now && $now == "${last_place:-}" ]] && return 0
-    last_place=$now
-    return 1
-}
-e2e_poll 10 place_settled || e2e_fail "the dialog does not stay in place: $(dialog_place)"
+e2e_wait_until_settled "$dialog"
 
 # Play: client 43..68, 184..217.
 click "$dialog" 55 200
 if ! e2e_poll 15 streams_playing; then
     e2e_screenshot no-sound >/dev/null || true
-    e2e_fail "no sound stream at the server after Play (dialog at $(dialog_place), pointer at $(xdotool getmouselocation))"
+    e2e_fail "no sound stream at the server after Play (dialog at $(e2e__place "$dialog"), pointer at $(xdotool getmouselocation))"
 fi
 e2e_log "playing: $(pactl list short sink-inputs | tr '\n' ' ')"
 

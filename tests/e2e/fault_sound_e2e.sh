@@ -18,14 +18,7 @@ DIALOG_TITLE='^About Distributor/Upline$'
 # the window manager has put it in its place.
 show_dialog() {
     DIALOG=$(e2e_click_until_window "$MAIN" 360 21 "$DIALOG_TITLE" 20)
-    e2e_poll 10 dialog_settled || e2e_fail "the dialog does not stay in place"
-}
-dialog_settled() {
-    local now
-    now=$(xwininfo -id "$DIALOG" 2>/dev/null | sed -n 's/^ *Absolute upper-left [XY]: *//p' | tr '\n' ' ')
-    [[ -n $now && $now == "${last_place:-}" ]] && return 0
-    last_place=$now
-    return 1
+    e2e_wait_until_settled "$DIALOG"
 }
 play() { fault_click "$DIALOG" 55 200; }
 stop() { fault_click "$DIALOG" 106 200; }

@@ -21,12 +21,8 @@ e2e_start_program "$program"
 # Without a default route the program first tells the user to connect; the
 # pages are requested once the box is answered.
 main_title='^Welcome To Zentravo'
-main_or_box() {
-    xdotool search --onlyvisible --name "$main_title" >/dev/null 2>&1 ||
-        xdotool search --onlyvisible --name '^Zentravo-demo$' >/dev/null 2>&1
-}
-e2e_poll 60 main_or_box || e2e_fail "neither the main window nor a message box appeared"
-if box=$(xdotool search --onlyvisible --name '^Zentravo-demo$' 2>/dev/null | head -n 1) && [[ -n $box ]]; then
+box=$(e2e_wait_for_main_or_box "$main_title" '^Zentravo-demo$')
+if [[ -n $box ]]; then
     e2e_log "answering the connection message"
     xdotool windowactivate --sync "$box" key Return || true
 fi

@@ -429,6 +429,42 @@ e2e__found() {
     "$@" >/dev/null 2>&1
 }
 
+# e2e_wait_for_main_or_box MAIN_REGEX BOX_REGEX [TIMEOUT_S]: waits until the
+# main window or a message box shows (without a default route the program
+# first asks the user to connect); prints the box's window id when a box
+# came first, nothing otherwise.
+e2e_wait_for_main_or_box() {
+    local main=$1 box=$2 timeout=${3:-60}
+    e2e_poll "$timeout" e2e__main_or_box "$main" "$box" ||
+        e2e_fail "neither the main window nor a message box appeared"
+    xdotool search --onlyvisible --name "$box" 2>/dev/null | head -n 1 || true
+}
+
+e2e__main_or_box() {
+    e2e__window_shown "$1" || e2e__window_shown "$2"
+}
+
+# e2e_wait_until_settled WINDOW [TIMEOUT_S]: waits until the window manager
+# has put WINDOW in its place: two looks in a row find it at the same spot.
+e2e_wait_until_settled() {
+    local window=$1 timeout=${2:-10}
+    E2E_LAST_PLACE=
+    e2e_poll "$timeout" e2e__settled "$window" ||
+        e2e_fail "window $window does not stay in place: $(e2e__place "$window")"
+}
+
+e2e__place() {
+    xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Absolute upper-left [XY]: *//p' | tr '\n' ' '
+}
+
+e2e__settled() {
+    local now
+    now=$(e2e__place "$1")
+    [[ -n $now && $now == "${E2E_LAST_PLACE:-}" ]] && return 0
+    E2E_LAST_PLACE=$now
+    return 1
+}
+
 # e2e_screenshot NAME: saves the whole screen as NAME.png in $SCREENSHOT_DIR
 # (or $E2E_DIR) and prints the path.
 e2e_screenshot() {

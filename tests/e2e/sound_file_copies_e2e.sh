@@ -60,7 +60,7 @@ close_copy() {
 play_in() {
     local pid=$1 main=$2 recording=$3 dialog
     dialog=$(e2e_click_until_window "$main" 360 21 '^About Distributor/Upline$' 20 "$pid")
-    e2e_poll 10 dialog_settled "$dialog" || e2e_fail "the dialog of $pid does not stay in place"
+    e2e_wait_until_settled "$dialog"
     fault_click "$dialog" 55 200
     if ! e2e_poll 15 sounding "$pid"; then
         e2e_screenshot "no-sound-$pid" >/dev/null || true
@@ -75,13 +75,6 @@ play_in() {
     done
     ((opened >= 1)) || e2e_fail "process $pid holds no sound file"
     e2e_log "process $pid plays its own recording (${opened} descriptors)"
-}
-dialog_settled() {
-    local now
-    now=$(xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Absolute upper-left [XY]: *//p' | tr '\n' ' ')
-    [[ -n $now && $now == "${last_place:-}" ]] && return 0
-    last_place=$now
-    return 1
 }
 # True while a stream of PID plays (not corked) at the sound server.
 sounding() {

@@ -51,12 +51,7 @@ e2e_start_program "$FAULT_PROGRAM"
 cd "$E2E_DIR"
 
 # Without a default route the program first asks to connect.
-main_or_box() {
-    xdotool search --onlyvisible --name "$FAULT_MAIN_TITLE" >/dev/null 2>&1 ||
-        xdotool search --onlyvisible --name "$FAULT_BOX_TITLE" >/dev/null 2>&1
-}
-e2e_poll 60 main_or_box || e2e_fail "neither the main window nor a message box appeared"
-if xdotool search --onlyvisible --name "$FAULT_BOX_TITLE" >/dev/null 2>&1; then
+if [[ -n $(e2e_wait_for_main_or_box "$FAULT_MAIN_TITLE" "$FAULT_BOX_TITLE") ]]; then
     fault_answer_box connection-message >/dev/null
 fi
 main=$(e2e_wait_for_window "$FAULT_MAIN_TITLE" 60)
