@@ -1,5 +1,6 @@
 #include "WebProfile.h"
 
+#include "SiteDownloads.h"
 #include "SiteOrigins.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ QString webProfileFolder()
 
 QWebEngineProfile *sharedWebProfile(const SiteOrigins &siteOrigins)
 {
-    static QWebEngineProfile *profile = [] {
+    static QWebEngineProfile *profile = [&siteOrigins] {
         // A child of the application object: it outlives every window's page.
         auto *p = new QWebEngineProfile(QStringLiteral("site"), QCoreApplication::instance());
         p->setPersistentStoragePath(webProfileFolder());
@@ -26,6 +27,8 @@ QWebEngineProfile *sharedWebProfile(const SiteOrigins &siteOrigins)
         // cache on disk would save little, and the user's data folder is no
         // place for disposable copies: they are kept in memory for the run.
         p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        // Downloads are taken once for every view of the profile.
+        new SiteDownloads(p, siteOrigins);
         return p;
     }();
     profile->cookieStore()->setCookieFilter([siteOrigins](const QWebEngineCookieStore::FilterRequest &request) {

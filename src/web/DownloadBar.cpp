@@ -1,0 +1,119 @@
+#include "DownloadBar.h"
+
+#include "SiteDownload.h"
+#include "desktop/DesktopHandOff.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+
+namespace web {
+namespace {
+
+constexpr int mostItemsShown = 4;
+
+// One download in the bar.
+class DownloadItem : public QWidget {
+public:
+    DownloadItem(SiteDownload *download, QWidget *parent) : QWidget(parent), download_(download)
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 12, 0);
+        name_ = new QLabel(download->fileName(), this);
+        progress_ = new QProgressBar(this);
+        progress_->setMaximumWidth(160);
+        progress_->setAccessibleName(tr("Progress of %1").arg(download->fileName()));
+        cancel_ = new QToolButton(this);
+        cancel_->setText(QStringLiteral("\u00d7"));
+        cancel_->setToolTip(tr("Cancel"));
+        cancel_->setAccessibleName(tr("Cancel the download of %1").arg(download->fileName()));
+        layout->addWidget(name_);
+        layout->addWidget(progress_);
+        layout->addWidget(cancel_);
+        connect(cancel_, &QToolButton::clicked, download, &SiteDownload::cancel);
+        connect(download, &SiteDownload::progressed, this, [this] { showProgress(); });
+        connect(download, &SiteDownload::finished, this, [this] { showEnd(); });
+        showProgress();
+        if (download->state() != SiteDownload::State::InProgress)
+            showEnd();
+    }
+
+private:
+    void showProgress()
+    {
+        const qint64 total = download_->totalBytes();
+        if (total > 0) {
+            progress_->setRange(0, 1000);
+            progress_->setValue(int(download_->receivedBytes() * 1000 / total));
+        } else {
+            progress_->setRange(0, 0);
+        }
+    }
+
+    void showEnd()
+    {
+        progress_->hide();
+        cancel_->hide();
+        if (download_->state() == SiteDownload::State::Failed) {
+            name_->setText(tr("%1: download failed").arg(download_->fileName()));
+            return;
+        }
+        const QString path = download_->savedPath();
+        name_->setText(QFileInfo(path).fileName());
+        auto *open = new QPushButton(tr("Open"), this);
+        auto *showInFolder = new QPushButton(tr("Show in folder"), this);
+        open->setAccessibleName(tr("Open %1").arg(QFileInfo(path).fileName()));
+        layout()->addWidget(open);
+        layout()->addWidget(showInFolder);
+        connect(open, &QPushButton::clicked, this,
+                [path] { desktop::handOff(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)); });
+        connect(showInFolder, &QPushButton::clicked, this, [path] {
+            desktop::handOff(QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString(QUrl::FullyEncoded));
+        });
+    }
+
+    SiteDownload *download_;
+    QLabel *name_;
+    QProgressBar *progress_;
+    QToolButton *cancel_;
+};
+
+} // namespace
+
+DownloadBar::DownloadBar(QWidget *parent) : QWidget(parent)
+{
+    setAccessibleName(tr("Downloads"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 3, 6, 3);
+    items_ = new QHBoxLayout;
+    layout->addLayout(items_);
+    layout->addStretch(1);
+    auto *closeButton = new QToolButton(this);
+    closeButton->setText(QStringLiteral("\u00d7"));
+    closeButton->setToolTip(tr("Close"));
+    closeButton->setAccessibleName(tr("Close the download bar"));
+    layout->addWidget(closeButton);
+    connect(closeButton, &QToolButton::clicked, this, &QWidget::hide);
+    hide();
+}
+
+void DownloadBar::add(SiteDownload *download)
+{
+    // The newest first; the oldest go when the bar is full.
+    while (items_->count() >= mostItemsShown) {
+        QLayoutItem *oldest = items_->takeAt(items_->count() - 1);
+        delete oldest->widget();
+        delete oldest;
+    }
+    auto *item = new DownloadItem(download, this);
+    items_->insertWidget(0, item);
+    // The item goes with its download: the profile drops it when the page goes.
+    connect(download, &QObject::destroyed, item, &QObject::deleteLater);
+    show();
+}
+
+} // namespace web

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+
+namespace web {
+
+class SiteDownload;
+
+// The bar under the tab row that shows a window's downloads: for each its
+// file name and progress, then "Open" and "Show in folder" once it is saved
+// (handed to the desktop as file:// addresses), or that it failed. Hidden
+// until a download starts; its close button hides it again.
+class DownloadBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit DownloadBar(QWidget *parent);
+
+    void add(SiteDownload *download);
+
+private:
+    QHBoxLayout *items_;
+};
+
+} // namespace web

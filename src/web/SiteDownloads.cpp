@@ -1,0 +1,34 @@
+#include "SiteDownloads.h"
+
+#include "SiteDownload.h"
+
+#include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+namespace web {
+
+SiteDownloads::SiteDownloads(QWebEngineProfile *profile, const SiteOrigins &siteOrigins)
+    : QObject(profile), siteOrigins_(siteOrigins)
+{
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &SiteDownloads::take);
+}
+
+SiteDownloads *SiteDownloads::of(QWebEngineProfile *profile)
+{
+    return profile ? profile->findChild<SiteDownloads *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QString SiteDownloads::folder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+
+void SiteDownloads::take(QWebEngineDownloadRequest *request)
+{
+    if (request->isSavePageDownload() || !siteOrigins_.contains(request->url())) {
+        request->cancel();
+        return;
+    }
+    auto *download = new SiteDownload(request, folder());
+    emit started(download);
+}
+
+} // namespace web

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SiteOrigins.h"
+
+#include <QObject>
+
+class QWebEngineDownloadRequest;
+class QWebEngineProfile;
+
+namespace web {
+
+class SiteDownload;
+
+// The downloads of the profile every view shares: one object per profile
+// (made with it in sharedWebProfile()). A download from an http or https
+// address of the site's origins goes straight into the user's download
+// folder (SiteDownload); any other (another site, data:, blob:, a saved
+// page) is cancelled. Windows show the downloads of their own views.
+class SiteDownloads : public QObject {
+    Q_OBJECT
+public:
+    SiteDownloads(QWebEngineProfile *profile, const SiteOrigins &siteOrigins);
+
+    // The object made for PROFILE; null for a profile without one.
+    static SiteDownloads *of(QWebEngineProfile *profile);
+
+    // Where downloads go: QStandardPaths::DownloadLocation.
+    static QString folder();
+
+    // What happens to REQUEST (also used by tests on a profile of their own).
+    void take(QWebEngineDownloadRequest *request);
+
+signals:
+    void started(web::SiteDownload *download);
+
+private:
+    SiteOrigins siteOrigins_;
+};
+
+} // namespace web

@@ -1,0 +1,267 @@
+// The browser habits of a window with site views: keys, zoom kept per site,
+// the find bar and downloads, against a small site on loopback.
+#include "TestSupport.h"
+#include "web/BrowsingControls.h"
+#include "web/DownloadBar.h"
+#include "web/FindBar.h"
+#include "web/SiteDownloads.h"
+#include "web/ZoomMemory.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::waitFor;
+
+// A site on loopback that answers GET with fixed pages and notes each path.
+class LoopbackSite : public QTcpServer {
+public:
+    struct Page {
+        QByteArray type;
+        QByteArray body;
+        QByteArray headers;
+    };
+    QMap<QByteArray, Page> pages;
+    QList<QByteArray> requested;
+
+    LoopbackSite()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
+        });
+    }
+    QString address(const char *path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(QLatin1String(path));
+    }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &received = buffers_[socket];
+        received += socket->readAll();
+        if (!received.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = received.split(' ').value(1);
+        received.clear();
+        requested.append(path);
+        const auto page = pages.constFind(path);
+        const QByteArray status = page == pages.constEnd() ? "404 Not Found" : "200 OK";
+        const Page shown = page == pages.constEnd() ? Page{"text/plain", "missing", {}} : *page;
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + shown.type + "\r\nContent-Length: " +
+                      QByteArray::number(shown.body.size()) + "\r\n" + shown.headers + "\r\n" + shown.body);
+    }
+    QMap<QTcpSocket *, QByteArray> buffers_;
+};
+
+QByteArray html(const char *title, const char *body)
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+// A window as the program makes it: the bars under a tab row of two views.
+struct BrowsingWindow {
+    explicit BrowsingWindow(QWebEngineProfile *profile)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(tabs);
+        layout->addWidget(controls->findBar());
+        layout->addWidget(controls->downloadBar());
+        for (QWebEngineView *&view : views) {
+            view = new QWebEngineView(profile, tabs);
+            tabs->addTab(view, QStringLiteral("Page"));
+            controls->addView(view);
+        }
+        window.resize(800, 600);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    bool load(QWebEngineView *view, const QString &address)
+    {
+        QSignalSpy finished(view, &QWebEngineView::loadFinished);
+        view->load(QUrl(address));
+        return waitFor([&] { return !finished.isEmpty(); }, 20000) && finished.last().value(0).toBool();
+    }
+    QWidget window;
+    QTabWidget *tabs = new QTabWidget(&window);
+    web::BrowsingControls *controls = new web::BrowsingControls(&window, web::SiteOrigins());
+    QWebEngineView *views[2] = {};
+};
+
+class BrowsingControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+        QDir().mkpath(home.path() + "/config");
+        testsupport::writeFile(home.path() + "/config/user-dirs.dirs",
+                               "XDG_DOWNLOAD_DIR=\"" + QFile::encodeName(home.path()) + "/downloads\"\n");
+        site.pages["/"] = {"text/html", html("First", "<a href='/second'>second</a>"), {}};
+        site.pages["/second"] = {"text/html", html("Second", "the second page"), {}};
+        site.pages["/find"] = {"text/html", html("Find", "apple banana apple cherry Apple"), {}};
+        site.pages["/guide.pdf"] = {"application/pdf", QByteArray("%PDF-1.4 guide\n").repeated(1000),
+                                    "Content-Disposition: attachment; filename=\"guide.pdf\"\r\n"};
+        origins = web::SiteOrigins::fromAddresses(site.address(""));
+    }
+    QTemporaryDir home;
+    LoopbackSite site;
+    web::SiteOrigins origins;
+    QWebEngineProfile profile;  // off the record
+};
+
+TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
+{
+    BrowsingWindow w(&profile);
+    QWebEngineView *shown = w.views[0];
+    ASSERT_TRUE(w.load(shown, site.address("/")));
+    ASSERT_TRUE(w.load(shown, site.address("/second")));
+    ASSERT_EQ(w.controls->shownView(), shown);
+
+    const auto requestsOf = [&](const char *path) { return site.requested.count(path); };
+    const qsizetype secondBefore = requestsOf("/second");
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_F5), Qt::CTRL | Qt::Key_R}) {
+        const qsizetype before = requestsOf("/second");
+        QTest::keyClick(&w.window, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(waitFor([&] { return requestsOf("/second") > before; }, 20000)) << key.toCombined();
+    }
+    EXPECT_GE(requestsOf("/second"), secondBefore + 2);
+
+    QTest::keyClick(&w.window, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(waitFor([&] { return shown->title() == "First"; }, 20000)) << shown->title().toStdString();
+    QTest::keyClick(&w.window, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(waitFor([&] { return shown->title() == "Second"; }, 20000)) << shown->title().toStdString();
+    // The mouse's back button, on the widget that takes the view's input.
+    QWidget *input = shown->focusProxy() ? shown->focusProxy() : shown;
+    QTest::mouseClick(input, Qt::BackButton);
+    EXPECT_TRUE(waitFor([&] { return shown->title() == "First"; }, 20000)) << shown->title().toStdString();
+
+    QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&w.window, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(shown->zoomFactor(), 1.25);
+    QTest::keyClick(&w.window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(shown->zoomFactor(), 1.1);
+    QWheelEvent wheel(QPointF(10, 10), input->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(input, &wheel);
+    EXPECT_DOUBLE_EQ(shown->zoomFactor(), 1.25);
+    QTest::keyClick(&w.window, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(shown->zoomFactor(), 1.0);
+
+    // The hidden tab is never the one the keys act on.
+    w.tabs->setCurrentIndex(1);
+    ASSERT_TRUE(w.load(w.views[1], site.address("/find")));
+    QTest::keyClick(&w.window, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(w.views[1]->zoomFactor(), 1.1);
+    EXPECT_EQ(shown->title(), "First");
+}
+
+TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)
+{
+    {
+        BrowsingWindow w(&profile);
+        ASSERT_TRUE(w.load(w.views[0], site.address("/")));
+        QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(w.views[0]->zoomFactor(), 1.25);
+    }
+    EXPECT_TRUE(web::ZoomMemory::settingsPath().startsWith(home.path() + "/config/"));
+    EXPECT_TRUE(QFile::exists(web::ZoomMemory::settingsPath()));
+
+    BrowsingWindow next(&profile);
+    ASSERT_TRUE(next.load(next.views[1], site.address("/second")));
+    EXPECT_TRUE(waitFor([&] { return qAbs(next.views[1]->zoomFactor() - 1.25) < 0.001; }));
+    // Another site (another port is another origin) keeps its own zoom.
+    EXPECT_DOUBLE_EQ(web::ZoomMemory().factorFor(QUrl("http://127.0.0.1:1/")), 1.0);
+}
+
+TEST_F(BrowsingControlsTest, TheFindBarCountsMatchesStepsThroughThemAndClosesWithEscape)
+{
+    BrowsingWindow w(&profile);
+    ASSERT_TRUE(w.load(w.views[0], site.address("/find")));
+    web::FindBar *bar = w.controls->findBar();
+    QSignalSpy counts(bar, &web::FindBar::countShown);
+    QTest::keyClick(&w.window, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(bar->textBox()->hasFocus());
+
+    const auto nextCount = [&] {
+        const qsizetype before = counts.size();
+        return waitFor([&] { return counts.size() > before; }, 10000) ? counts.last().value(0).toString() : QString();
+    };
+    QTest::keyClicks(bar->textBox(), "appl");
+    EXPECT_TRUE(waitFor([&] { return bar->countText() == "1 of 3"; }, 10000)) << bar->countText().toStdString();
+    QTest::keyClick(bar->textBox(), Qt::Key_Return);
+    EXPECT_EQ(nextCount(), "2 of 3");
+    QTest::keyClick(bar->textBox(), Qt::Key_Return);
+    EXPECT_EQ(nextCount(), "3 of 3");
+    QTest::keyClick(bar->textBox(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(nextCount(), "2 of 3");
+    QTest::keyClicks(bar->textBox(), "x");
+    EXPECT_EQ(nextCount(), "No matches");
+    if (const QString dir = qEnvironmentVariable("SCREENSHOT_DIR"); !dir.isEmpty()) {
+        bar->textBox()->setText("apple");
+        nextCount();
+        w.window.grab().save(dir + "/find-bar.png");
+    }
+
+    QTest::keyClick(bar->textBox(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqueNames)
+{
+    web::SiteDownloads downloads(&profile, origins);
+    BrowsingWindow w(&profile);
+    const QString folder = home.path() + "/downloads";
+    ASSERT_EQ(web::SiteDownloads::folder(), folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testsupport::writeFile(folder + "/guide.pdf", "the user's own file");
+
+    const QByteArray served = site.pages["/guide.pdf"].body;
+    for (const char *expected : {"guide (1).pdf", "guide (2).pdf"}) {
+        w.views[0]->load(QUrl(site.address("/guide.pdf")));
+        EXPECT_TRUE(waitFor([&] { return testsupport::readFile(folder + "/" + expected) == served; }, 20000))
+            << expected;
+    }
+    EXPECT_EQ(testsupport::readFile(folder + "/guide.pdf"), "the user's own file");
+    // Nothing is left under a temporary name.
+    EXPECT_TRUE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 3; }))
+        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+    EXPECT_TRUE(w.controls->downloadBar()->isVisible());
+    EXPECT_TRUE(waitFor([&] {
+        return w.controls->downloadBar()->findChildren<QPushButton *>().size() == 4;  // Open, Show in folder, twice
+    }));
+    if (const QString dir = qEnvironmentVariable("SCREENSHOT_DIR"); !dir.isEmpty())
+        w.window.grab().save(dir + "/download-bar.png");
+
+    // A download from another origin is cancelled: nothing is written.
+    web::SiteDownloads elsewhere(&profile, web::SiteOrigins::fromAddresses("https://members.test.example"));
+    downloads.disconnect();
+    profile.disconnect(&downloads);
+    w.views[0]->load(QUrl(site.address("/guide.pdf")));
+    EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 3; }, 20000));
+    EXPECT_FALSE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
+}
+
+} // namespace
