@@ -3,6 +3,7 @@
 #include "core/SoundFile.h"
 #include "core/ResourceBundle.h"
 #include "core/Resources.h"
+#include "../tests/support/MinimalElf.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -47,8 +48,7 @@ int main()
         QFile f(executable);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        f.write(program);
-        f.write(core::ResourceBundle::build({{"MP3", "MYMP3", 1054, bytes}}, program.size()));
+        f.write(testsupport::minimalElf(program, core::ResourceBundle::build({{"MP3", "MYMP3", 1054, bytes}})));
     }
     const QString recordingFile = dir.filePath(QStringLiteral("recording.mp3"));
     {

@@ -1,6 +1,8 @@
 # The Debian package: `cpack -G DEB` in the build folder (scripts/package).
-# It holds what `cmake --install` puts under /usr: the branded program, the
-# branding tool, the desktop entry and the icons.
+# It holds what `cmake --install --strip` puts under /usr: the branded program
+# and the branding tool, stripped (the program's bundle lies in an ELF section
+# that `strip` keeps), the desktop entry, the icons, the copyright file, the
+# changelog and the manual pages (packaging/).
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zentravo)
@@ -17,7 +19,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 if(NOT CPACK_PACKAGE_CONTACT)  # -DCPACK_PACKAGE_CONTACT="Name <address>" names the distributor
   set(CPACK_PACKAGE_CONTACT "Zentravo <${ZENTRAVO_AUTHOR_MAIL_ADDRESS}>")
 endif()
-set(CPACK_STRIP_FILES OFF)  # stripping drops the resource bundle at the end of the program
+set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)

@@ -7,7 +7,7 @@ namespace core::ResourceBundle {
 namespace {
 
 constexpr char kMagic[8] = {'Z', 'T', 'R', 'V', 'B', 'N', 'D', 'L'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kMaxEntries = 256;
 constexpr std::size_t kMaxNameLength = 255;
 
@@ -67,38 +67,34 @@ void put(QByteArray &out, T value)
         out.append(static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xff));
 }
 
+bool endsInTrailer(std::span<const std::byte> bytes)
+{
+    return bytes.size() >= kTrailerSize && std::memcmp(bytes.last(kTrailerSize).data(), kMagic, sizeof kMagic) == 0;
+}
+
 } // namespace
 
-Parsed parse(std::span<const std::byte> file)
+std::vector<Entry> parseBundle(std::span<const std::byte> bytes)
 {
-    Parsed parsed;
-    parsed.executable = file;
-    if (file.size() < kTrailerSize)
-        return parsed;
-    const auto trailer = file.last(kTrailerSize);
-    if (std::memcmp(trailer.data(), kMagic, sizeof kMagic) != 0)
-        return parsed;
-    parsed.present = true;
-
-    Reader t(trailer.subspan(sizeof kMagic));
+    if (!endsInTrailer(bytes))
+        throw BundleError(QStringLiteral("it has no trailer"));
+    Reader t(bytes.last(kTrailerSize).subspan(sizeof kMagic));
     const auto version = t.number<std::uint32_t>();
     t.number<std::uint32_t>();
-    const auto bundleOffset = t.number<std::uint64_t>();
+    t.number<std::uint64_t>();
     const auto directoryOffset = t.number<std::uint64_t>();
     const auto directorySize = t.number<std::uint64_t>();
     const auto checksum = t.number<std::uint32_t>();
 
     if (version != kVersion)
         throw BundleError(QStringLiteral("its format version %1 is not known").arg(version));
-    const std::uint64_t trailerStart = file.size() - kTrailerSize;
-    if (bundleOffset > trailerStart)
-        throw BundleError(QStringLiteral("its start lies outside the file"));
-    const auto bundle = file.subspan(bundleOffset, trailerStart - bundleOffset);
+    const auto bundle = bytes.first(bytes.size() - kTrailerSize);
     if (directoryOffset > bundle.size() || directorySize != bundle.size() - directoryOffset)
         throw BundleError(QStringLiteral("its directory lies outside the bundle"));
     if (crc32Of(bundle) != checksum)
         throw BundleError(QStringLiteral("its checksum does not match"));
 
+    std::vector<Entry> entries;
     Reader d(bundle.subspan(directoryOffset));
     const auto count = d.number<std::uint32_t>();
     if (count > kMaxEntries)
@@ -117,24 +113,43 @@ Parsed parse(std::span<const std::byte> file)
             throw BundleError(QStringLiteral("the data of %1 lies outside the bundle")
                                   .arg(QString::fromStdString(e.name)));
         e.data = bundle.subspan(offset, size);
-        parsed.entries.push_back(std::move(e));
+        entries.push_back(std::move(e));
     }
     if (!d.atEnd())
         throw BundleError(QStringLiteral("its directory has bytes left over"));
-    parsed.executable = file.first(bundleOffset);
+    return entries;
+}
+
+Parsed parse(std::span<const std::byte> file)
+{
+    Parsed parsed;
+    parsed.section = Elf::findSection(file, kSectionName);
+    if (!parsed.section) {
+        // A version 1 trailer at the end of the file.
+        if (endsInTrailer(file)) {
+            Reader t(file.last(kTrailerSize).subspan(sizeof kMagic));
+            parsed.oldTrailer = t.number<std::uint32_t>() == 1;
+        }
+        return parsed;
+    }
+    const auto bytes = file.subspan(parsed.section->offset, parsed.section->size);
+    if (!endsInTrailer(bytes))
+        return parsed;
+    parsed.present = true;
+    parsed.entries = parseBundle(bytes);
     return parsed;
 }
 
-QByteArray build(const std::vector<Entry> &entries, std::uint64_t executableSize)
+QByteArray build(const std::vector<Entry> &entries)
 {
     QByteArray out;
     for (const auto &e : entries)
         out.append(reinterpret_cast<const char *>(e.data.data()), static_cast<qsizetype>(e.data.size()));
-    out.append(directoryAndTrailer(entries, executableSize));
+    out.append(directoryAndTrailer(entries));
     return out;
 }
 
-QByteArray directoryAndTrailer(const std::vector<Entry> &entries, std::uint64_t executableSize)
+QByteArray directoryAndTrailer(const std::vector<Entry> &entries)
 {
     if (entries.size() > kMaxEntries)
         throw BundleError(QStringLiteral("too many entries"));
@@ -167,7 +182,7 @@ QByteArray directoryAndTrailer(const std::vector<Entry> &entries, std::uint64_t 
     out.append(kMagic, sizeof kMagic);
     put<std::uint32_t>(out, kVersion);
     put<std::uint32_t>(out, 0);
-    put<std::uint64_t>(out, executableSize);
+    put<std::uint64_t>(out, 0);
     put<std::uint64_t>(out, directoryOffset);
     put<std::uint64_t>(out, directorySize);
     put<std::uint32_t>(out, checksum);

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Brands the demo program with this test's own photograph, letter, address
-# and recording, then runs the copy under Xvfb against the sample site: the
-# copy writes the test's recording as mp3temp.mp3, asks the site's join page
-# with the test's address as the referral, and --list / --extract of the copy
-# give back the four files byte for byte.
+# and recording, strips the copy as a packager's tools would, then runs the
+# stripped copy under Xvfb against the sample site: it writes the test's
+# recording as mp3temp.mp3, asks the site's join page with the test's
+# address as the referral, and --list / --extract of it give back the four
+# files byte for byte.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_require_commands convert cmp od
+e2e_require_commands convert cmp strip
 brand=$BUILD_DIR/zentravo-brand
 demo=$BUILD_DIR/zentravo-demo
 [[ -x $brand && -x $demo ]] || e2e_fail "build zentravo-brand and zentravo-demo first (BUILD_DIR=$BUILD_DIR)"
@@ -29,14 +30,12 @@ copy=$E2E_DIR/zentravo-zed
     --recording "$content/recording.mp3" -o "$copy" "$demo" || e2e_fail "zentravo-brand failed"
 [[ $(stat -c %a "$copy") == "$(stat -c %a "$demo")" ]] || e2e_fail "the copy's permissions differ from the demo's"
 
-# The program part (everything before the bundle, whose file offset the
-# trailer holds 32 bytes from the end) is the demo's, byte for byte.
-bundle_offset() {
-    od -An -t u8 -j $(($(stat -c %s "$1") - 32)) -N 8 "$1" | tr -d ' '
-}
-program_size=$(bundle_offset "$copy")
-[[ $program_size == "$(bundle_offset "$demo")" ]] || e2e_fail "the program part changed size"
-cmp -s -n "$program_size" "$demo" "$copy" || e2e_fail "the program part of the copy differs from the demo's"
+# The bundle lies in a section that `strip` keeps; the stripped copy is the
+# one that runs and is read back below.
+stripped=$E2E_DIR/zentravo-zed-stripped
+strip -o "$stripped" "$copy" || e2e_fail "strip failed"
+(($(stat -c %s "$stripped") < $(stat -c %s "$copy"))) || e2e_fail "strip removed nothing"
+copy=$stripped
 
 # ---- the copy runs and uses the new content
 # The demo's site port is fixed: when another run of the end-to-end tests on

@@ -32,11 +32,25 @@ for package in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6 libqt
     grep -qxF "$package" <<<"$depended" || e2e_fail "Depends lacks $package: $depends"
 done
 
-# ---- the programs: the branded executable as built (not stripped, which
-# would drop the bundle), and the branding tool
+# ---- the programs: the branded executable and the branding tool, both
+# stripped; the bundle's section stays
 bin=$root/usr/bin
 [[ -x $bin/zentravo && -x $bin/zentravo-brand ]] || e2e_fail "bin/ lacks zentravo or zentravo-brand: $(ls "$bin")"
-cmp -s "$bin/zentravo" "$BUILD_DIR/zentravo" || e2e_fail "the installed zentravo differs from the built one"
+for program in zentravo zentravo-brand; do
+    file -b "$bin/$program" | grep -q ', stripped' || e2e_fail "$program is not stripped: $(file -b "$bin/$program")"
+done
+cmp -s <("$bin/zentravo-brand" --list "$bin/zentravo") <("$bin/zentravo-brand" --list "$BUILD_DIR/zentravo") ||
+    e2e_fail "the installed zentravo's resources differ from the built one's"
+
+# ---- what Debian's policy asks beside the programs, and lintian's verdict
+for file in usr/share/doc/zentravo/copyright usr/share/doc/zentravo/changelog.gz \
+    usr/share/man/man1/zentravo.1.gz usr/share/man/man1/zentravo-brand.1.gz; do
+    [[ -f $root/$file ]] || e2e_fail "the package lacks /$file"
+done
+if command -v lintian >/dev/null 2>&1; then
+    lintian --no-tag-display-limit "$deb" >"$E2E_DIR/lintian.log" 2>&1 || true
+    ! grep -E '^[EW]: ' "$E2E_DIR/lintian.log" || e2e_fail "lintian: $(cat "$E2E_DIR/lintian.log")"
+fi
 listing=$("$bin/zentravo-brand" --list "$bin/zentravo") || e2e_fail "the installed zentravo has no bundle"
 for name in MYJPEG MYTEXT MYEMAIL MYMP3; do
     grep -qw "$name" <<<"$listing" || e2e_fail "the bundle lacks $name: $listing"

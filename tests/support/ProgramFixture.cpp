@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 
+#include "MinimalElf.h"
 #include "TestSupport.h"
 #include "dialogs/about/Tabout_form.h"
 #include "dialogs/db/Tdistributor_form.h"
@@ -45,8 +46,7 @@ void writeExecutable(const QString &path, const Content &content)
     add("TEXT", "MYTEXT", content.letter);
     add("TEXT", "MYEMAIL", content.email);
     add("MP3", "MYMP3", content.recording);
-    const QByteArray program("\x7f" "ELF stand-in for a test executable\n");
-    writeFile(path, program + core::ResourceBundle::build(entries, program.size()));
+    writeFile(path, minimalElf("stand-in for a test executable", core::ResourceBundle::build(entries)));
 }
 
 ProgramFixture::ProgramFixture(const Content &content, bool connected, bool createDialogs,

@@ -1,12 +1,15 @@
 // The branding tool as users run it: the real zentravo-brand binary on files
 // in a temporary folder.
+#include "MinimalElf.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "core/ResourceBundle.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <functional>
@@ -26,9 +29,15 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome run(const QString &program, const QStringList &arguments, const QString &workingDirectory = {})
+Outcome run(const QString &program, const QStringList &arguments, const QString &workingDirectory = {},
+            const QString &temporaryFolder = {})
 {
     QProcess p;
+    if (!temporaryFolder.isEmpty()) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", temporaryFolder);
+        p.setProcessEnvironment(environment);
+    }
     p.setProgram(program);
     p.setArguments(arguments);
     if (!workingDirectory.isEmpty())
@@ -79,7 +88,7 @@ public:
             {"MP3", "MYMP3", core::ResourceBundle::kLanguage, bytesOf(*sample.recording)},
             {"TEXT", "OTHER", 7, bytesOf(extra)},
         };
-        writeFile(path("zentravo"), program + core::ResourceBundle::build(entries, program.size()));
+        writeFile(path("zentravo"), testsupport::minimalElf(program, core::ResourceBundle::build(entries)));
         QFile::setPermissions(path("zentravo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                     QFile::ReadGroup | QFile::ExeGroup);
         photo = readFile(testData(QStringLiteral("jpeg/progressive.jpg")));
@@ -121,7 +130,16 @@ TEST_F(BrandTool, BrandedCopyDiffersOnlyInTheFourResources)
     const auto original = core::ResourceBundle::parse(bytesOf(before));
     const auto copy = core::ResourceBundle::parse(bytesOf(after));
     ASSERT_TRUE(copy.present);
-    EXPECT_TRUE(std::ranges::equal(original.executable, copy.executable));
+    // Every byte of the input stays but the section header's offset and
+    // size, which point at the new bundle appended after them.
+    ASSERT_TRUE(original.section && copy.section);
+    EXPECT_EQ(copy.section->headerOffset, original.section->headerOffset);
+    EXPECT_EQ(copy.section->offset, std::uint64_t(before.size()));
+    EXPECT_EQ(copy.section->offset + copy.section->size, std::uint64_t(after.size()));
+    QByteArray unchanged = after.left(before.size());
+    unchanged.replace(qsizetype(original.section->headerOffset + 24), 16,
+                      before.mid(qsizetype(original.section->headerOffset + 24), 16));
+    EXPECT_EQ(unchanged, before);
     EXPECT_EQ(entryData(copy, "JPEG", "MYJPEG"), photo);
     EXPECT_EQ(entryData(copy, "TEXT", "MYTEXT"), letter);  // CR LF kept
     EXPECT_EQ(entryData(copy, "TEXT", "MYEMAIL"), email);
@@ -178,8 +196,7 @@ TEST_F(BrandTool, ListShowsControlCharactersOfNamesEscaped)
     const std::string type = "TEXT\x1b]0;owned\x07", name = "X\x1b[2J\\Y\x9b";
     const std::vector<core::ResourceBundle::Entry> entries = {
         {type, name, core::ResourceBundle::kLanguage, bytesOf(data)}};
-    const QByteArray program("\x7f" "ELF crafted\n");
-    writeFile(path("crafted"), program + core::ResourceBundle::build(entries, program.size()));
+    writeFile(path("crafted"), testsupport::minimalElf("crafted", core::ResourceBundle::build(entries)));
 
     const Outcome list = brandTool({"--list", path("crafted")});
     ASSERT_EQ(list.exitCode, 0) << qPrintable(list.err);
@@ -192,7 +209,9 @@ TEST_F(BrandTool, ListShowsControlCharactersOfNamesEscaped)
 
 TEST_F(BrandTool, InitAcceptsAnExecutableWithoutBundle)
 {
-    writeFile(path("bare"), QByteArray("\x7f" "ELF no bundle yet\n"));
+    // As the linker writes the program: one byte in the section, no bundle.
+    const QByteArray bare = testsupport::minimalElf("no bundle yet", QByteArray(1, '\0'));
+    writeFile(path("bare"), bare);
     QStringList arguments = brandArguments(path("first"), path("bare"));
     arguments.prepend("--init");
     const Outcome r = brandTool(arguments);
@@ -200,8 +219,7 @@ TEST_F(BrandTool, InitAcceptsAnExecutableWithoutBundle)
     const QByteArray first = readFile(path("first"));
     const auto parsed = core::ResourceBundle::parse(bytesOf(first));
     ASSERT_TRUE(parsed.present);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(parsed.executable.data()), qsizetype(parsed.executable.size())),
-              readFile(path("bare")));
+    EXPECT_EQ(parsed.section->offset, std::uint64_t(bare.size()));
     EXPECT_EQ(entryData(parsed, "MP3", "MYMP3"), recording);
     EXPECT_EQ(parsed.entries.size(), 4u);
 }
@@ -258,7 +276,11 @@ TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
     QByteArray wav("RIFF\x24\x08\0\0WAVEfmt ", 16);
     wav += QByteArray(2048, '\x01');
     QByteArray damagedBundle = readFile(path("zentravo"));
-    damagedBundle[40] = char(damagedBundle[40] ^ 0x20);  // inside the photograph's bytes in the bundle
+    damagedBundle[100] = char(damagedBundle[100] ^ 0x20);  // inside the photograph's bytes in the bundle
+    // The form of older copies: the bundle after the ELF data.
+    QByteArray oldForm = testsupport::minimalElf("older copy", {}, ".comment") +
+                         core::ResourceBundle::build({{"TEXT", "MYTEXT", core::ResourceBundle::kLanguage, {}}});
+    oldForm[oldForm.size() - 40] = 1;
 
     const std::vector<BadCase> cases = {
         {"PNG as photograph", "Not a JPEG file", withInput("photo.jpg", readFile(testData("jpeg/png.png")))},
@@ -316,8 +338,18 @@ TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
          [](BrandTool &t) { return t.brandArguments(t.path("nowhere/zentravo-zed"), t.path("zentravo")); }},
         {"executable without bundle", "has no resource bundle",
          [](BrandTool &t) {
-             writeFile(t.path("bare"), QByteArray("\x7f" "ELF no bundle\n"));
+             writeFile(t.path("bare"), testsupport::minimalElf("no bundle", QByteArray(1, '\0')));
              return t.brandArguments(t.path("zentravo-zed"), t.path("bare"));
+         }},
+        {"executable without bundle section", "has no resource bundle",
+         [](BrandTool &t) {
+             writeFile(t.path("bare"), QByteArray("\x7f" "ELF no sections\n"));
+             return t.brandArguments(t.path("zentravo-zed"), t.path("bare"));
+         }},
+        {"executable branded in the older form", "older zentravo-brand",
+         [&](BrandTool &t) {
+             writeFile(t.path("old"), oldForm);
+             return t.brandArguments(t.path("zentravo-zed"), t.path("old"));
          }},
         {"executable with a damaged bundle", "checksum does not match",
          [&](BrandTool &t) {
@@ -361,7 +393,10 @@ TEST_F(BrandTool, ListAndExtractRefuseExecutablesWithoutAGoodBundle)
 {
     writeFile(path("bare"), QByteArray("\x7f" "ELF no bundle\n"));
     QByteArray damaged = readFile(path("zentravo"));
-    damaged[damaged.size() - 6] = char(damaged[damaged.size() - 6] ^ 1);  // the checksum in the trailer
+    const auto section = core::ResourceBundle::parse(bytesOf(damaged)).section;
+    ASSERT_TRUE(section);
+    const auto checksum = qsizetype(section->offset + section->size - 8);  // in the trailer
+    damaged[checksum] = char(damaged[checksum] ^ 1);
     writeFile(path("damaged"), damaged);
     for (const auto &[file, phrase] : {std::pair{"bare", "has no resource bundle"},
                                        std::pair{"damaged", "checksum does not match"}}) {
@@ -372,6 +407,146 @@ TEST_F(BrandTool, ListAndExtractRefuseExecutablesWithoutAGoodBundle)
         EXPECT_EQ(extract.exitCode, 1);
         EXPECT_TRUE(extract.err.contains(QLatin1String(phrase))) << qPrintable(extract.err);
         EXPECT_FALSE(QFile::exists(path("out")));
+    }
+}
+
+// A real program: the built one, branded, then stripped as a packager's
+// tools strip it; the bundle lives in a section that `strip` keeps.
+TEST_F(BrandTool, AStrippedCopyKeepsItsFourResources)
+{
+    const QString built = QStringLiteral(ZENTRAVO_BINARY_DIR "/zentravo");
+    ASSERT_TRUE(QFile::exists(built));
+    ASSERT_EQ(brandTool(brandArguments(path("zentravo-zed"), built)).exitCode, 0);
+    const Outcome strip = run("strip", {"-o", path("stripped"), path("zentravo-zed")});
+    ASSERT_EQ(strip.exitCode, 0) << qPrintable(strip.err);
+    EXPECT_LT(QFileInfo(path("stripped")).size(), QFileInfo(path("zentravo-zed")).size());
+
+    ASSERT_EQ(brandTool({"--extract", path("out"), path("stripped")}).exitCode, 0);
+    EXPECT_EQ(readFile(path("out/photo.jpg")), photo);
+    EXPECT_EQ(readFile(path("out/letter.txt")), letter);
+    EXPECT_EQ(readFile(path("out/email.txt")), email);
+    EXPECT_EQ(readFile(path("out/recording.mp3")), recording);
+    // A stripped executable brands again, and stays strippable.
+    ASSERT_EQ(brandTool(brandArguments(path("again"), path("stripped"))).exitCode, 0);
+    ASSERT_EQ(run("strip", {path("again")}).exitCode, 0);
+    EXPECT_EQ(brandTool({"--list", path("again")}).out.count(QLatin1String("1054")), 4);
+}
+
+// A small zentravo package built by dpkg-deb (gzip, not its default xz):
+// the stand-in executable, a desktop entry, md5sums and control data.
+QString makePackage(BrandTool &t, const QString &name, const QByteArray &package, const QByteArray &executable)
+{
+    const QString root = t.path(name + ".root");
+    QDir().mkpath(root + "/DEBIAN");
+    QDir().mkpath(root + "/usr/bin");
+    QDir().mkpath(root + "/usr/share/applications");
+    writeFile(root + "/DEBIAN/control", "Package: " + package +
+                                            "\nVersion: 1.0.0\nArchitecture: all\nMaintainer: Test <t@branded.test>\n"
+                                            "Installed-Size: 9\nDepends: xdg-utils, gstreamer1.0-plugins-good (>= 1.18)\n"
+                                            "Description: stand-in\n a package for the test\n");
+    if (!executable.isEmpty()) {
+        writeFile(root + "/usr/bin/" + QString::fromUtf8(package), executable);
+        QFile::setPermissions(root + "/usr/bin/" + QString::fromUtf8(package),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                  QFile::ExeOther);
+    }
+    writeFile(root + "/usr/share/applications/zentravo.desktop", "[Desktop Entry]\nName=Zentravo\n");
+    const Outcome sums = run("sh", {"-c", "cd \"$1\" && find usr -type f | sort | xargs md5sum > DEBIAN/md5sums", "sh", root});
+    EXPECT_EQ(sums.exitCode, 0) << qPrintable(sums.err);
+    const QString deb = t.path(name);
+    const Outcome built = run("dpkg-deb", {"--root-owner-group", "-Zgzip", "-b", root, deb});
+    EXPECT_EQ(built.exitCode, 0) << qPrintable(built.err);
+    QDir(root).removeRecursively();
+    return deb;
+}
+
+QStringList packageArguments(BrandTool &t, const QString &package, const QString &output)
+{
+    QStringList arguments = t.brandArguments(output, package);
+    arguments.removeLast();
+    return QStringList{"--deb", package} + arguments;
+}
+
+TEST_F(BrandTool, PackageCopyReplacesTheContentsAndKeepsEverythingElse)
+{
+    const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
+    QDir(dir->path()).mkdir("tmp");
+    const Outcome r = run(kTool, packageArguments(*this, deb, path("zed.deb")), {}, path("tmp"));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << "the work folder is left";
+
+    const auto field = [&](const QString &package, const char *name) {
+        return run("dpkg-deb", {"-f", package, name}).out.trimmed();
+    };
+    EXPECT_EQ(field(path("zed.deb"), "Version"), "1.0.0+zed.test");
+    EXPECT_EQ(field(path("zed.deb"), "Package"), "zentravo");
+    EXPECT_EQ(field(path("zed.deb"), "Depends"), field(deb, "Depends"));
+    EXPECT_EQ(field(path("zed.deb"), "Description"), field(deb, "Description"));
+    EXPECT_TRUE(run("ar", {"t", path("zed.deb")}).out.contains("data.tar.gz"));  // the input's compression
+
+    ASSERT_EQ(run("dpkg-deb", {"-R", path("zed.deb"), path("unpacked")}).exitCode, 0);
+    const QString exe = path("unpacked/usr/bin/zentravo");
+    ASSERT_EQ(brandTool({"--extract", path("out"), exe}).exitCode, 0);
+    EXPECT_EQ(readFile(path("out/photo.jpg")), photo);
+    EXPECT_EQ(readFile(path("out/recording.mp3")), recording);
+    EXPECT_EQ(readFile(path("out/email.txt")), email);
+    EXPECT_EQ(readFile(path("unpacked/usr/share/applications/zentravo.desktop")), "[Desktop Entry]\nName=Zentravo\n");
+    EXPECT_TRUE(QFileInfo(exe).isExecutable());
+    const Outcome check = run("md5sum", {"-c", "--strict", "DEBIAN/md5sums"}, path("unpacked"));
+    EXPECT_EQ(check.exitCode, 0) << qPrintable(check.out + check.err);
+    EXPECT_EQ(run("sh", {"-c", "wc -l < DEBIAN/md5sums"}, path("unpacked")).out.trimmed(), "2");
+
+    // Characters a Debian version does not take become dots.
+    writeFile(path("email.txt"), "Zed_Q--1+x@branded.test\n");
+    ASSERT_EQ(brandTool(packageArguments(*this, deb, path("zed2.deb"))).exitCode, 0);
+    EXPECT_EQ(field(path("zed2.deb"), "Version"), "1.0.0+Zed.Q.1.x");
+}
+
+TEST_F(BrandTool, EachBadPackageFailsWithItsMessageAndWritesNothing)
+{
+    const std::vector<BadCase> cases = {
+        {"not a package", "is not a Debian package",
+         [](BrandTool &t) {
+             writeFile(t.path("text.deb"), "!<arch>\nnot really an archive\n");
+             return packageArguments(t, t.path("text.deb"), t.path("zed.deb"));
+         }},
+        {"an executable given as package", "is not a Debian package",
+         [](BrandTool &t) { return packageArguments(t, t.path("zentravo"), t.path("zed.deb")); }},
+        {"a package of another program", "holds no zentravo executable",
+         [](BrandTool &t) {
+             return packageArguments(t, makePackage(t, "other.deb", "other", readFile(t.path("zentravo"))),
+                                     t.path("zed.deb"));
+         }},
+        {"a package whose executable has no bundle", "has no resource bundle",
+         [](BrandTool &t) {
+             const QString deb = makePackage(t, "bare.deb", "zentravo", testsupport::minimalElf("bare", QByteArray(1, '\0')));
+             return packageArguments(t, deb, t.path("zed.deb"));
+         }},
+        {"output is the input", "is the input package",
+         [](BrandTool &t) {
+             const QString deb = makePackage(t, "z.deb", "zentravo", readFile(t.path("zentravo")));
+             return packageArguments(t, deb, "./z.deb");
+         }},
+        {"a bad recording", "no MPEG audio frames",
+         [](BrandTool &t) {
+             writeFile(t.path("recording.mp3"), readFile(testData("audio/damaged.mp3")));
+             return packageArguments(t, makePackage(t, "z.deb", "zentravo", readFile(t.path("zentravo"))),
+                                     t.path("zed.deb"));
+         }},
+        {"an executable with --deb", "one too many",
+         [](BrandTool &t) { return packageArguments(t, t.path("zentravo"), t.path("zed.deb")) << t.path("zentravo"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const QStringList arguments = c.prepare(*this);
+        QDir(dir->path()).mkdir("tmp");
+        const auto before = snapshot(dir->path());
+        const Outcome r = run(kTool, arguments, dir->path(), path("tmp"));
+        EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << "the work folder is left";
+        EXPECT_EQ(r.exitCode, QString(c.name).contains("--deb") ? 2 : 1) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << qPrintable(r.err);
+        EXPECT_EQ(snapshot(dir->path()), before) << "files were written or changed";
     }
 }
 

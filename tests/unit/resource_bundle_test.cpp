@@ -1,6 +1,7 @@
 #include "core/ResourceBundle.h"
 #include "core/Resources.h"
 
+#include "MinimalElf.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 
@@ -17,27 +18,33 @@ std::span<const std::byte> bytesOf(const QByteArray &a)
     return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
 }
 
-QByteArray sampleFile()
+QByteArray sampleBundle()
 {
-    const QByteArray program("program bytes");
     const QByteArray jpeg("\xff\xd8 photo"), letter("Hi\r\nthere");
     std::vector<ResourceBundle::Entry> entries = {
         {"JPEG", "MYJPEG", ResourceBundle::kLanguage, bytesOf(jpeg)},
         {"TEXT", "MYTEXT", ResourceBundle::kLanguage, bytesOf(letter)},
         {"TEXT", "EMPTY", ResourceBundle::kLanguage, {}},
     };
-    return program + ResourceBundle::build(entries, program.size());
+    return ResourceBundle::build(entries);
 }
+
+QByteArray sampleFile() { return testsupport::minimalElf("program bytes", sampleBundle()); }
+
+// Offsets in the minimal ELF file: the bundle follows the 64-byte header and
+// the 13 program bytes.
+constexpr qsizetype kBundleAt = 64 + 13;
 
 } // namespace
 
-TEST(ResourceBundle, RoundTripKeepsEveryEntryAndTheExecutablePart)
+TEST(ResourceBundle, RoundTripKeepsEveryEntryFoundThroughTheSectionHeaders)
 {
     const QByteArray file = sampleFile();
     const auto parsed = ResourceBundle::parse(bytesOf(file));
     ASSERT_TRUE(parsed.present);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(parsed.executable.data()), qsizetype(parsed.executable.size())),
-              QByteArray("program bytes"));
+    ASSERT_TRUE(parsed.section);
+    EXPECT_EQ(parsed.section->offset, std::uint64_t(kBundleAt));
+    EXPECT_EQ(parsed.section->size, std::uint64_t(sampleBundle().size()));
     ASSERT_EQ(parsed.entries.size(), 3u);
     EXPECT_EQ(parsed.entries[1].type, "TEXT");
     EXPECT_EQ(parsed.entries[1].name, "MYTEXT");
@@ -46,30 +53,46 @@ TEST(ResourceBundle, RoundTripKeepsEveryEntryAndTheExecutablePart)
     EXPECT_TRUE(parsed.entries[2].data.empty());
 }
 
-TEST(ResourceBundle, AFileWithoutTrailerHasNoBundle)
+TEST(ResourceBundle, FilesWithoutABundleInTheSection)
 {
+    // Not ELF; ELF without the section; the linker's one-byte placeholder;
+    // the older form, a bundle after the ELF data.
     const QByteArray plain(100, 'x');
-    const auto parsed = ResourceBundle::parse(bytesOf(plain));
-    EXPECT_FALSE(parsed.present);
-    EXPECT_EQ(parsed.executable.size(), 100u);
+    const QByteArray otherSection = testsupport::minimalElf("program", sampleBundle(), ".data_of_another");
+    const QByteArray placeholder = testsupport::minimalElf("program", QByteArray(1, '\0'));
+    QByteArray oldForm = testsupport::minimalElf("program", {}, ".comment") + sampleBundle();
+    oldForm[oldForm.size() - 48 + 8] = 1;  // version 1
+    for (const auto &[what, file] : {std::pair{"plain", plain}, std::pair{"other section", otherSection},
+                                     std::pair{"placeholder", placeholder}, std::pair{"old form", oldForm}}) {
+        const auto parsed = ResourceBundle::parse(bytesOf(file));
+        EXPECT_FALSE(parsed.present) << what;
+        EXPECT_TRUE(parsed.entries.empty()) << what;
+        EXPECT_EQ(parsed.section.has_value(), std::string(what) == "placeholder") << what;
+        EXPECT_EQ(parsed.oldTrailer, std::string(what) == "old form") << what;
+    }
 }
 
 TEST(ResourceBundle, DamageIsReportedNotRead)
 {
     const QByteArray good = sampleFile();
-    const qsizetype trailer = good.size() - qsizetype(ResourceBundle::kTrailerSize);
+    const qsizetype trailer = kBundleAt + sampleBundle().size() - qsizetype(ResourceBundle::kTrailerSize);
+    const qsizetype headers = good.size() - 3 * 64, bundleHeader = headers + 64;
     struct Case {
         const char *what;
         std::function<void(QByteArray &)> damage;
         const char *phrase;
     };
     const Case cases[] = {
-        {"a flipped data byte", [](QByteArray &f) { f[16] = char(f[16] ^ 0x40); }, "checksum"},
+        {"a flipped data byte", [](QByteArray &f) { f[kBundleAt + 3] = char(f[kBundleAt + 3] ^ 0x40); }, "checksum"},
         {"a flipped directory byte", [&](QByteArray &f) { f[trailer - 3] = char(f[trailer - 3] ^ 1); }, "checksum"},
         {"an unknown version", [&](QByteArray &f) { f[trailer + 8] = 9; }, "version"},
-        {"a start past the end", [&](QByteArray &f) { f[trailer + 23] = 0x7f; }, "outside"},
         {"a directory size that does not fit", [&](QByteArray &f) { f[trailer + 32] = char(f[trailer + 32] + 1); }, "directory"},
-        {"the front of the file cut off", [](QByteArray &f) { f.remove(0, 5); }, "outside"},
+        {"the file cut inside the section headers", [](QByteArray &f) { f.chop(70); }, "outside"},
+        {"a section offset past the end", [&](QByteArray &f) { f[bundleHeader + 24 + 6] = 0x7f; }, "outside"},
+        {"a section size past the end", [&](QByteArray &f) { f[bundleHeader + 32 + 5] = 0x7f; }, "outside"},
+        {"section headers past the end", [&](QByteArray &f) { f[40 + 7] = 0x10; }, "outside"},
+        {"section names past the end", [&](QByteArray &f) { f[headers + 2 * 64 + 24 + 6] = 0x10; }, "outside"},
+        {"a section loaded into memory", [&](QByteArray &f) { f[bundleHeader + 8] = 2; }, "plain data"},
     };
     for (const auto &c : cases) {
         QByteArray file = good;
@@ -95,7 +118,7 @@ TEST(Resources, FindsByTypeAndNameAndReportsADamagedBundleAtEachLookUp)
     EXPECT_FALSE(resources.find("TEXT", "MYEMAIL"));
 
     QByteArray damaged = sampleFile();
-    damaged[20] = char(damaged[20] ^ 1);
+    damaged[kBundleAt + 2] = char(damaged[kBundleAt + 2] ^ 1);
     testsupport::writeFile(path, damaged);
     Resources broken(path);
     EXPECT_THROW(broken.find("TEXT", "MYTEXT"), BundleError);

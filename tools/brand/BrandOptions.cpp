@@ -4,6 +4,7 @@ QString BrandOptions::usage()
 {
     return QStringLiteral(
         "Usage:\n"
+        "  zentravo-brand --deb PACKAGE.deb --photo FILE --letter FILE --email FILE --recording FILE -o OUTPUT.deb\n"
         "  zentravo-brand --photo FILE --letter FILE --email FILE --recording FILE -o OUTPUT EXECUTABLE\n"
         "  zentravo-brand --list EXECUTABLE\n"
         "  zentravo-brand --extract DIR EXECUTABLE\n"
@@ -15,6 +16,12 @@ QString BrandOptions::usage()
         "before anything is written; on any failure nothing is written and the\n"
         "message says what to fix.\n"
         "\n"
+        "With --deb, makes the same copy of the zentravo executable inside a Debian\n"
+        "package: everything else in the package stays as it was, and the package's\n"
+        "version gains the e-mail address's local part (1.0.0+anna.sample), so apt\n"
+        "tells the copies apart. dpkg-deb unpacks and builds it.\n"
+        "\n"
+        "  --deb PACKAGE.deb  the zentravo package to copy (instead of EXECUTABLE)\n"
         "  --photo FILE       the distributor's photograph: a baseline or progressive JPEG\n"
         "                     that decodes completely\n"
         "  --letter FILE      the distributor's letter: text without NUL bytes, UTF-8 or\n"
@@ -22,8 +29,9 @@ QString BrandOptions::usage()
         "  --email FILE       the distributor's e-mail address alone on one line (a final\n"
         "                     line break is allowed), like anna@example.com\n"
         "  --recording FILE   the voice recording: MPEG audio (MP3); WAV is refused\n"
-        "  -o, --output FILE  the new executable, written through a temporary file in its\n"
-        "                     folder with EXECUTABLE's permissions; never EXECUTABLE itself\n"
+        "  -o, --output FILE  the new executable (or package), written through a temporary\n"
+        "                     file in its folder with EXECUTABLE's permissions; never the\n"
+        "                     input itself\n"
         "  --list             lists the resources of EXECUTABLE: type, name, language,\n"
         "                     size and a short look at the content\n"
         "  --extract DIR      writes the four resources of EXECUTABLE into DIR (made if\n"
@@ -32,8 +40,8 @@ QString BrandOptions::usage()
         "                     this to make build/zentravo)\n"
         "  -h, --help         shows this text\n"
         "\n"
-        "The resources live after the executable's ELF sections: `strip` drops them.\n"
-        "Strip an executable before branding it, never after.\n"
+        "The resources live in the executable's own ELF section .zentravo_bundle, which\n"
+        "`strip` keeps: an executable may be stripped before or after branding.\n"
         "\n"
         "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options.\n");
 }
@@ -66,6 +74,8 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
             o.output = value();
         } else if (a == QLatin1String("--extract")) {
             o.extractDir = value();
+        } else if (a == QLatin1String("--deb")) {
+            o.package = value();
         } else if (a == QLatin1String("--list")) {
             list = true;
         } else if (a == QLatin1String("--init")) {
@@ -80,6 +90,15 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
     }
     if (!any)
         return o;
+    if (!o.package.isEmpty()) {
+        if (!o.input.isEmpty())
+            throw BrandFailure(QStringLiteral("--deb takes the package in place of EXECUTABLE; %1 is one too many")
+                                   .arg(o.input), 2);
+        if (list || !o.extractDir.isEmpty() || o.init)
+            throw BrandFailure(QStringLiteral("--deb makes a copy of a package; --list, --extract and --init take an "
+                                              "executable\n\n%1").arg(usage()), 2);
+        o.input = o.package;
+    }
     if (o.input.isEmpty())
         throw BrandFailure(QStringLiteral("no EXECUTABLE given\n\n%1").arg(usage()), 2);
     if (list) {
@@ -87,7 +106,7 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
     } else if (!o.extractDir.isEmpty()) {
         o.mode = Mode::Extract;
     } else {
-        o.mode = Mode::Brand;
+        o.mode = o.package.isEmpty() ? Mode::Brand : Mode::Package;
         if (o.photo.isEmpty() || o.letter.isEmpty() || o.email.isEmpty() || o.recording.isEmpty() ||
             o.output.isEmpty())
             throw BrandFailure(

@@ -16,12 +16,13 @@ private:
 };
 
 struct BrandOptions {
-    enum class Mode { Brand, List, Extract, Help };
+    enum class Mode { Brand, Package, List, Extract, Help };
     Mode mode = Mode::Help;
     QString photo, letter, email, recording;
     QString output;
+    QString package;  // --deb
     QString extractDir;
-    QString input;
+    QString input;  // the executable, or the package with --deb
     bool init = false;  // the input may have no bundle yet (the build's own first copy)
 
     static BrandOptions parse(const QStringList &arguments);

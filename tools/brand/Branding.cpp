@@ -3,6 +3,8 @@
 #include "ContentChecks.h"
 #include "InputFile.h"
 #include "OutputFile.h"
+#include "OutputPath.h"
+#include "PackageBranding.h"
 #include "TerminalText.h"
 #include "core/ContentNames.h"
 #include "core/MappedFile.h"
@@ -34,10 +36,15 @@ bool isContentSlot(const Entry &e)
     return false;
 }
 
-QString noBundle(const QString &path)
+QString noBundle(const QString &path, const core::ResourceBundle::Parsed &parsed)
 {
-    return QStringLiteral("%1 has no resource bundle: it is not a zentravo executable, or `strip` removed its "
-                          "resources (give build/zentravo or a copy made from it)")
+    if (parsed.oldTrailer)
+        return QStringLiteral("%1 carries its resources after its ELF data, as copies made by an older zentravo-brand "
+                              "did; this version keeps them in the executable's own section: brand the zentravo "
+                              "executable of this version's package or build instead")
+            .arg(path);
+    return QStringLiteral("%1 has no resource bundle: it is not a zentravo executable (give /usr/bin/zentravo, "
+                          "build/zentravo or a copy made from it)")
         .arg(path);
 }
 
@@ -70,7 +77,7 @@ int list(const BrandOptions &o)
     const auto file = mapExecutable(o.input);
     const auto parsed = parseExecutable(file.bytes(), o.input);
     if (!parsed.present)
-        throw BrandFailure(noBundle(o.input));
+        throw BrandFailure(noBundle(o.input, parsed));
     std::printf("%-6s %-8s %-8s %10s  %s\n", "TYPE", "NAME", "LANGUAGE", "SIZE", "CONTENT");
     // Names and descriptions come from the bundle, which anyone may have
     // made: they reach the terminal with their control characters escaped.
@@ -95,7 +102,7 @@ int extract(const BrandOptions &o)
     const auto file = mapExecutable(o.input);
     const auto parsed = parseExecutable(file.bytes(), o.input);
     if (!parsed.present)
-        throw BrandFailure(noBundle(o.input));
+        throw BrandFailure(noBundle(o.input, parsed));
     for (const auto &slot : kContentResources)
         if (!findSlot(parsed, slot))
             throw BrandFailure(QStringLiteral("%1 has no %2 resource %3; nothing was written")
@@ -116,58 +123,9 @@ int extract(const BrandOptions &o)
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// Refuses an output that would replace the input or could not be written,
-// before any input is read.
-void checkOutputPath(const BrandOptions &o)
-{
-    const QByteArray inputName = QFile::encodeName(o.input), outputName = QFile::encodeName(o.output);
-    struct stat in {}, out {};
-    if (::stat(inputName.constData(), &in) != 0)
-        throw BrandFailure(QStringLiteral("cannot read the executable %1: %2").arg(o.input, errnoText()));
-    if (!S_ISREG(in.st_mode))
-        throw BrandFailure(QStringLiteral("the executable %1 is not a regular file").arg(o.input));
-    // stat follows symbolic links: a link to the input is the input.
-    if (::stat(outputName.constData(), &out) == 0) {
-        if (out.st_dev == in.st_dev && out.st_ino == in.st_ino)
-            throw BrandFailure(QStringLiteral("the output %1 is the input executable %2; give the new copy another "
-                                              "name with -o")
-                                   .arg(o.output, o.input));
-        if (S_ISDIR(out.st_mode))
-            throw BrandFailure(QStringLiteral("the output %1 is a folder; give a file name with -o, such as %2")
-                                   .arg(o.output, QDir(o.output).filePath(QStringLiteral("zentravo-copy"))));
-    }
-    // An output that is a symbolic link, dangling or not, is refused: writing
-    // through it would replace or create whatever file it names.
-    if (::lstat(outputName.constData(), &out) == 0) {
-        if (S_ISLNK(out.st_mode))
-            throw BrandFailure(QStringLiteral("the output %1 is a symbolic link; give the path of a new file, not a "
-                                              "link, with -o")
-                                   .arg(o.output));
-        if (!S_ISREG(out.st_mode))
-            throw BrandFailure(QStringLiteral("the output %1 exists and is not a regular file; give another name "
-                                              "with -o")
-                                   .arg(o.output));
-    }
-    const QString folder = QFileInfo(o.output).absolutePath();
-    const QByteArray folderName = QFile::encodeName(folder);
-    struct stat dir {};
-    if (::stat(folderName.constData(), &dir) != 0)
-        throw BrandFailure(QStringLiteral("the output folder %1 cannot be used: %2; create it first or choose "
-                                          "another output path")
-                               .arg(folder, errnoText()));
-    if (!S_ISDIR(dir.st_mode))
-        throw BrandFailure(QStringLiteral("the output folder %1 is not a folder; choose another output path")
-                               .arg(folder));
-    // access() also reports a read-only file system, for root as well.
-    if (::access(folderName.constData(), W_OK | X_OK) != 0)
-        throw BrandFailure(QStringLiteral("the output folder %1 is not writable (%2); choose another output path "
-                                          "or make the folder writable")
-                               .arg(folder, errnoText()));
-}
-
 int brand(const BrandOptions &o)
 {
-    checkOutputPath(o);
+    checkOutputPath(o.input, o.output, QStringLiteral("executable"));
 
     const InputFile photo(o.photo, QStringLiteral("photograph"), QStringLiteral("--photo"));
     const InputFile letter(o.letter, QStringLiteral("letter"), QStringLiteral("--letter"));
@@ -180,8 +138,9 @@ int brand(const BrandOptions &o)
 
     const InputFile executable(o.input, QStringLiteral("executable"), QStringLiteral("EXECUTABLE"));
     const auto parsed = parseExecutable(executable.bytes(), o.input);
-    if (!parsed.present && !o.init)
-        throw BrandFailure(noBundle(o.input));
+    if (!parsed.section || (!parsed.present && !o.init))
+        throw BrandFailure(noBundle(o.input, parsed));
+    const auto &section = *parsed.section;
 
     // The four resources are replaced; any other entry of the bundle stays as
     // it was. Each entry's bytes are copied from the file they lie in.
@@ -201,13 +160,33 @@ int brand(const BrandOptions &o)
     };
     std::vector<Source> sources = {{photo.descriptor(), 0}, {letter.descriptor(), 0}, {email.descriptor(), 0},
                                    {recording.descriptor(), 0}};
+    std::uint64_t bundleSize = 0;
     for (const auto &e : parsed.entries) {
         if (isContentSlot(e))
             continue;
         entries.push_back(e);
         sources.push_back({executable.descriptor(), std::size_t(e.data.data() - executable.bytes().data())});
     }
-    const QByteArray tail = core::ResourceBundle::directoryAndTrailer(entries, parsed.executable.size());
+    const QByteArray tail = core::ResourceBundle::directoryAndTrailer(entries);
+    for (const auto &e : entries)
+        bundleSize += e.data.size();
+    bundleSize += std::uint64_t(tail.size());
+
+    // The new bundle goes at the end of the file and the section's header
+    // points at it; every other byte stays. A bundle that already lies at the
+    // end (one this tool wrote) is replaced there, so a copy of a copy does
+    // not grow.
+    const auto file = executable.bytes();
+    std::uint64_t keep = file.size();
+    if (section.offset + section.size == file.size() && section.size > 0)
+        keep = section.offset;
+    if (section.headerOffset + core::Elf::kSectionHeaderSize > keep)
+        throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (its section header lies inside the "
+                                          "bundle); use an unmodified zentravo executable")
+                               .arg(o.input));
+    const std::uint64_t padding = (section.alignment - keep % section.alignment) % section.alignment;
+    const auto header = core::Elf::movedHeader(
+        file.subspan(section.headerOffset).first<core::Elf::kSectionHeaderSize>(), keep + padding, bundleSize);
 
     // Written to a temporary file beside the output, synced and renamed into
     // place: a failure leaves no partial output (the temporary file goes
@@ -220,7 +199,11 @@ int brand(const BrandOptions &o)
     if (!out.open())
         throw writeFailure(out.errorString());
     const int fd = out.handle();
-    if (!appendRange(fd, executable.descriptor(), 0, parsed.executable))
+    const std::size_t afterHeader = section.headerOffset + core::Elf::kSectionHeaderSize;
+    if (!appendRange(fd, executable.descriptor(), 0, file.first(section.headerOffset)) ||
+        !appendBytes(fd, header) ||
+        !appendRange(fd, executable.descriptor(), afterHeader, file.subspan(afterHeader, keep - afterHeader)) ||
+        !appendBytes(fd, bytesOf(QByteArray(qsizetype(padding), '\0'))))
         throw writeFailure(errnoText());
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (!appendRange(fd, sources[i].descriptor, sources[i].offset, entries[i].data))
@@ -251,6 +234,8 @@ int runBranding(const BrandOptions &o)
         return extract(o);
     case BrandOptions::Mode::Brand:
         return brand(o);
+    case BrandOptions::Mode::Package:
+        return brandPackage(o);
     }
     return 1;
 }

@@ -41,6 +41,11 @@ bool OutputFile::open()
     return setPermissions(0666 & ~mask);
 }
 
+QString OutputFile::temporaryPath() const
+{
+    return QFile::decodeName(temporary_);
+}
+
 bool OutputFile::setPermissions(unsigned mode)
 {
     return ::fchmod(fd_, static_cast<mode_t>(mode & 0777)) == 0 || fail();

@@ -18,6 +18,9 @@ public:
     // false with errorString() on failure.
     bool open();
     int handle() const { return fd_; }
+    // The temporary file's path, for a program that writes the bytes in
+    // place (it must not replace the file: commit() syncs this one).
+    QString temporaryPath() const;
     bool setPermissions(unsigned mode);
     bool write(const char *data, qint64 size);
     // Flushes, closes and renames the temporary file onto the output path.
