@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the bundle fuzzer's seeds: small files that end in a resource
-bundle laid out as src/platform/ResourceBundle.h describes."""
+bundle laid out as src/core/ResourceBundle.h describes."""
 import struct
 import sys
 import zlib
