@@ -1,7 +1,7 @@
 #include "SitePage.h"
 
 #include "HandOffPage.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "NavigationPolicy.h"
 #include "RecentUserAction.h"
 #include "desktop/DesktopHandOff.h"
@@ -64,19 +64,19 @@ bool SitePage::isShown() const { return view_->isVisible(); }
 void SitePage::javaScriptAlert(const QUrl &, const QString &message)
 {
     if (isShown())
-        platform::MessageBox::message(QCoreApplication::applicationName(), message, Qt::PlainText);
+        widgets::MessageBox::message(QCoreApplication::applicationName(), message, Qt::PlainText);
 }
 
 bool SitePage::javaScriptConfirm(const QUrl &, const QString &message)
 {
-    return isShown() && platform::MessageBox::confirm(QCoreApplication::applicationName(), message, Qt::PlainText) == QMessageBox::Yes;
+    return isShown() && widgets::MessageBox::confirm(QCoreApplication::applicationName(), message, Qt::PlainText) == QMessageBox::Yes;
 }
 
 bool SitePage::javaScriptPrompt(const QUrl &, const QString &message, const QString &defaultValue, QString *result)
 {
     if (!isShown())
         return false;
-    const std::optional<QString> answer = platform::MessageBox::prompt(view_, QCoreApplication::applicationName(), message, defaultValue);
+    const std::optional<QString> answer = widgets::MessageBox::prompt(view_, QCoreApplication::applicationName(), message, defaultValue);
     if (answer && result)
         *result = *answer;
     return answer.has_value();

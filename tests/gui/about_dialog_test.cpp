@@ -2,17 +2,17 @@
 // the transparent seal and the letter.
 #include "ProgramFixture.h"
 #include "app/BuiltInSettings.h"
-#include "dialogs/about/AboutLetter.h"
-#include "dialogs/about/SealPicture.h"
-#include "dialogs/about/Tabout_form.h"
-#include "main_window/TForm1.h"
-#include "platform/Fonts.h"
-#include "platform/Label.h"
-#include "platform/Memo.h"
-#include "platform/Picture.h"
+#include "widgets/Fonts.h"
+#include "widgets/JpegPicture.h"
+#include "widgets/LinkLabel.h"
+#include "windows/AboutDialog.h"
+#include "windows/MainWindow.h"
+#include "windows/SealPicture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,31 +20,35 @@ namespace {
 
 const QString kMailTo = QStringLiteral("mailto:") + QString::fromUtf8(kAuthorMailAddress);
 
-class AboutDialog : public ::testing::Test {
+using windows::sealPicture;
+using windows::withBottomLeftColourTransparent;
+
+class AboutDialogTest : public ::testing::Test {
 protected:
     testsupport::ProgramFixture program;
+    windows::AboutDialog *about = program.mainWindow().aboutDialog();
 
-    void SetUp() override { about_form->showModeless(); }
+    void SetUp() override { about->showOverMainWindow(); }
 
-    static void movePointerOverLabel()
+    void movePointerOverLabel()
     {
-        auto *label = about_form->Label1;
+        auto *label = about->emailLink;
         const QPointF at(label->width() / 2.0, label->height() / 2.0);
         QMouseEvent move(QEvent::MouseMove, at, label->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(label, &move);
     }
 
-    static void movePointerOffLabel()
+    void movePointerOffLabel()
     {
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(about_form->Label1, &leave);
+        QApplication::sendEvent(about->emailLink, &leave);
     }
 };
 
-TEST_F(AboutDialog, LabelTextIsTwelvePointsUnderThePointerAndTenAfterItLeaves)
+TEST_F(AboutDialogTest, LabelTextIsTwelvePointsUnderThePointerAndTenAfterItLeaves)
 {
-    auto *label = about_form->Label1;
-    const int dpi = about_form->logicalDpiY();
+    auto *label = about->emailLink;
+    const int dpi = about->logicalDpiY();
     const QRect designed = label->geometry();
     ASSERT_EQ(designed.topLeft(), QPoint(96, 192));
     ASSERT_EQ(label->font().pixelSize(), 13);
@@ -58,7 +62,7 @@ TEST_F(AboutDialog, LabelTextIsTwelvePointsUnderThePointerAndTenAfterItLeaves)
     EXPECT_GT(blue, designed.width() / 2);
 
     movePointerOverLabel();
-    EXPECT_EQ(label->font().pixelSize(), platform::pointsToPixels(12, dpi));
+    EXPECT_EQ(label->font().pixelSize(), widgets::pointsToPixels(12, dpi));
     EXPECT_EQ(label->pos(), designed.topLeft()) << "grows right and down only";
     EXPECT_GT(label->width(), designed.width());
     EXPECT_GT(label->height(), designed.height());
@@ -69,61 +73,45 @@ TEST_F(AboutDialog, LabelTextIsTwelvePointsUnderThePointerAndTenAfterItLeaves)
     EXPECT_EQ(label->size(), enlarged);
 
     movePointerOffLabel();
-    EXPECT_EQ(label->font().pixelSize(), platform::pointsToPixels(10, dpi));
+    EXPECT_EQ(label->font().pixelSize(), widgets::pointsToPixels(10, dpi));
     EXPECT_EQ(label->geometry(), designed);
 }
 
-TEST_F(AboutDialog, EachClickOnTheAddressOrTheEnvelopeHandsOffOneNewMessage)
+TEST_F(AboutDialogTest, EachClickOnTheAddressOrTheEnvelopeHandsOffOneNewMessage)
 {
-    QTest::mouseClick(about_form->Label1, Qt::LeftButton);
+    QTest::mouseClick(about->emailLink, Qt::LeftButton);
     EXPECT_EQ(program.shellOpened, QStringList{kMailTo});
-    QTest::mouseClick(about_form->Image1, Qt::LeftButton);
-    QTest::mouseClick(about_form->Image1, Qt::LeftButton);
+    QTest::mouseClick(about->envelopeLink, Qt::LeftButton);
+    QTest::mouseClick(about->envelopeLink, Qt::LeftButton);
     EXPECT_EQ(program.shellOpened, (QStringList{kMailTo, kMailTo, kMailTo}));
-    EXPECT_TRUE(about_form->isVisible()) << "the dialog stays open";
+    EXPECT_TRUE(about->isVisible()) << "the dialog stays open";
 
     // A right click is no click.
-    QTest::mouseClick(about_form->Label1, Qt::RightButton);
-    QTest::mouseClick(about_form->Image1, Qt::RightButton);
+    QTest::mouseClick(about->emailLink, Qt::RightButton);
+    QTest::mouseClick(about->envelopeLink, Qt::RightButton);
     EXPECT_EQ(program.shellOpened.size(), 3);
 }
 
-TEST_F(AboutDialog, ThePortraitTheSealAndTheLetterHandNothingOff)
+TEST_F(AboutDialogTest, ThePortraitTheSealAndTheLetterHandNothingOff)
 {
-    QTest::mouseClick(about_form->Image2, Qt::LeftButton);
-    QTest::mouseClick(about_form->Image3, Qt::LeftButton);
-    QTest::mouseClick(about_form->Memo1->viewport(), Qt::LeftButton);
-    QTest::mouseDClick(about_form->Memo1->viewport(), Qt::LeftButton);
-    QTest::mouseClick(about_form, Qt::LeftButton, {}, QPoint(250, 225));  // the bare dialog
+    QTest::mouseClick(about->portraitView, Qt::LeftButton);
+    QTest::mouseClick(about->sealPicture, Qt::LeftButton);
+    QTest::mouseClick(about->letterView->viewport(), Qt::LeftButton);
+    QTest::mouseDClick(about->letterView->viewport(), Qt::LeftButton);
+    QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(250, 225));  // the bare dialog
     EXPECT_TRUE(program.shellOpened.isEmpty()) << program.shellOpened.join(u' ').toStdString();
 }
 
-TEST_F(AboutDialog, HandlersDoNothingForASenderOfTheWrongClass)
-{
-    about_form->Label1Click(about_form->Image1);
-    about_form->Label1Click(about_form->Memo1);
-    about_form->Label1Click(nullptr);
-    about_form->Image1Click(about_form->Label1);
-    about_form->Image1Click(about_form);
-    about_form->Image1Click(nullptr);
-    EXPECT_TRUE(program.shellOpened.isEmpty()) << program.shellOpened.join(u' ').toStdString();
-
-    // Any label or picture will do as the sender.
-    about_form->Label1Click(about_form->Label1);
-    about_form->Image1Click(about_form->Image2);
-    EXPECT_EQ(program.shellOpened, (QStringList{kMailTo, kMailTo}));
-}
-
-TEST_F(AboutDialog, TheSealsWhiteBackgroundIsNotPainted)
+TEST_F(AboutDialogTest, TheSealsWhiteBackgroundIsNotPainted)
 {
     const QColor background(0x12, 0x34, 0x56);
-    QPalette palette = about_form->palette();
+    QPalette palette = about->palette();
     palette.setColor(QPalette::Button, background);
     palette.setColor(QPalette::Window, background);
-    about_form->setPalette(palette);
+    about->setPalette(palette);
 
-    const QImage shot = about_form->grab().toImage();
-    const QPoint seal = about_form->Image3->pos();
+    const QImage shot = about->grab().toImage();
+    const QPoint seal = about->sealPicture->pos();
     ASSERT_EQ(seal, QPoint(296, 152));
     // Corners of the seal picture (white in the drawing), and beyond its 85
     // pixels inside the control's 89: the dialog shows through.
@@ -152,11 +140,11 @@ TEST(SealPicture, OnlyPixelsOfTheBottomLeftColourBecomeTransparent)
     EXPECT_TRUE(withBottomLeftColourTransparent(QImage()).isNull());
 }
 
-TEST_F(AboutDialog, TheLetterIsReadOnlyAndHasItsSixteenLines)
+TEST_F(AboutDialogTest, TheLetterIsReadOnlyAndHasItsSixteenLines)
 {
-    auto *memo = about_form->Memo1;
+    auto *memo = about->letterView;
     EXPECT_TRUE(memo->isReadOnly());
-    const QStringList lines = memo->text().split(QStringLiteral("\r\n"));
+    const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 16);
     for (int blank : {1, 12, 14})
         EXPECT_TRUE(lines[blank].isEmpty()) << blank;
@@ -168,7 +156,7 @@ TEST_F(AboutDialog, TheLetterIsReadOnlyAndHasItsSixteenLines)
     QTest::keyClicks(memo, QStringLiteral("typed"));
     QTest::keyClick(memo, Qt::Key_Delete);
     EXPECT_EQ(memo->toPlainText(), before);
-    EXPECT_EQ(about_form->focusWidget(), memo);
+    EXPECT_EQ(about->focusWidget(), memo);
 }
 
 } // namespace

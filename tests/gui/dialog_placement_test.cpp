@@ -1,16 +1,17 @@
 // Where the three dialogs appear: centred over the main window at their
 // first showing, where they were left at every later one.
 #include "ProgramFixture.h"
-#include "dialogs/about/Tabout_form.h"
-#include "dialogs/db/Tdistributor_form.h"
-#include "dialogs/howto/Thowto_form.h"
-#include "main_window/TForm1.h"
-#include "platform/Form.h"
+#include "windows/AboutDialog.h"
+#include "windows/DialogPlacement.h"
+#include "windows/DistributorDialog.h"
+#include "windows/HowToDialog.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-using platform::Form;
+using windows::Dialog;
+using windows::dialogPlaceOver;
 
 namespace {
 
@@ -36,14 +37,18 @@ TEST(DialogPlacement, CentresOverTheMainWindowRoundingTowardZeroAndNeverNegative
         {"just below zero", {0, 0, 430, 236}, {432, 238}, {0, 0}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Form::centredOver(c.mainFrame, c.dialogFrame), c.expected) << c.what;
+        EXPECT_EQ(dialogPlaceOver(c.mainFrame, c.dialogFrame), c.expected) << c.what;
 }
 
 class ShownDialogs : public ::testing::Test {
 protected:
     testsupport::ProgramFixture program;
 
-    static std::vector<Form *> dialogs() { return {distributor_form, about_form, howto_form}; }
+    windows::MainWindow *main = &program.mainWindow();
+    std::vector<Dialog *> dialogs() const
+    {
+        return {main->distributorDialog(), main->aboutDialog(), main->howToDialog()};
+    }
 
     static int visibleWindowsTitled(const QString &title)
     {
@@ -58,44 +63,44 @@ TEST_F(ShownDialogs, FirstShowingCentresEachDialogOverTheMainWindowWhereverItIs)
 {
     const QRect mainBounds[] = {{300, 200, 900, 700}, {-40, -30, 500, 300}, {15, 7, 333, 211}};
     int i = 0;
-    for (Form *dialog : dialogs()) {
+    for (Dialog *dialog : dialogs()) {
         const QRect bounds = mainBounds[i++];
-        Form1->setGeometry(bounds);
-        Form1->show();
-        dialog->showModeless();
-        const QPoint expected = Form::centredOver(Form1->frameGeometry(), dialog->frameGeometry().size());
+        main->setGeometry(bounds);
+        main->show();
+        dialog->showOverMainWindow();
+        const QPoint expected = dialogPlaceOver(main->frameGeometry(), dialog->frameGeometry().size());
         EXPECT_EQ(dialog->frameGeometry().topLeft(), expected) << dialog->windowTitle().toStdString();
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_TRUE(Form1->isVisible()) << "the main window stays";
+        EXPECT_TRUE(main->isVisible()) << "the main window stays";
     }
 }
 
 TEST_F(ShownDialogs, LaterShowingsKeepWhereTheDialogWasLeft)
 {
-    Form1->setGeometry(100, 100, 800, 544);
-    Form1->show();
-    for (Form *dialog : dialogs()) {
-        dialog->showModeless();
+    main->setGeometry(100, 100, 800, 544);
+    main->show();
+    for (Dialog *dialog : dialogs()) {
+        dialog->showOverMainWindow();
         const QPoint moved = dialog->pos() + QPoint(37, 23);
         dialog->move(moved);
         dialog->close();
         ASSERT_FALSE(dialog->isVisible());
         // The main window moving in between does not pull the dialog along.
-        Form1->move(400, 300);
-        dialog->showModeless();
+        main->move(400, 300);
+        dialog->showOverMainWindow();
         EXPECT_EQ(dialog->pos(), moved) << dialog->windowTitle().toStdString();
-        Form1->move(100, 100);
+        main->move(100, 100);
     }
 }
 
 TEST_F(ShownDialogs, ShowingAnOpenDialogAgainMakesNoSecondWindow)
 {
-    for (Form *dialog : dialogs()) {
+    for (Dialog *dialog : dialogs()) {
         const auto windowsBefore = QApplication::topLevelWidgets().size();
-        dialog->showModeless();
+        dialog->showOverMainWindow();
         const QPoint placed = dialog->pos();
-        dialog->showModeless();
-        dialog->showModeless();
+        dialog->showOverMainWindow();
+        dialog->showOverMainWindow();
         EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
         EXPECT_EQ(visibleWindowsTitled(dialog->windowTitle()), 1) << dialog->windowTitle().toStdString();
         EXPECT_EQ(dialog->pos(), placed);
@@ -104,11 +109,11 @@ TEST_F(ShownDialogs, ShowingAnOpenDialogAgainMakesNoSecondWindow)
 
 TEST_F(ShownDialogs, AMinimizedDialogComesBackWhenShownAgain)
 {
-    about_form->showModeless();
-    about_form->showMinimized();
-    about_form->showModeless();
-    EXPECT_FALSE(about_form->isMinimized());
-    EXPECT_TRUE(about_form->isVisible());
+    main->aboutDialog()->showOverMainWindow();
+    main->aboutDialog()->showMinimized();
+    main->aboutDialog()->showOverMainWindow();
+    EXPECT_FALSE(main->aboutDialog()->isMinimized());
+    EXPECT_TRUE(main->aboutDialog()->isVisible());
 }
 
 } // namespace

@@ -1,15 +1,12 @@
 // The start-up's messages for faults the end-to-end tests can only see as a
 // box with the program's title: which boxes show, with which text, and what
 // the rest of the start still did.
-#include "main_window/TForm1.h"
-#include "platform/Application.h"
-#include "platform/Memo.h"
-#include "platform/MessageBox.h"
-#include "platform/Picture.h"
+#include "widgets/MessageBox.h"
 
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -19,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace platform;
+using namespace widgets;
 using testsupport::Content;
 using testsupport::ProgramFixture;
 
@@ -102,7 +99,7 @@ TEST(FaultMessages, EachContentFaultGivesItsOwnMessageAndTheRestStarts)
         Content content = Content::sample();
         c.change(content);
         HeldFile held;
-        ProgramFixture program(content, true, true, [&](const QString &dir) {
+        ProgramFixture program(content, true, [&](const QString &dir) {
             if (c.prepare)
                 c.prepare(dir + QStringLiteral("/mp3temp.mp3"), held);
         });
@@ -110,7 +107,7 @@ TEST(FaultMessages, EachContentFaultGivesItsOwnMessageAndTheRestStarts)
         QStringList errors;
         for (const auto &shown : MessageBox::shown()) {
             EXPECT_EQ(shown.kind, MessageBox::Kind::Error);
-            EXPECT_EQ(shown.title, Application::title());
+            EXPECT_EQ(shown.title, QCoreApplication::applicationName());
             errors << shown.text;
         }
         QStringList expected = c.errors;

@@ -1,15 +1,14 @@
 // The how-to dialog: its page is requested once, at start-up, and the
 // dialog only ever hides.
 #include "ProgramFixture.h"
-#include "dialogs/about/Tabout_form.h"
-#include "dialogs/db/Tdistributor_form.h"
-#include "dialogs/howto/Thowto_form.h"
-#include "main_window/TForm1.h"
-#include "platform/Application.h"
-#include "platform/MessageBox.h"
+#include "app/BuiltInSettings.h"
 #include "web/SiteView.h"
+#include "widgets/MessageBox.h"
+#include "windows/HowToDialog.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,49 +21,48 @@ const QString kHowToPage = QStringLiteral("https://members.test.example/howto/ho
 TEST(HowToDialog, RequestsItsPageOnceAtStartUpAfterTheMainWindowsFour)
 {
     testsupport::ProgramFixture program;
+    windows::HowToDialog *howto = program.mainWindow().howToDialog();
     ASSERT_EQ(program.navigated.size(), 5) << program.navigated.join(u' ').toStdString();
     EXPECT_EQ(program.navigated.last(), kHowToPage);
     EXPECT_EQ(program.navigated.count(kHowToPage), 1);
-    EXPECT_FALSE(howto_form->isVisible()) << "requested while the dialog is still hidden";
+    EXPECT_FALSE(howto->isVisible()) << "requested while the dialog is still hidden";
 
     // Showing, closing both ways and showing again asks for nothing more.
-    howto_form->showModeless();
-    QTest::mouseClick(howto_form->Button1, Qt::LeftButton);
-    howto_form->showModeless();
-    howto_form->close();
-    howto_form->showModeless();
+    howto->showOverMainWindow();
+    QTest::mouseClick(howto->closeButton, Qt::LeftButton);
+    howto->showOverMainWindow();
+    howto->close();
+    howto->showOverMainWindow();
     EXPECT_EQ(program.navigated.size(), 5);
 }
 
 TEST(HowToDialog, IsRequestedWithoutAConnectionToo)
 {
-    platform::MessageBox::setNextAnswer(QMessageBox::Ok);  // "You must connect to the internet"
+    widgets::MessageBox::setNextAnswer(QMessageBox::Ok);  // "You must connect to the internet"
     testsupport::ProgramFixture program(testsupport::Content::sample(), /*connected=*/false);
+    windows::HowToDialog *howto = program.mainWindow().howToDialog();
     ASSERT_FALSE(program.navigated.isEmpty());
     EXPECT_EQ(program.navigated.last(), kHowToPage);
-    howto_form->showModeless();
+    howto->showOverMainWindow();
     EXPECT_EQ(program.navigated.count(kHowToPage), 1) << "showing the dialog never retries";
 }
 
 TEST(HowToDialog, AFailedRequestShowsTheErrorBoxAndTheDialogIsCreatedAllTheSame)
 {
-    testsupport::ProgramFixture program(testsupport::Content::sample(), true, /*createDialogs=*/false);
-    program.application().createForm(distributor_form);
-    program.application().createForm(about_form);
+    testsupport::ProgramFixture program;
     web::SiteView::setStandIn([](web::SiteView *, const std::u16string &) {
         throw core::Error(QStringLiteral("The web view cannot load pages"));
     });
-    platform::MessageBox::shown().clear();
-    platform::MessageBox::setNextAnswer(QMessageBox::Ok);
-    program.application().createForm(howto_form);
+    widgets::MessageBox::shown().clear();
+    widgets::MessageBox::setNextAnswer(QMessageBox::Ok);
+    windows::HowToDialog howto(&program.mainWindow(), app::builtInSettings());
 
-    ASSERT_NE(howto_form, nullptr);
-    const auto &shown = platform::MessageBox::shown();
+    const auto &shown = widgets::MessageBox::shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, platform::MessageBox::Kind::Error);
+    EXPECT_EQ(shown[0].kind, widgets::MessageBox::Kind::Error);
     EXPECT_EQ(shown[0].text, QStringLiteral("The web view cannot load pages."));
-    howto_form->showModeless();
-    EXPECT_TRUE(howto_form->isVisible());
+    howto.showOverMainWindow();
+    EXPECT_TRUE(howto.isVisible());
     EXPECT_EQ(shown.size(), 1u) << "nothing is retried at showing";
 }
 
@@ -82,23 +80,23 @@ int loopResultAround(const std::function<void()> &closeIt)
 TEST(HowToDialog, CloseButtonAndCloseBoxOnlyHideIt)
 {
     testsupport::ProgramFixture program;
-    auto *dialog = howto_form;
-    auto *view = dialog->WebBrowser1;
+    auto *dialog = program.mainWindow().howToDialog();
+    auto *view = dialog->howToView;
 
-    dialog->showModeless();
-    EXPECT_EQ(loopResultAround([&] { QTest::mouseClick(dialog->Button1, Qt::LeftButton); }), 7);
+    dialog->showOverMainWindow();
+    EXPECT_EQ(loopResultAround([&] { QTest::mouseClick(dialog->closeButton, Qt::LeftButton); }), 7);
     EXPECT_FALSE(dialog->isVisible());
 
-    dialog->showModeless();
+    dialog->showOverMainWindow();
     EXPECT_EQ(loopResultAround([&] { dialog->close(); }), 7);  // what the close box does
     EXPECT_FALSE(dialog->isVisible());
 
     // The same window and web view, shown again.
-    EXPECT_EQ(howto_form, dialog);
-    EXPECT_EQ(dialog->WebBrowser1, view);
-    dialog->showModeless();
+    EXPECT_EQ(program.mainWindow().howToDialog(), dialog);
+    EXPECT_EQ(dialog->howToView, view);
+    dialog->showOverMainWindow();
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->WebBrowser1->isVisible());
+    EXPECT_TRUE(dialog->howToView->isVisible());
 }
 
 } // namespace

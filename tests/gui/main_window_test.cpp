@@ -1,29 +1,28 @@
-#include "app/SharedTexts.h"
-#include "dialogs/about/Tabout_form.h"
-#include "dialogs/db/Tdistributor_form.h"
-#include "dialogs/howto/Thowto_form.h"
-#include "main_window/PageAddresses.h"
-#include "main_window/TForm1.h"
-#include "platform/Application.h"
+#include "app/Program.h"
 #include "desktop/Beep.h"
-#include "platform/Memo.h"
-#include "platform/MessageBox.h"
-#include "platform/Picture.h"
-#include "platform/SpeedButton.h"
-#include "platform/TabbedNotebook.h"
 #include "web/SiteView.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "windows/AboutDialog.h"
+#include "windows/DistributorDialog.h"
+#include "windows/HowToDialog.h"
+#include "windows/MainWindow.h"
+#include "windows/PageAddresses.h"
+#include "windows/SiteTabs.h"
 
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFrame>
 #include <QHelpEvent>
 #include <QTabBar>
 #include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace platform;
+using namespace widgets;
+using namespace windows;
 using namespace desktop;
 using namespace web;
 using testsupport::Content;
@@ -48,22 +47,25 @@ QStringList errorTexts()
     return texts;
 }
 
+QString applicationTitle() { return QCoreApplication::applicationName(); }
+
 } // namespace
 
 TEST(MainWindow, HasItsCaptionToolbarAndTabs)
 {
     ProgramFixture program;
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
+    MainWindow &window = program.mainWindow();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
     const struct {
-        SpeedButton *button;
+        PictureButton *button;
         QRect bounds;
         const char *caption, *hint;
     } buttons[] = {
-        {Form1->SpeedButton4, {0, 2, 153, 39}, "How To Make Money", "How To Make Money "},
-        {Form1->SpeedButton5, {153, 2, 163, 39}, "Free! Paypal Sign Up", "Paypal Sign Up"},
-        {Form1->SpeedButton2, {316, 2, 89, 39}, "Distributor", "About Your Upline"},
-        {Form1->SpeedButton3, {405, 2, 88, 39}, "About", "About "},
-        {Form1->SpeedButton1, {493, 2, 81, 39}, "Exit", "Exit"},
+        {window.howToButton, {0, 2, 153, 39}, "How To Make Money", "How To Make Money "},
+        {window.signUpButton, {153, 2, 163, 39}, "Free! Paypal Sign Up", "Paypal Sign Up"},
+        {window.distributorButton, {316, 2, 89, 39}, "Distributor", "About Your Upline"},
+        {window.aboutButton, {405, 2, 88, 39}, "About", "About "},
+        {window.exitButton, {493, 2, 81, 39}, "Exit", "Exit"},
     };
     for (const auto &b : buttons) {
         EXPECT_EQ(b.button->geometry(), b.bounds) << b.caption;
@@ -77,23 +79,29 @@ TEST(MainWindow, HasItsCaptionToolbarAndTabs)
     }
     const QStringList tabs = {QStringLiteral("HOME"), QStringLiteral("JOIN"), QStringLiteral("MEMBER LOGIN"),
                               QStringLiteral("CONTACT US")};
-    ASSERT_EQ(Form1->TabbedNotebook1->count(), 4);
+    ASSERT_EQ(window.siteTabs->count(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Form1->TabbedNotebook1->tabText(i), tabs[i]);
-    EXPECT_EQ(Form1->TabbedNotebook1->currentIndex(), 0);
-    EXPECT_EQ(Form1->TabbedNotebook1->toolTip(), QStringLiteral("Home"));
-    EXPECT_FALSE(Form1->Panel1->isVisible());
-    EXPECT_EQ(Form1->font().pixelSize(), 11);
+        EXPECT_EQ(window.siteTabs->tabText(i), tabs[i]);
+    EXPECT_EQ(window.siteTabs->currentIndex(), 0);
+    EXPECT_EQ(window.siteTabs->toolTip(), QStringLiteral("Home"));
+    // Nothing but the toolbar and the tabs: no hidden widgets hold content.
+    for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(child == static_cast<QWidget *>(window.toolBar) || child == static_cast<QWidget *>(window.siteTabs) ||
+                    child->isWindow())
+            << child->metaObject()->className();
+    EXPECT_EQ(window.font().pixelSize(), 11);
 }
 
 TEST(MainWindow, StartsUpWithTheDistributorsContentAndTheSitePages)
 {
     ProgramFixture program;
+    MainWindow &window = program.mainWindow();
     EXPECT_TRUE(errorTexts().isEmpty()) << errorTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(StartDirectory, program.startDirectory());
-    EXPECT_EQ(Form1->Image1->jpeg().width(), 118);
-    EXPECT_EQ(Form1->Memo1->text().toLatin1(), testsupport::readFile(testsupport::distributorFile("letter.txt")));
-    EXPECT_EQ(Form1->Memo2->text(), QStringLiteral("anna.sample@zentravo.test\r\n"));
+    const core::DistributorContent &content = window.content();
+    EXPECT_EQ(content.startDirectory, program.startDirectory());
+    EXPECT_EQ(content.photograph.width(), 118);
+    EXPECT_EQ(content.letter.toLatin1(), testsupport::readFile(testsupport::distributorFile("letter.txt")));
+    EXPECT_EQ(content.emailText, QStringLiteral("anna.sample@zentravo.test\r\n"));
     EXPECT_EQ(testsupport::readFile(program.soundFile()), *Content::sample().recording);
     EXPECT_EQ(program.navigated, expectedPages(QStringLiteral("anna.sample@zentravo.test")));
     EXPECT_EQ(beepCount(), 0);
@@ -128,27 +136,32 @@ TEST(MainWindow, AFailingContentStepCostsOnlyItsOwnContent)
     content.photo = QByteArray("not a picture at all");
     content.letter.reset();
     ProgramFixture program(content);
+    MainWindow &window = program.mainWindow();
 
     EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("JPEG error #53."), QStringLiteral("Resource MYTEXT not found.")}));
     for (const auto &shown : MessageBox::shown())
-        EXPECT_EQ(shown.title, Application::title());
-    EXPECT_EQ(Form1->Memo1->text(), QString());  // the design's empty line
-    EXPECT_EQ(Form1->Memo2->text(), QStringLiteral("anna.sample@zentravo.test\r\n"));
+        EXPECT_EQ(shown.title, applicationTitle());
+    EXPECT_EQ(window.content().letter, QString());
+    EXPECT_EQ(window.content().emailText, QStringLiteral("anna.sample@zentravo.test\r\n"));
+    // The photograph stays the "no photo" picture.
+    EXPECT_FALSE(window.content().photograph.empty());
+    EXPECT_NE(window.content().photograph.width(), 118);
     EXPECT_EQ(testsupport::readFile(program.soundFile()), *Content::sample().recording);
     EXPECT_EQ(program.navigated, expectedPages(QStringLiteral("anna.sample@zentravo.test")));
-    EXPECT_NE(distributor_form, nullptr);
+    ASSERT_NE(window.distributorDialog(), nullptr);
 }
 
 TEST(MainWindow, AnUnwritableSoundFileStillLoadsTheSitePages)
 {
     // A folder named like the sound file makes the create fail, for root too.
-    ProgramFixture program(Content::sample(), true, true,
+    ProgramFixture program(Content::sample(), true,
                            [](const QString &dir) { QDir(dir).mkdir(QStringLiteral("mp3temp.mp3")); });
+    MainWindow &window = program.mainWindow();
     ASSERT_EQ(errorTexts().size(), 1);
     EXPECT_EQ(errorTexts()[0],
               QStringLiteral("Cannot create file \"%1/mp3temp.mp3\". Is a directory.").arg(program.startDirectory()));
     EXPECT_EQ(program.navigated.size(), 5);
-    EXPECT_EQ(Form1->Memo2->text(), QStringLiteral("anna.sample@zentravo.test\r\n"));
+    EXPECT_EQ(window.content().emailText, QStringLiteral("anna.sample@zentravo.test\r\n"));
 }
 
 TEST(MainWindow, WithoutAConnectionBeepsWarnsAndStartsAllTheSame)
@@ -159,7 +172,7 @@ TEST(MainWindow, WithoutAConnectionBeepsWarnsAndStartsAllTheSame)
     ASSERT_FALSE(MessageBox::shown().empty());
     const auto &first = MessageBox::shown().front();
     EXPECT_EQ(first.kind, MessageBox::Kind::Information);
-    EXPECT_EQ(first.title, Application::title());
+    EXPECT_EQ(first.title, applicationTitle());
     EXPECT_EQ(first.text, QStringLiteral("You must connect to the internet before your proceed !"));
     EXPECT_EQ(program.navigated.size(), 5);
     EXPECT_TRUE(QFile::exists(program.soundFile()));
@@ -168,8 +181,9 @@ TEST(MainWindow, WithoutAConnectionBeepsWarnsAndStartsAllTheSame)
 TEST(MainWindow, TheNotebookHintNamesThePageSelectedWhenClickedOrMovedByArrows)
 {
     ProgramFixture program;
-    Form1->show();
-    auto *notebook = Form1->TabbedNotebook1;
+    MainWindow &window = program.mainWindow();
+    window.show();
+    auto *notebook = window.siteTabs;
     auto *tabs = notebook->tabBar();
     const auto clickTab = [&](int index) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
@@ -218,11 +232,12 @@ public:
 TEST(MainWindow, TheNotebookHintShowsOverTheTabRowButNotOverAPage)
 {
     ProgramFixture program;
-    Form1->show();
-    auto *tabs = Form1->TabbedNotebook1->tabBar();
+    MainWindow &window = program.mainWindow();
+    window.show();
+    auto *tabs = window.siteTabs->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     HintRequests reached;
-    Form1->TabbedNotebook1->installEventFilter(&reached);
+    window.siteTabs->installEventFilter(&reached);
 
     // A hint request goes up from the control under the pointer until one
     // answers it: from the tab row it reaches the notebook, from anything
@@ -236,34 +251,34 @@ TEST(MainWindow, TheNotebookHintShowsOverTheTabRowButNotOverAPage)
     EXPECT_EQ(reached.count, 1);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Join"));
 
-    QWidget insideThePage(Form1->WebBrowser2);
+    QWidget insideThePage(window.joinView);
     askForHint(&insideThePage);
     EXPECT_EQ(reached.count, 1);
     QToolTip::hideText();
 }
 
-TEST(MainWindow, SignUpHandsTheAddressOverOncePerClickAndOnlyFromAPictureButton)
+TEST(MainWindow, SignUpHandsTheAddressOverOncePerClick)
 {
     ProgramFixture program;
-    Form1->SpeedButton5->click();
-    Form1->SpeedButton5->click();
+    MainWindow &window = program.mainWindow();
+    window.signUpButton->click();
+    window.signUpButton->click();
     const QString signUp = QStringLiteral("https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B");
     EXPECT_EQ(program.shellOpened, (QStringList{signUp, signUp}));
-    Form1->SpeedButton5Click(Form1->Memo1);
-    EXPECT_EQ(program.shellOpened.size(), 2);
 }
 
 TEST(MainWindow, ExitAsksAndOnlyYesEndsTheProgramAndDeletesTheSoundFile)
 {
     ProgramFixture program;
-    Form1->show();
+    MainWindow &window = program.mainWindow();
+    window.show();
     MessageBox::setNextAnswer(QMessageBox::No);
-    Form1->SpeedButton1->click();
+    window.exitButton->click();
     ASSERT_FALSE(MessageBox::shown().empty());
     EXPECT_EQ(MessageBox::shown().back().kind, MessageBox::Kind::Confirmation);
     EXPECT_EQ(MessageBox::shown().back().title, QStringLiteral("Confirm"));
     EXPECT_EQ(MessageBox::shown().back().text, QStringLiteral("Are You Sure to Exit?"));
-    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(QFile::exists(program.soundFile()));
 
     // The close path uses the start directory captured at start, whatever
@@ -271,47 +286,52 @@ TEST(MainWindow, ExitAsksAndOnlyYesEndsTheProgramAndDeletesTheSoundFile)
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
     MessageBox::setNextAnswer(QMessageBox::Yes);
-    Form1->SpeedButton1->click();
-    EXPECT_FALSE(Form1->isVisible());
+    window.exitButton->click();
+    EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(QFile::exists(program.soundFile()));
 }
 
 TEST(MainWindow, ClosingTheWindowDeletesTheSoundFileWithoutAQuestion)
 {
     ProgramFixture program;
-    Form1->show();
+    MainWindow &window = program.mainWindow();
+    window.show();
     const auto before = MessageBox::shown().size();
-    Form1->close();
+    window.close();
     EXPECT_EQ(MessageBox::shown().size(), before);
     EXPECT_FALSE(QFile::exists(program.soundFile()));
 }
 
 namespace {
-class BrokenWindow : public platform::Form {
+class BrokenWindow : public QWidget {
 public:
     BrokenWindow() { throw core::Error(QStringLiteral("layout cannot be read")); }
 };
-BrokenWindow *brokenWindow = reinterpret_cast<BrokenWindow *>(1);
 } // namespace
 
-TEST(Application, AWindowThatCannotBeConstructedStopsStartUpAndHasNoName)
+TEST(Program, AWindowThatCannotBeConstructedStopsTheStartNamingItsClass)
 {
-    ProgramFixture program(Content::sample(), true, /*createDialogs=*/false);
-    EXPECT_THROW(program.application().createForm(brokenWindow), StartupFailure);
-    EXPECT_EQ(brokenWindow, nullptr);
+    ProgramFixture program;
+    try {
+        app::Program::createWindow<BrokenWindow>();
+        ADD_FAILURE() << "no failure";
+    } catch (const app::StartupFailure &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("BrokenWindow"))) << e.what();
+        EXPECT_TRUE(e.message().endsWith(QLatin1String(": layout cannot be read"))) << e.what();
+    }
 }
 
-TEST(Application, DestroysTheWindowsNewestFirstAndClearsTheirNames)
+TEST(Program, DestroysTheDialogsNewestFirstThenTheMainWindow)
 {
     std::vector<QString> order;
     {
         ProgramFixture program;
-        for (QWidget *w : std::initializer_list<QWidget *>{Form1, distributor_form, about_form, howto_form})
+        MainWindow &window = program.mainWindow();
+        for (QWidget *w : std::initializer_list<QWidget *>{&window, window.distributorDialog(), window.aboutDialog(),
+                                                           window.howToDialog()})
             QObject::connect(w, &QObject::destroyed, [&order, name = w->windowTitle()] { order.push_back(name); });
     }
-    ASSERT_EQ(order.size(), 4u);
-    EXPECT_EQ(order.front(), QStringLiteral("How To Make Money?"));
-    EXPECT_EQ(order.back(), QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
-    EXPECT_EQ(Form1, nullptr);
-    EXPECT_EQ(howto_form, nullptr);
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("How To Make Money?"), QStringLiteral("About"),
+                                           QStringLiteral("About Distributor/Upline"),
+                                           QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!")}));
 }

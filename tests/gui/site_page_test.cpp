@@ -1,7 +1,7 @@
 // The site's page: what a page's script asks for, answered without loading
 // anything: windows it asks for and the prompt's box.
 #include "web/HandOffPage.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "web/RecentUserAction.h"
 #include "web/SitePage.h"
 
@@ -72,8 +72,8 @@ TEST(SitePage, ThreeHundredWindowRequestsLeaveAtMostOneHandOffPage)
 
 TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)
 {
-    platform::MessageBox::setScripted(false);
-    platform::MessageBox::clearNextAnswer();
+    widgets::MessageBox::setScripted(false);
+    widgets::MessageBox::clearNextAnswer();
     PageFixture fixture;
     fixture.view.show();
     const QString message = QStringLiteral("<b>Bold</b> & <a href=\"https://evil.test\">link</a>");
@@ -111,10 +111,10 @@ TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)
 
     // A hidden view's page gets no box, answered as cancelled.
     fixture.view.hide();
-    platform::MessageBox::setScripted(true);
-    platform::MessageBox::shown().clear();
+    widgets::MessageBox::setScripted(true);
+    widgets::MessageBox::shown().clear();
     EXPECT_FALSE(fixture.page->prompt(message, QStringLiteral("suggested"), &result));
-    EXPECT_TRUE(platform::MessageBox::shown().empty());
+    EXPECT_TRUE(widgets::MessageBox::shown().empty());
 }
 
 } // namespace

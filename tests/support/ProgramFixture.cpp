@@ -2,17 +2,15 @@
 
 #include "MinimalElf.h"
 #include "TestSupport.h"
-#include "dialogs/about/Tabout_form.h"
-#include "dialogs/db/Tdistributor_form.h"
-#include "dialogs/howto/Thowto_form.h"
-#include "main_window/TForm1.h"
-#include "platform/Application.h"
-#include "desktop/ConnectionProbe.h"
-#include "platform/MessageBox.h"
+#include "app/BuiltInSettings.h"
+#include "app/Program.h"
+#include "core/ContentNames.h"
 #include "core/ResourceBundle.h"
 #include "core/Resources.h"
+#include "desktop/ConnectionProbe.h"
 #include "desktop/DesktopHandOff.h"
 #include "web/SiteView.h"
+#include "widgets/MessageBox.h"
 
 #include <QDir>
 
@@ -38,18 +36,19 @@ void writeExecutable(const QString &path, const Content &content)
 {
     using core::ResourceBundle::Entry;
     std::vector<Entry> entries;
-    const auto add = [&](const char *type, const char *name, const std::optional<QByteArray> &bytes) {
+    const auto add = [&](const core::ContentResource &resource, const std::optional<QByteArray> &bytes) {
         if (bytes)
-            entries.push_back({type, name, core::ResourceBundle::kLanguage, bytesOf(*bytes)});
+            entries.push_back({std::string(resource.type), std::string(resource.name), core::ResourceBundle::kLanguage,
+                               bytesOf(*bytes)});
     };
-    add("JPEG", "MYJPEG", content.photo);
-    add("TEXT", "MYTEXT", content.letter);
-    add("TEXT", "MYEMAIL", content.email);
-    add("MP3", "MYMP3", content.recording);
+    add(core::kPhotograph, content.photo);
+    add(core::kLetter, content.letter);
+    add(core::kEmailAddress, content.email);
+    add(core::kRecording, content.recording);
     writeFile(path, minimalElf("stand-in for a test executable", core::ResourceBundle::build(entries)));
 }
 
-ProgramFixture::ProgramFixture(const Content &content, bool connected, bool createDialogs,
+ProgramFixture::ProgramFixture(const Content &content, bool connected,
                                const std::function<void(const QString &)> &prepare)
 {
     if (prepare)
@@ -61,32 +60,29 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected, bool crea
         [this](web::SiteView *, const std::u16string &address) { navigated << QString::fromStdU16String(address); });
     desktop::setHandOffStandIn([this](const QString &address) { shellOpened << address; });
     desktop::ConnectionProbe::setFixedAnswer(connected);
-    platform::MessageBox::shown().clear();
-    platform::MessageBox::setScripted(true);
+    widgets::MessageBox::shown().clear();
+    widgets::MessageBox::setScripted(true);
 
     previousDirectory_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
     static int argc = 1;
     static char name[] = "zentravo";
     static char *argv[] = {name, nullptr};
-    application_ = std::make_unique<platform::Application>(argc, argv);
-    application_->createForm(Form1);
-    if (createDialogs) {
-        application_->createForm(distributor_form);
-        application_->createForm(about_form);
-        application_->createForm(howto_form);
-    }
+    program_ = std::make_unique<app::Program>(argc, argv);
+    program_->start(app::builtInSettings());
 }
+
+windows::MainWindow &ProgramFixture::mainWindow() { return *program_->mainWindow(); }
 
 ProgramFixture::~ProgramFixture()
 {
-    application_.reset();
+    program_.reset();
     QDir::setCurrent(previousDirectory_);
     web::SiteView::setStandIn({});
     desktop::setHandOffStandIn({});
     desktop::ConnectionProbe::setFixedAnswer(std::nullopt);
-    platform::MessageBox::clearNextAnswer();
-    platform::MessageBox::setScripted(false);
+    widgets::MessageBox::clearNextAnswer();
+    widgets::MessageBox::setScripted(false);
     core::Resources::setModulePath(QStringLiteral("/proc/self/exe"));
 }
 

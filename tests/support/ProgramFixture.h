@@ -8,8 +8,11 @@
 #include <memory>
 #include <optional>
 
-namespace platform {
-class Application;
+namespace app {
+class Program;
+}
+namespace windows {
+class MainWindow;
 }
 
 namespace testsupport {
@@ -33,14 +36,15 @@ class ProgramFixture {
 public:
     // prepare runs on the start directory before the program starts in it.
     explicit ProgramFixture(const Content &content = Content::sample(), bool connected = true,
-                            bool createDialogs = true, const std::function<void(const QString &)> &prepare = {});
+                            const std::function<void(const QString &)> &prepare = {});
     ~ProgramFixture();
     ProgramFixture(const ProgramFixture &) = delete;
     ProgramFixture &operator=(const ProgramFixture &) = delete;
 
     QString startDirectory() const { return dir_.path(); }
     QString soundFile() const { return dir_.path() + QStringLiteral("/mp3temp.mp3"); }
-    platform::Application &application() { return *application_; }
+    app::Program &program() { return *program_; }
+    windows::MainWindow &mainWindow();
 
     QStringList navigated;    // every web view's Navigate, in order
     QStringList shellOpened;  // every hand-off to the desktop, in order
@@ -48,7 +52,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString previousDirectory_;
-    std::unique_ptr<platform::Application> application_;
+    std::unique_ptr<app::Program> program_;
 };
 
 } // namespace testsupport

@@ -1,5 +1,5 @@
-#include "platform/Application.h"
-#include "platform/ApplicationTitle.h"
+#include "app/ApplicationTitle.h"
+#include "widgets/ErrorBox.h"
 #include "desktop/ConnectionProbe.h"
 #include "desktop/DesktopHandOff.h"
 #include "desktop/SingleInstance.h"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+using namespace app;
 using namespace desktop;
 
 TEST(ApplicationTitle, ComesFromTheExecutableName)
@@ -74,7 +74,7 @@ TEST(DefaultErrorHandler, AddsAFullStopOnlyAfterCharactersThatSortAfterIt)
         {"path/", "path/."},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Application::withFinalStop(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+        EXPECT_EQ(widgets::withFinalStop(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
 }
 
 TEST(ConnectionProbe, NeedsADefaultRouteOnAnUpInterfaceOtherThanLoopback)

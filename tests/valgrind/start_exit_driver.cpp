@@ -6,11 +6,11 @@
 // that a definite leak valgrind reports is one of ours.
 //
 // Exit status: 0 when the program ended through Exit, 1 otherwise.
-#include "dialogs/db/Tdistributor_form.h"
-#include "main_window/TForm1.h"
-#include "platform/Application.h"
-#include "platform/MessageBox.h"
-#include "platform/SpeedButton.h"
+#include "app/Program.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "windows/DistributorDialog.h"
+#include "windows/MainWindow.h"
 
 #include "FakeAudioSink.h"
 #include "ProgramFixture.h"
@@ -29,13 +29,15 @@ int main()
     bool exited = false;
     {
         testsupport::ProgramFixture program;
+        windows::MainWindow &window = program.mainWindow();
+        windows::DistributorDialog *dialog = window.distributorDialog();
         QTimer::singleShot(0, [&] {
-            Form1->SpeedButton2->click();          // the distributor dialog
-            distributor_form->SpeedButton1->click();  // Play
-            distributor_form->SpeedButton3->click();  // Stop
-            distributor_form->close();
-            platform::MessageBox::setNextAnswer(QMessageBox::Yes);
-            Form1->SpeedButton1->click();          // Exit, answered Yes
+            window.distributorButton->click();  // the distributor dialog
+            dialog->playButton->click();
+            dialog->stopButton->click();
+            dialog->close();
+            widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+            window.exitButton->click();  // Exit, answered Yes
             exited = true;
         });
         // Should the program not end, the run ends here all the same.
@@ -43,7 +45,7 @@ int main()
             exited = false;
             QCoreApplication::exit(1);
         });
-        program.application().run();
+        program.program().run();
         if (QFile::exists(program.soundFile()))
             exited = false;
     }

@@ -1,0 +1,126 @@
+#include "Program.h"
+
+#include "ApplicationTitle.h"
+#include "StartSequence.h"
+#include "core/Resources.h"
+#include "windows/AboutDialog.h"
+#include "windows/DistributorDialog.h"
+#include "windows/HowToDialog.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QProxyStyle>
+#include <QSocketNotifier>
+#include <QStyleFactory>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace app {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+// Hints show half a second after the pointer comes to rest.
+class HintTimingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+QString executablePath()
+{
+    // The name the program was started under, as the desktop shows it.
+    QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
+}
+
+} // namespace
+
+Program::Program(int &argc, char **argv)
+{
+    // The web views draw through Qt Quick over OpenGL, whose compiled shader
+    // programs Qt would otherwise keep under the user's cache folder: a
+    // handful of small shaders, cheaper to compile at each start than a
+    // folder the program leaves behind.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    // Tests bring their own QApplication.
+    if (!QCoreApplication::instance())
+        application_ = std::make_unique<QApplication>(argc, argv);
+    title_ = applicationTitleFromPath(executablePath());
+    QCoreApplication::setApplicationName(title_);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/mainicon.svg")));
+    watchTerminationSignals();
+}
+
+Program::~Program() { mainWindow_.reset(); }
+
+void Program::start(const windows::ProgramSettings &settings)
+{
+    warnWithoutConnection();
+    core::DistributorContent content = loadDistributorContent(core::Resources::module());
+    mainWindow_ = createWindow<windows::MainWindow>(std::move(content), settings);
+}
+
+void Program::activateMainWindow()
+{
+    if (!mainWindow_ || !mainWindow_->isVisible())
+        return;
+    mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+int Program::run()
+{
+    if (mainWindow_)
+        mainWindow_->showMaximized();
+    QApplication::exec();
+    if (mainWindow_) {
+        for (QWidget *dialog : std::initializer_list<QWidget *>{mainWindow_->distributorDialog(),
+                                                               mainWindow_->aboutDialog(), mainWindow_->howToDialog()})
+            dialog->hide();
+        mainWindow_->hide();
+    }
+    mainWindow_.reset();
+    return 0;
+}
+
+void Program::terminate() { QCoreApplication::exit(0); }
+
+void Program::watchTerminationSignals()
+{
+    if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), [] {
+        char byte;
+        [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
+        terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    // A write past the file size limit must fail, not kill the program.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+} // namespace app

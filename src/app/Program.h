@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/Error.h"
+#include "windows/MainWindow.h"
+
+#include <QApplication>
+#include <QString>
+#include <memory>
+#include <typeinfo>
+
+namespace app {
+
+// A window whose construction failed: the start cannot go on.
+class StartupFailure : public core::Error {
+public:
+    using core::Error::Error;
+};
+
+// The program as a whole: its title, icon and hint timing, the start (the
+// connection check, the distributor's content, the main window and its
+// dialogs), the event loop and the end.
+class Program {
+public:
+    Program(int &argc, char **argv);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // The application title, from the executable's name.
+    QString title() const { return title_; }
+
+    // Runs the start sequence; throws StartupFailure when the main window
+    // cannot be built.
+    void start(const windows::ProgramSettings &settings);
+
+    windows::MainWindow *mainWindow() const { return mainWindow_.get(); }
+
+    // Brings the main window to the front and gives it the focus, restored
+    // if it was minimized; nothing before it is first shown.
+    void activateMainWindow();
+
+    // Shows the main window maximized and runs the event loop; then hides
+    // and destroys the windows, the dialogs newest first. Returns the exit code.
+    int run();
+
+    // Ends the event loop without closing the main window (the session
+    // ends, SIGTERM, SIGINT): the main window's close does not run.
+    static void terminate();
+
+    // Builds a window; a failure becomes a StartupFailure naming its class.
+    template <class Window, class... Args>
+    static std::unique_ptr<Window> createWindow(Args &&...args)
+    {
+        try {
+            return std::make_unique<Window>(std::forward<Args>(args)...);
+        } catch (const std::exception &e) {
+            throw StartupFailure(QStringLiteral("%1: %2").arg(QString::fromUtf8(typeid(Window).name()),
+                                                             QString::fromUtf8(e.what())));
+        }
+    }
+
+private:
+    void watchTerminationSignals();
+
+    std::unique_ptr<QApplication> application_;
+    std::unique_ptr<windows::MainWindow> mainWindow_;
+    QString title_;
+};
+
+} // namespace app

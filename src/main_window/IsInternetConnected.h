@@ -1,4 +1,0 @@
-#pragma once
-
-// Whether the computer is connected to the Internet.
-bool IsInternetConnected();

@@ -1,0 +1,32 @@
+#include "JpegPicture.h"
+
+#include "ErrorBox.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace widgets {
+
+JpegPicture::JpegPicture(QWidget *parent, const core::JpegImage &image) : QWidget(parent), image_(image) {}
+
+void JpegPicture::setImage(const core::JpegImage &image)
+{
+    image_ = image;
+    decodeFailed_ = false;
+    update();
+}
+
+void JpegPicture::paintEvent(QPaintEvent *)
+{
+    if (decodeFailed_)
+        return;
+    QPainter painter(this);
+    try {
+        painter.drawImage(rect(), image_.image());
+    } catch (const core::Error &e) {
+        decodeFailed_ = true;
+        QTimer::singleShot(0, this, [message = e.message()] { showErrorBox(message); });
+    }
+}
+
+} // namespace widgets

@@ -1,0 +1,103 @@
+#include "MessageBox.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace widgets {
+namespace {
+std::optional<QMessageBox::StandardButton> nextAnswer;
+std::vector<MessageBox::Shown> history;
+bool scriptedMode = false;
+} // namespace
+
+void MessageBox::setScripted(bool scripted) { scriptedMode = scripted; }
+void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { nextAnswer = answer; }
+void MessageBox::clearNextAnswer() { nextAnswer.reset(); }
+std::vector<MessageBox::Shown> &MessageBox::shown() { return history; }
+
+QMessageBox::StandardButton MessageBox::exec(Kind kind, QMessageBox &box)
+{
+    history.push_back({kind, box.windowTitle(), box.text()});
+    if (nextAnswer) {
+        const auto answer = *nextAnswer;
+        nextAnswer.reset();
+        return answer;
+    }
+    if (scriptedMode)
+        return box.standardButton(box.escapeButton() ? box.escapeButton() : box.defaultButton());
+    box.exec();
+    auto *clicked = box.clickedButton();
+    return clicked ? box.standardButton(clicked) : box.standardButton(box.escapeButton());
+}
+
+void MessageBox::error(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    exec(Kind::Error, box);
+}
+
+void MessageBox::message(const QString &title, const QString &text, Qt::TextFormat format)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    box.setTextFormat(format);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    exec(Kind::Information, box);
+}
+
+QMessageBox::StandardButton MessageBox::confirm(const QString &title, const QString &text, Qt::TextFormat format)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton);
+    box.setTextFormat(format);
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    auto *yes = box.addButton(QMessageBox::Yes);
+    auto *no = box.addButton(QMessageBox::No);
+    yes->setText(QStringLiteral("&Yes"));
+    no->setText(QStringLiteral("&No"));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    const auto answer = exec(Kind::Confirmation, box);
+    return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
+}
+
+std::optional<QString> MessageBox::prompt(QWidget *parent, const QString &title, const QString &text,
+                                          const QString &defaultValue)
+{
+    history.push_back({Kind::Prompt, title, text});
+    if (nextAnswer) {
+        const bool accepted = *nextAnswer == QMessageBox::Ok;
+        nextAnswer.reset();
+        return accepted ? std::optional<QString>(defaultValue) : std::nullopt;
+    }
+    if (scriptedMode)
+        return std::nullopt;
+
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("PromptBox"));
+    box.setWindowTitle(title);
+    auto *label = new QLabel(&box);
+    // Shown as it is, never as rich text; and with no buddy, so an "&" is
+    // not taken for a shortcut.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    auto *line = new QLineEdit(defaultValue, &box);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(label);
+    layout->addWidget(line);
+    layout->addWidget(buttons);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return line->text();
+}
+
+} // namespace widgets

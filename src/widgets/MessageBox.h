@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace widgets {
+
+// The program's modal message boxes. Tests script the next answer instead of
+// a user (no box is shown then) and read what would have been shown.
+class MessageBox {
+public:
+    enum class Kind { Error, Information, Confirmation, Prompt };
+    struct Shown {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+
+    // Error box: error icon, one OK button.
+    static void error(const QString &title, const QString &text);
+    // Plain message: no icon, one OK button (default and cancel).
+    static void message(const QString &title, const QString &text, Qt::TextFormat format = Qt::AutoText);
+    // Confirmation: question icon, "&Yes" (default) and "&No" (cancel).
+    // A page's text is shown as Qt::PlainText.
+    static QMessageBox::StandardButton confirm(const QString &title, const QString &text,
+                                               Qt::TextFormat format = Qt::AutoText);
+    // A question with a line of text to answer: TEXT as plain text over a
+    // line holding DEFAULT_VALUE, "OK" (default) and "Cancel". The line's
+    // text, or nothing when cancelled. Scripted, it answers DEFAULT_VALUE
+    // when the next answer is QMessageBox::Ok, else nothing.
+    static std::optional<QString> prompt(QWidget *parent, const QString &title, const QString &text,
+                                         const QString &defaultValue);
+
+    // Scripted: no box is shown; each answers with the next answer set, or
+    // else with its escape button (OK, or No for a confirmation).
+    static void setScripted(bool scripted);
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    static void clearNextAnswer();
+    static std::vector<Shown> &shown();
+
+private:
+    static QMessageBox::StandardButton exec(Kind kind, QMessageBox &box);
+};
+
+} // namespace widgets

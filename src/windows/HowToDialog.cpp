@@ -1,0 +1,60 @@
+#include "HowToDialog.h"
+
+#include "PageAddresses.h"
+#include "ProgramSettings.h"
+#include "web/BrowsingControls.h"
+#include "web/DownloadBar.h"
+#include "web/FindBar.h"
+#include "web/SiteView.h"
+#include "widgets/ErrorBox.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace windows {
+
+HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings)
+    : Dialog(mainWindow, QStringLiteral("How To Make Money?"), {749, 490})
+{
+    // Designed place; the first showing centres the dialog over the main window.
+    move(48, -4);
+
+    // The panel along the bottom edge: a lowered inner bevel, no caption.
+    buttonPanel = new QFrame(this);
+    buttonPanel->setGeometry(0, 448, 749, 42);
+    buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    buttonPanel->setLineWidth(1);
+
+    closeButton = new QPushButton(QStringLiteral("Close"), buttonPanel);
+    closeButton->setGeometry(336, 8, 65, 33);
+    closeButton->setAutoDefault(false);
+    closeButton->setDefault(false);
+
+    // The page fills the area above the panel; the find and download bars,
+    // hidden until used, take their room from its top.
+    auto *pageArea = new QWidget(this);
+    pageArea->setGeometry(0, 0, 749, 448);
+    howToView = new web::SiteView(pageArea, {0, 0, 749, 448}, settings.siteOrigins);
+    browsing = new web::BrowsingControls(this, settings.siteOrigins);
+    if (howToView->view())
+        browsing->addView(howToView->view());
+    auto *pageLayout = new QVBoxLayout(pageArea);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    pageLayout->addWidget(browsing->findBar());
+    pageLayout->addWidget(browsing->downloadBar());
+    pageLayout->addWidget(howToView, 1);
+
+    // The panel's button first, then the web view.
+    QWidget *viewFocus = howToView->view() ? static_cast<QWidget *>(howToView->view()) : howToView;
+    setTabOrder(closeButton, viewFocus);
+
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    const QString address = howToPageAddress(settings.siteBaseAddress);
+    widgets::reportingErrors([&] { howToView->navigate(address.toStdU16String()); });
+}
+
+} // namespace windows

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ProgramSettings.h"
+#include "core/DistributorContent.h"
+
+#include <QWidget>
+#include <memory>
+
+class QFrame;
+
+namespace web {
+class BrowsingControls;
+class SiteView;
+}
+namespace widgets {
+class PictureButton;
+}
+
+namespace windows {
+
+class AboutDialog;
+class DistributorDialog;
+class HowToDialog;
+class SiteTabs;
+
+// The main window: a toolbar of five commands over four tabs of site pages.
+// It holds the distributor's content for the run and owns the three dialogs
+// its commands show. Closing it deletes the sound file and ends the program.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and its dialogs and requests the four site pages,
+    // then the how-to page.
+    MainWindow(core::DistributorContent content, const ProgramSettings &settings);
+    ~MainWindow() override;
+
+    const core::DistributorContent &content() const { return content_; }
+
+    QFrame *toolBar;
+    widgets::PictureButton *howToButton;
+    widgets::PictureButton *signUpButton;
+    widgets::PictureButton *distributorButton;
+    widgets::PictureButton *aboutButton;
+    widgets::PictureButton *exitButton;
+    SiteTabs *siteTabs;
+    web::SiteView *homeView;
+    web::SiteView *joinView;
+    web::SiteView *loginView;
+    web::SiteView *contactView;
+    // Reload, history, zoom, find, print and downloads for the shown tab.
+    web::BrowsingControls *browsing;
+
+    DistributorDialog *distributorDialog() const { return distributorDialog_.get(); }
+    AboutDialog *aboutDialog() const { return aboutDialog_.get(); }
+    HowToDialog *howToDialog() const { return howToDialog_.get(); }
+
+public slots:
+    // Asks "Are You Sure to Exit?"; Yes closes the window.
+    void confirmExit();
+    void openSignUpPage();
+    void showDistributorDialog();
+    void showAboutDialog();
+    void showHowToDialog();
+    // The tabs' hint names the page now selected.
+    void updateTabHint();
+    // The find bar and the download bar go with the page shown, under the
+    // tab row.
+    void moveBrowsingBarsTo(int tabIndex);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildSiteTabs();
+    void requestSitePages();
+
+    core::DistributorContent content_;
+    ProgramSettings settings_;
+    // Destroyed newest first, before the window itself.
+    std::unique_ptr<DistributorDialog> distributorDialog_;
+    std::unique_ptr<AboutDialog> aboutDialog_;
+    std::unique_ptr<HowToDialog> howToDialog_;
+};
+
+} // namespace windows
