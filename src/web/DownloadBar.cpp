@@ -87,6 +87,7 @@ private:
 DownloadBar::DownloadBar(QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(tr("Downloads"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 3, 6, 3);
     items_ = new QHBoxLayout;

@@ -13,6 +13,8 @@ namespace web {
 FindBar::FindBar(QWidget *parent) : QWidget(parent), text_(new QLineEdit(this)), count_(new QLabel(this))
 {
     setAccessibleName(tr("Find in page"));
+    // A bar: as high as its line, however much room the page around it has.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     text_->setAccessibleName(tr("Text to find"));
     text_->setPlaceholderText(tr("Find in page"));
     text_->setClearButtonEnabled(true);
