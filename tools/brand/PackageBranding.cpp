@@ -1,6 +1,6 @@
 #include "PackageBranding.h"
 
-#include "Branding.h"
+#include "ExecutableBranding.h"
 #include "ContentChecks.h"
 #include "InputFile.h"
 #include "OutputFile.h"
@@ -210,7 +210,7 @@ int brandPackage(const BrandOptions &o)
     inner.input = executable;
     inner.output = work.filePath(QStringLiteral("zentravo"));
     try {
-        if (runBranding(inner) != 0)
+        if (brandExecutable(inner) != 0)
             throw BrandFailure(QStringLiteral("cannot brand the executable of %1").arg(o.input));
     } catch (const BrandFailure &e) {
         // Messages name the unpacked file; the user knows the package.

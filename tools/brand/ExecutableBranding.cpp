@@ -1,0 +1,228 @@
+#include "ExecutableBranding.h"
+
+#include "ContentChecks.h"
+#include "InputFile.h"
+#include "OutputFile.h"
+#include "OutputPath.h"
+#include "TerminalText.h"
+#include "core/ContentNames.h"
+#include "core/MappedFile.h"
+#include "core/ResourceBundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using core::ResourceBundle::Entry;
+
+namespace {
+
+using core::ContentResource;
+using core::kContentResources;
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+bool isContentSlot(const Entry &e)
+{
+    for (const auto &slot : kContentResources)
+        if (e.type == slot.type && e.name == slot.name)
+            return true;
+    return false;
+}
+
+QString noBundle(const QString &path, const core::ResourceBundle::Parsed &parsed)
+{
+    if (parsed.oldTrailer)
+        return QStringLiteral("%1 carries its resources after its ELF data, as copies made by an older zentravo-brand "
+                              "did; this version keeps them in the executable's own section: brand the zentravo "
+                              "executable of this version's package or build instead")
+            .arg(path);
+    return QStringLiteral("%1 has no resource bundle: it is not a zentravo executable (give /usr/bin/zentravo, "
+                          "build/zentravo or a copy made from it)")
+        .arg(path);
+}
+
+std::span<const std::byte> bytesOf(const QByteArray &a)
+{
+    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
+}
+
+core::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file, const QString &path)
+{
+    try {
+        return core::ResourceBundle::parse(file);
+    } catch (const core::BundleError &e) {
+        throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (%2); use an unmodified zentravo executable, not one changed after it was made (strip, an editor, a cut-short copy)")
+                               .arg(path, terminalText(e.message())));
+    }
+}
+
+core::MappedFile mapExecutable(const QString &path)
+{
+    try {
+        return core::MappedFile(path);
+    } catch (const core::Error &e) {
+        throw BrandFailure(e.message());
+    }
+}
+
+} // namespace
+
+int listResources(const BrandOptions &o)
+{
+    const auto file = mapExecutable(o.input);
+    const auto parsed = parseExecutable(file.bytes(), o.input);
+    if (!parsed.present)
+        throw BrandFailure(noBundle(o.input, parsed));
+    std::printf("%-6s %-8s %-8s %10s  %s\n", "TYPE", "NAME", "LANGUAGE", "SIZE", "CONTENT");
+    // Names and descriptions come from the bundle, which anyone may have
+    // made: they reach the terminal with their control characters escaped.
+    const auto shown = [](const std::string &bundleText) { return terminalText(bundleText).toUtf8(); };
+    for (const auto &e : parsed.entries)
+        std::printf("%-6s %-8s %-8u %10zu  %s\n", shown(e.type).constData(), shown(e.name).constData(),
+                    unsigned(e.language), e.data.size(),
+                    terminalText(describeContent(e.type, e.name, e.data)).toUtf8().constData());
+    return 0;
+}
+
+namespace {
+
+const Entry *findSlot(const core::ResourceBundle::Parsed &parsed, const ContentResource &slot)
+{
+    for (const auto &e : parsed.entries)
+        if (e.type == slot.type && e.name == slot.name)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+int extractContent(const BrandOptions &o)
+{
+    const auto file = mapExecutable(o.input);
+    const auto parsed = parseExecutable(file.bytes(), o.input);
+    if (!parsed.present)
+        throw BrandFailure(noBundle(o.input, parsed));
+    for (const auto &slot : kContentResources)
+        if (!findSlot(parsed, slot))
+            throw BrandFailure(QStringLiteral("%1 has no %2 resource %3; nothing was written")
+                                   .arg(o.input, latin1(slot.type), latin1(slot.name)));
+    if (!QDir().mkpath(o.extractDir))
+        throw BrandFailure(QStringLiteral("cannot create the folder %1; choose another folder").arg(o.extractDir));
+    for (const auto &slot : kContentResources) {
+        const auto data = findSlot(parsed, slot)->data;
+        OutputFile out(QDir(o.extractDir).filePath(latin1(slot.fileName)));
+        if (!out.open() ||
+            !out.write(reinterpret_cast<const char *>(data.data()), qint64(data.size())) ||
+            !out.commit())
+            throw BrandFailure(QStringLiteral("cannot write %1: %2")
+                                   .arg(QDir(o.extractDir).filePath(latin1(slot.fileName)), out.errorString()));
+    }
+    return 0;
+}
+
+namespace {
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+} // namespace
+
+int brandExecutable(const BrandOptions &o)
+{
+    checkOutputPath(o.input, o.output, QStringLiteral("executable"));
+
+    const InputFile photo(o.photo, QStringLiteral("photograph"), QStringLiteral("--photo"));
+    const InputFile letter(o.letter, QStringLiteral("letter"), QStringLiteral("--letter"));
+    const InputFile email(o.email, QStringLiteral("e-mail address file"), QStringLiteral("--email"));
+    const InputFile recording(o.recording, QStringLiteral("recording"), QStringLiteral("--recording"));
+    checkPhoto(o.photo, photo.bytes());
+    checkLetter(o.letter, letter.bytes());
+    checkEmail(o.email, email.bytes());
+    checkRecording(o.recording, recording.bytes());
+
+    const InputFile executable(o.input, QStringLiteral("executable"), QStringLiteral("EXECUTABLE"));
+    const auto parsed = parseExecutable(executable.bytes(), o.input);
+    if (!parsed.section || (!parsed.present && !o.init))
+        throw BrandFailure(noBundle(o.input, parsed));
+    const auto &section = *parsed.section;
+
+    // The four resources are replaced; any other entry of the bundle stays as
+    // it was. Each entry's bytes are copied from the file they lie in.
+    struct Source {
+        int descriptor;
+        std::size_t offset;
+    };
+    std::vector<Entry> entries = {
+        {std::string(core::kPhotograph.type), std::string(core::kPhotograph.name), core::ResourceBundle::kLanguage,
+         photo.bytes()},
+        {std::string(core::kLetter.type), std::string(core::kLetter.name), core::ResourceBundle::kLanguage,
+         letter.bytes()},
+        {std::string(core::kEmailAddress.type), std::string(core::kEmailAddress.name),
+         core::ResourceBundle::kLanguage, email.bytes()},
+        {std::string(core::kRecording.type), std::string(core::kRecording.name), core::ResourceBundle::kLanguage,
+         recording.bytes()},
+    };
+    std::vector<Source> sources = {{photo.descriptor(), 0}, {letter.descriptor(), 0}, {email.descriptor(), 0},
+                                   {recording.descriptor(), 0}};
+    std::uint64_t bundleSize = 0;
+    for (const auto &e : parsed.entries) {
+        if (isContentSlot(e))
+            continue;
+        entries.push_back(e);
+        sources.push_back({executable.descriptor(), std::size_t(e.data.data() - executable.bytes().data())});
+    }
+    const QByteArray tail = core::ResourceBundle::directoryAndTrailer(entries);
+    for (const auto &e : entries)
+        bundleSize += e.data.size();
+    bundleSize += std::uint64_t(tail.size());
+
+    // The new bundle goes at the end of the file and the section's header
+    // points at it; every other byte stays. A bundle that already lies at the
+    // end (one this tool wrote) is replaced there, so a copy of a copy does
+    // not grow.
+    const auto file = executable.bytes();
+    std::uint64_t keep = file.size();
+    if (section.offset + section.size == file.size() && section.size > 0)
+        keep = section.offset;
+    if (section.headerOffset + core::Elf::kSectionHeaderSize > keep)
+        throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (its section header lies inside the "
+                                          "bundle); use an unmodified zentravo executable")
+                               .arg(o.input));
+    const std::uint64_t padding = (section.alignment - keep % section.alignment) % section.alignment;
+    const auto header = core::Elf::movedHeader(
+        file.subspan(section.headerOffset).first<core::Elf::kSectionHeaderSize>(), keep + padding, bundleSize);
+
+    // Written to a temporary file beside the output, synced and renamed into
+    // place: a failure leaves no partial output (the temporary file goes
+    // with `out`).
+    OutputFile out(o.output);
+    const auto writeFailure = [&](const QString &why) {
+        return BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
+                                .arg(o.output, why));
+    };
+    if (!out.open())
+        throw writeFailure(out.errorString());
+    const int fd = out.handle();
+    const std::size_t afterHeader = section.headerOffset + core::Elf::kSectionHeaderSize;
+    if (!appendRange(fd, executable.descriptor(), 0, file.first(section.headerOffset)) ||
+        !appendBytes(fd, header) ||
+        !appendRange(fd, executable.descriptor(), afterHeader, file.subspan(afterHeader, keep - afterHeader)) ||
+        !appendBytes(fd, bytesOf(QByteArray(qsizetype(padding), '\0'))))
+        throw writeFailure(errnoText());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!appendRange(fd, sources[i].descriptor, sources[i].offset, entries[i].data))
+            throw writeFailure(errnoText());
+    if (!appendBytes(fd, bytesOf(tail)))
+        throw writeFailure(errnoText());
+    struct stat input {};
+    if (::fstat(executable.descriptor(), &input) != 0)
+        throw writeFailure(errnoText());
+    if (!out.setPermissions(input.st_mode))
+        throw writeFailure(out.errorString());
+    if (!out.commit())
+        throw writeFailure(out.errorString());
+    return 0;
+}
