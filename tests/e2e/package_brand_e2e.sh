@@ -15,11 +15,7 @@ brand=$BUILD_DIR/zentravo-brand
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zentravo-e2e-package-brand.XXXXXX")
 trap 'rm -rf "$E2E_DIR"' EXIT
 
-cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$E2E_DIR/cpack" >"$E2E_DIR/cpack.log" 2>&1 ||
-    e2e_fail "cpack failed: $(tail -n 20 "$E2E_DIR/cpack.log")"
-debs=("$E2E_DIR"/cpack/zentravo_*.deb)
-[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || e2e_fail "expected one zentravo .deb, got: ${debs[*]}"
-deb=${debs[0]}
+deb=$(e2e_build_package)
 
 content=$E2E_DIR/content
 mkdir -p "$content"

@@ -14,11 +14,7 @@ e2e_require_commands cpack dpkg-deb dpkg-shlibdeps desktop-file-validate file od
 e2e_setup
 
 # ---- the package
-cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$E2E_DIR/cpack" >"$E2E_DIR/cpack.log" 2>&1 ||
-    e2e_fail "cpack failed: $(tail -n 20 "$E2E_DIR/cpack.log")"
-debs=("$E2E_DIR"/cpack/zentravo_*.deb)
-[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || e2e_fail "expected one zentravo .deb, got: ${debs[*]}"
-deb=${debs[0]}
+deb=$(e2e_build_package)
 root=$E2E_DIR/root
 dpkg -x "$deb" "$root"
 e2e_log "unpacked $(basename "$deb")"

@@ -1,6 +1,7 @@
 #include "ExecutableBranding.h"
 
 #include "ContentChecks.h"
+#include "ContentInputs.h"
 #include "InputFile.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
@@ -134,14 +135,9 @@ int brandExecutable(const BrandOptions &o)
 {
     checkOutputPath(o.input, o.output, QStringLiteral("executable"));
 
-    const InputFile photo(o.photo, QStringLiteral("photograph"), QStringLiteral("--photo"));
-    const InputFile letter(o.letter, QStringLiteral("letter"), QStringLiteral("--letter"));
-    const InputFile email(o.email, QStringLiteral("e-mail address file"), QStringLiteral("--email"));
-    const InputFile recording(o.recording, QStringLiteral("recording"), QStringLiteral("--recording"));
-    checkPhoto(o.photo, photo.bytes());
-    checkLetter(o.letter, letter.bytes());
-    checkEmail(o.email, email.bytes());
-    checkRecording(o.recording, recording.bytes());
+    const ContentInputs content(o);
+    const InputFile &photo = content.photo, &letter = content.letter, &email = content.email,
+                    &recording = content.recording;
 
     const InputFile executable(o.input, QStringLiteral("executable"), QStringLiteral("EXECUTABLE"));
     const auto parsed = parseExecutable(executable.bytes(), o.input);

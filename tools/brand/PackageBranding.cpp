@@ -2,6 +2,7 @@
 
 #include "ExecutableBranding.h"
 #include "ContentChecks.h"
+#include "ContentInputs.h"
 #include "InputFile.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
@@ -170,14 +171,8 @@ int brandPackage(const BrandOptions &o)
 {
     checkOutputPath(o.input, o.output, QStringLiteral("package"));
     {
-        const InputFile photo(o.photo, QStringLiteral("photograph"), QStringLiteral("--photo"));
-        const InputFile letter(o.letter, QStringLiteral("letter"), QStringLiteral("--letter"));
-        const InputFile email(o.email, QStringLiteral("e-mail address file"), QStringLiteral("--email"));
-        const InputFile recording(o.recording, QStringLiteral("recording"), QStringLiteral("--recording"));
-        checkPhoto(o.photo, photo.bytes());
-        checkLetter(o.letter, letter.bytes());
-        checkEmail(o.email, email.bytes());
-        checkRecording(o.recording, recording.bytes());
+        // Every input is checked before the package is unpacked.
+        const ContentInputs content(o);
     }
     QString compression;
     {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "BrandOptions.h"
+#include "InputFile.h"
+
+// The four content files a copy is made from, open and mapped, each checked
+// (the photograph decodes, the texts are text, the recording holds MPEG
+// audio frames) before anything is written.
+struct ContentInputs {
+    // Throws BrandFailure for the first file that cannot be read or used.
+    explicit ContentInputs(const BrandOptions &options);
+
+    const InputFile photo;
+    const InputFile letter;
+    const InputFile email;
+    const InputFile recording;
+};
