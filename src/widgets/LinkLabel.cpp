@@ -1,6 +1,9 @@
 #include "LinkLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace widgets {
 
@@ -12,6 +15,7 @@ LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void LinkLabel::setCaption(const QString &caption)
@@ -47,6 +51,32 @@ void LinkLabel::leaveEvent(QEvent *event)
 {
     QLabel::leaveEvent(event);
     emit pointerLeft();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            emit clicked();
+        event->accept();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void LinkLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focusFrame;
+    focusFrame.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focusFrame);
 }
 
 } // namespace widgets

@@ -5,7 +5,8 @@
 namespace widgets {
 
 // A label that acts as a link: it tells of left clicks and of the pointer
-// moving over it and leaving it. With a caption it sizes itself to the
+// moving over it and leaving it. Tab reaches it, and Space, Enter or Return
+// press it as a click does; a focus frame shows while it has the focus. With a caption it sizes itself to the
 // caption, growing right and down from its top-left corner.
 class LinkLabel : public QLabel {
     Q_OBJECT
@@ -25,6 +26,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // Sizes a label to its text: a caption ending in a line break keeps the

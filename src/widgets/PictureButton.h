@@ -5,7 +5,9 @@
 namespace widgets {
 
 // A raised push-style picture button: its picture left of its caption, the
-// two centred together, hand cursor.
+// two centred together, hand cursor. Tab reaches it, a click does not take
+// the focus, and Space, Enter or Return press it; a focus frame shows while
+// it has the keyboard focus.
 class PictureButton : public QToolButton {
     Q_OBJECT
 public:
@@ -14,6 +16,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace widgets

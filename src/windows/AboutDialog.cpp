@@ -34,6 +34,7 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     envelopeLink->setGeometry(32, 190, 41, 27);
     envelopeLink->setPixmap(widgets::renderArtwork(QStringLiteral("envelope.svg"), {41, 27}, ratio));
     widgets::setHint(envelopeLink, QStringLiteral("Contact Me"));
+    envelopeLink->setAccessibleName(tr("E-mail the author"));
 
     emailLink = new widgets::LinkLabel(this);
     emailLink->move(96, 192);
@@ -47,9 +48,11 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     // The caption after the font: the label sizes itself to it.
     emailLink->setCaption(authorMailAddress_);
     widgets::setHint(emailLink, QStringLiteral("Email To Me"));
+    emailLink->setAccessibleName(tr("E-mail the author at %1").arg(authorMailAddress_));
 
     portraitView = new widgets::JpegPicture(this, widgets::artworkJpeg(QStringLiteral("author.jpg")));
     portraitView->setGeometry(16, 16, 81, 137);
+    portraitView->setAccessibleName(tr("The author's portrait"));
 
     letterView = new QPlainTextEdit(this);
     letterView->setGeometry(112, 16, 313, 134);
@@ -63,14 +66,18 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     letterView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     letterView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     letterView->setWordWrapMode(QTextOption::WordWrap);
+    letterView->setAccessibleName(tr("About this program"));
 
     sealPicture = new QLabel(this);
     sealPicture->setGeometry(296, 152, 89, 81);
     sealPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     sealPicture->setPixmap(windows::sealPicture(ratio));
+    sealPicture->setAccessibleName(tr("Seal"));
 
-    // The letter is the dialog's only control that takes the focus.
+    // The letter has the focus; the two mail links follow it for the keyboard.
     letterView->setFocus();
+    setTabOrder(letterView, emailLink);
+    setTabOrder(emailLink, envelopeLink);
 
     connect(emailLink, &widgets::LinkLabel::pointerMoved, this, [this] { setEmailLinkPoints(12); });
     connect(emailLink, &widgets::LinkLabel::pointerLeft, this, [this] { setEmailLinkPoints(10); });

@@ -67,14 +67,6 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
     widgets::fitToText(titleLabel);
     setTextColour(titleLabel, teal);
 
-    emailLink = new widgets::LinkLabel(this);
-    emailLink->move(144, 8);
-    emailLink->setFont(widgets::designFont(13, true));
-    // Unchanged, a final line break included.
-    emailLink->setCaption(content.emailText);
-    setTextColour(emailLink, blue);
-    widgets::setHint(emailLink, QStringLiteral("Email To Upline"));
-
     // Drawn first, so that the Play button's left edge lies above the
     // speaker's right edge.
     speakerPicture = new QLabel(this);
@@ -82,6 +74,8 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
     speakerPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     speakerPicture->setPixmap(widgets::renderArtwork(QStringLiteral("speaker.svg"), {41, 29}, devicePixelRatioF()));
     widgets::setHint(speakerPicture, QStringLiteral("Listen Sound From Upline"));
+    speakerPicture->setAccessibleName(tr("Distributor's recording"));
+    speakerPicture->setAccessibleDescription(tr("The buttons beside it play, pause and stop the recording"));
 
     playButton = new PictureButton(this, {43, 184, 25, 33}, {}, QStringLiteral("play.svg"), {17, 23});
     widgets::setHint(playButton, QStringLiteral("Play Sound From Upline"));
@@ -89,12 +83,18 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
     widgets::setHint(pauseButton, QStringLiteral("Pause"));
     stopButton = new PictureButton(this, {94, 184, 25, 33}, {}, QStringLiteral("stop.svg"), {18, 20});
     widgets::setHint(stopButton, QStringLiteral("Stop"));
+    playButton->setAccessibleName(tr("Play recording"));
+    playButton->setAccessibleDescription(tr("Plays the distributor's recording from the beginning"));
+    pauseButton->setAccessibleName(tr("Pause recording"));
+    pauseButton->setAccessibleDescription(tr("Pauses the recording, or goes on after a pause"));
+    stopButton->setAccessibleName(tr("Stop recording"));
 
     photoFrame = loweredPanel(this, {8, 40, 113, 129});
     // The same compressed bytes as the content's; decoded when first drawn,
     // and an empty one reports its error then.
     photoView = new widgets::JpegPicture(photoFrame, content.photograph);
     photoView->setGeometry(0, 0, 113, 129);
+    photoView->setAccessibleName(tr("Distributor's photograph"));
 
     letterFrame = loweredPanel(this, {128, 40, 273, 129});
     letterView = new QPlainTextEdit(letterFrame);
@@ -113,18 +113,36 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
         letterView->setPalette(palette);
     }
     letterView->setFocusPolicy(Qt::StrongFocus);
+    letterView->setAccessibleName(tr("Distributor's letter"));
 
     closeButton = new QPushButton(QStringLiteral("Close"), this);
     closeButton->setGeometry(200, 192, 73, 33);
     closeButton->setCursor(Qt::PointingHandCursor);
     widgets::setHint(closeButton, QStringLiteral("Close"));
 
+    // Made after the other controls, so that the keyboard reaches it last;
+    // drawn right above the title, under everything else, as the design has it.
+    emailLink = new widgets::LinkLabel(this);
+    emailLink->stackUnder(speakerPicture);
+    emailLink->move(144, 8);
+    emailLink->setFont(widgets::designFont(13, true));
+    // Unchanged, a final line break included.
+    emailLink->setCaption(content.emailText);
+    setTextColour(emailLink, blue);
+    widgets::setHint(emailLink, QStringLiteral("Email To Upline"));
+    emailLink->setAccessibleName(tr("E-mail the distributor at %1").arg(content.emailText.trimmed()));
+
     // A recording that GStreamer cannot open after Play has returned is
     // reported as a failed open at Play is, in the error box.
     recordingPlayer = new sound::RecordingPlayer(this);
     connect(recordingPlayer, &sound::RecordingPlayer::openFailed, this, &widgets::showErrorBox, Qt::QueuedConnection);
 
+    // The letter and Close come first; the recording's buttons and the mail
+    // link follow, for the keyboard.
     setTabOrder(letterView, closeButton);
+    setTabOrder(closeButton, playButton);
+    setTabOrder(playButton, pauseButton);
+    setTabOrder(pauseButton, stopButton);
 
     connectReportingErrors(emailLink, &widgets::LinkLabel::clicked, this, &DistributorDialog::writeToDistributor);
     connect(emailLink, &widgets::LinkLabel::pointerMoved, this, [this] { setEmailLinkPoints(12); });

@@ -37,6 +37,9 @@ HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings)
     auto *pageArea = new QWidget(this);
     pageArea->setGeometry(0, 0, 749, 448);
     howToView = new web::SiteView(pageArea, {0, 0, 749, 448}, settings.siteOrigins);
+    howToView->setAccessibleName(tr("How-to page"));
+    if (howToView->view())
+        howToView->view()->setAccessibleName(tr("How-to page"));
     browsing = new web::BrowsingControls(this, settings.siteOrigins);
     if (howToView->view())
         browsing->addView(howToView->view());

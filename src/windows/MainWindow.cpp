@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace windows {
 
@@ -69,7 +70,7 @@ void MainWindow::buildToolBar()
 {
     toolBar = new QFrame(this);
     toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setAccessibleName(QStringLiteral("toolBar"));
+    toolBar->setAccessibleName(tr("Commands"));
     toolBar->setGeometry(0, 0, 800, 47);
     toolBar->setFixedHeight(47);
     // A line along the toolbar's top edge.
@@ -79,6 +80,7 @@ void MainWindow::buildToolBar()
                                const QString &artwork, QSize pictureSize) {
         auto *b = new PictureButton(toolBar, bounds, caption, artwork, pictureSize);
         widgets::setHint(b, hint);
+        b->setAccessibleName(caption);
         return b;
     };
     howToButton = button({0, 2, 153, 39}, QStringLiteral("How To Make Money"), QStringLiteral("How To Make Money "),
@@ -91,6 +93,11 @@ void MainWindow::buildToolBar()
                          QStringLiteral("about.svg"), {21, 28});
     exitButton = button({493, 2, 81, 39}, QStringLiteral("Exit"), QStringLiteral("Exit"),
                         QStringLiteral("exit.svg"), {24, 20});
+    howToButton->setAccessibleDescription(tr("Shows the site's how-to page"));
+    signUpButton->setAccessibleDescription(tr("Opens the payment service's sign-up page in the desktop's browser"));
+    distributorButton->setAccessibleDescription(tr("Shows your distributor's photograph, letter and recording"));
+    aboutButton->setAccessibleDescription(tr("About this program"));
+    exitButton->setAccessibleDescription(tr("Ends the program"));
 
     connectReportingErrors(howToButton, &PictureButton::clicked, this, &MainWindow::showHowToDialog);
     connectReportingErrors(signUpButton, &PictureButton::clicked, this, &MainWindow::openSignUpPage);
@@ -104,21 +111,29 @@ void MainWindow::buildSiteTabs()
     siteTabs = new SiteTabs(this, {0, 47, 800, 497});
     siteTabs->tabBar()->setFont(widgets::designFont(11));
     widgets::setHint(siteTabs, QStringLiteral("Home"));
+    siteTabs->setAccessibleName(tr("Site pages"));
 
-    const auto page = [this](const QString &caption) {
+    const auto page = [this](const QString &caption, const QString &name) {
         auto *p = new QWidget(siteTabs);
+        p->setAccessibleName(name);
         auto *view = new web::SiteView(p, {0, 0, 792, 469}, settings_.siteOrigins);
+        view->setAccessibleName(name);
+        if (view->view())
+            view->view()->setAccessibleName(name);
         auto *layout = new QVBoxLayout(p);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
         siteTabs->addTab(p, caption);
         return view;
     };
-    homeView = page(QStringLiteral("HOME"));
-    joinView = page(QStringLiteral("JOIN"));
-    loginView = page(QStringLiteral("MEMBER LOGIN"));
-    contactView = page(QStringLiteral("CONTACT US"));
+    homeView = page(QStringLiteral("HOME"), tr("Home page"));
+    joinView = page(QStringLiteral("JOIN"), tr("Join page"));
+    loginView = page(QStringLiteral("MEMBER LOGIN"), tr("Member login page"));
+    contactView = page(QStringLiteral("CONTACT US"), tr("Contact us page"));
     siteTabs->setCurrentIndex(0);
+    // The window starts with the tab row in the keyboard's hands, as before
+    // the toolbar's buttons took the focus from Tab.
+    siteTabs->setFocus();
 
     connectReportingErrors(siteTabs, &SiteTabs::clicked, this, &MainWindow::updateTabHint);
 

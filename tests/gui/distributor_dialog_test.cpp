@@ -153,12 +153,14 @@ TEST_F(DistributorDialogTest, LayoutCaptionsHintsAndTabOrder)
     EXPECT_EQ(dialog->letterView->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(dialog->closeButton->text(), QStringLiteral("Close"));
 
-    // The letter takes the focus first, the Close button second, and nothing else does.
+    // The letter takes the focus first and the Close button second; the
+    // recording's buttons and the mail link follow for the keyboard.
     QList<QWidget *> tabStops;
     for (QWidget *w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(dialog) && w->isEnabled())
             tabStops << w;
-    EXPECT_EQ(tabStops, (QList<QWidget *>{dialog->letterView, dialog->closeButton}));
+    EXPECT_EQ(tabStops, (QList<QWidget *>{dialog->letterView, dialog->closeButton, dialog->playButton,
+                                          dialog->pauseButton, dialog->stopButton, dialog->emailLink}));
 }
 
 TEST_F(DistributorDialogTest, ShowsTheContentTheMainWindowHolds)

@@ -1,0 +1,240 @@
+#include "widgets/JpegPicture.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "windows/AboutDialog.h"
+#include "windows/DistributorDialog.h"
+#include "windows/HowToDialog.h"
+#include "windows/MainWindow.h"
+#include "windows/SiteTabs.h"
+#include "web/SiteView.h"
+
+#include "FakeAudioSink.h"
+#include "ProgramFixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using testsupport::ProgramFixture;
+using widgets::MessageBox;
+using windows::MainWindow;
+
+namespace {
+
+bool isPressableOrFocusable(QAccessibleInterface *control)
+{
+    const QAccessible::State state = control->state();
+    if (state.invisible)
+        return false;
+    switch (control->role()) {
+    case QAccessible::PushButton:
+    case QAccessible::ButtonMenu:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+        return true;
+    default:
+        return state.focusable;
+    }
+}
+
+// Every control under WINDOW that the keyboard or the pointer can act on
+// and that has no name a person could use: none, or the internal object
+// name. The web content inside a view is the page's own.
+QStringList unnamedControls(QWidget *window)
+{
+    QStringList unnamed;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *control) {
+        QObject *object = control->object();
+        const QString name = control->text(QAccessible::Name).trimmed();
+        if (isPressableOrFocusable(control) &&
+            (name.isEmpty() || (object && !object->objectName().isEmpty() && name == object->objectName())))
+            unnamed << QStringLiteral("%1 (%2, role %3)")
+                           .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("?"),
+                                object ? object->objectName() : QString())
+                           .arg(int(control->role()));
+        if (qobject_cast<QWebEngineView *>(object))
+            return;
+        for (int i = 0; i < control->childCount(); ++i)
+            if (QAccessibleInterface *child = control->child(i))
+                walk(child);
+    };
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    EXPECT_NE(root, nullptr);
+    if (root)
+        walk(root);
+    return unnamed;
+}
+
+QString accessibleName(QWidget *control)
+{
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(control);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+// The widgets Tab reaches from the one that has the focus, in order, until
+// it comes back.
+QList<QWidget *> tabWalk(QWidget *window, int limit = 40)
+{
+    QList<QWidget *> reached;
+    QWidget *start = window->focusWidget();
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Tab);
+        QWidget *now = window->focusWidget();
+        if (!now || now == start)
+            break;
+        reached << now;
+    }
+    return reached;
+}
+
+class AccessibilityTest : public ::testing::Test {
+protected:
+    AccessibilityTest()
+    {
+        testsupport::FakeAudioSink::install();
+        program.emplace();
+        window = &program->mainWindow();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    ~AccessibilityTest() override { program.reset(); }
+
+    void showDialog(windows::Dialog *dialog)
+    {
+        dialog->showOverMainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QApplication::processEvents();
+    }
+
+    std::optional<ProgramFixture> program;
+    MainWindow *window = nullptr;
+};
+
+TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAHumanName)
+{
+    windows::DistributorDialog *distributor = window->distributorDialog();
+    windows::AboutDialog *about = window->aboutDialog();
+    windows::HowToDialog *howTo = window->howToDialog();
+    for (windows::Dialog *dialog : std::initializer_list<windows::Dialog *>{distributor, about, howTo})
+        showDialog(dialog);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{window, distributor, about, howTo})
+        EXPECT_EQ(unnamedControls(w), QStringList()) << w->windowTitle().toStdString();
+
+    // The names chosen, including those of pictures that tell something.
+    const struct {
+        QWidget *control;
+        const char *name;
+    } names[] = {
+        {window->toolBar, "Commands"},
+        {window->howToButton, "How To Make Money"},
+        {window->signUpButton, "Free! Paypal Sign Up"},
+        {window->distributorButton, "Distributor"},
+        {window->aboutButton, "About"},
+        {window->exitButton, "Exit"},
+        {window->siteTabs, "Site pages"},
+        {window->homeView, "Home page"},
+        {window->joinView, "Join page"},
+        {window->loginView, "Member login page"},
+        {window->contactView, "Contact us page"},
+        {distributor->playButton, "Play recording"},
+        {distributor->pauseButton, "Pause recording"},
+        {distributor->stopButton, "Stop recording"},
+        {distributor->speakerPicture, "Distributor's recording"},
+        {distributor->photoView, "Distributor's photograph"},
+        {distributor->letterView, "Distributor's letter"},
+        {distributor->emailLink, "E-mail the distributor at anna.sample@zentravo.test"},
+        {distributor->closeButton, "Close"},
+        {about->envelopeLink, "E-mail the author"},
+        {about->emailLink, "E-mail the author at author@zentravo.example"},
+        {about->portraitView, "The author's portrait"},
+        {about->letterView, "About this program"},
+        {about->sealPicture, "Seal"},
+        {howTo->howToView, "How-to page"},
+        {howTo->closeButton, "Close"},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(accessibleName(n.control), QString::fromUtf8(n.name)) << n.name;
+
+    // The tabs are named by their captions; the views inside carry their page's name.
+    QAccessibleInterface *tabRow = QAccessible::queryAccessibleInterface(window->siteTabs->tabBar());
+    ASSERT_NE(tabRow, nullptr);
+    QStringList tabNames;
+    for (int i = 0; i < tabRow->childCount(); ++i)
+        if (tabRow->child(i)->role() == QAccessible::PageTab)
+            tabNames << tabRow->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(tabNames, (QStringList{QStringLiteral("HOME"), QStringLiteral("JOIN"), QStringLiteral("MEMBER LOGIN"),
+                                     QStringLiteral("CONTACT US")}));
+    if (window->homeView->view()) {
+        EXPECT_EQ(accessibleName(window->homeView->view()), QStringLiteral("Home page"));
+    }
+
+    // No caption or hint changed.
+    EXPECT_EQ(distributor->playButton->text(), QString());
+    EXPECT_EQ(distributor->playButton->toolTip(), QStringLiteral("Play Sound From Upline"));
+    EXPECT_EQ(distributor->pauseButton->toolTip(), QStringLiteral("Pause"));
+    EXPECT_EQ(distributor->stopButton->toolTip(), QStringLiteral("Stop"));
+}
+
+TEST_F(AccessibilityTest, TabReachesTheRecordingButtonsAndSpaceOrEnterPressesThem)
+{
+    windows::DistributorDialog *dialog = window->distributorDialog();
+    showDialog(dialog);
+    dialog->letterView->setFocus();
+    ASSERT_EQ(dialog->focusWidget(), dialog->letterView);
+
+    // The letter and Close keep their places at the front.
+    EXPECT_EQ(tabWalk(dialog), (QList<QWidget *>{dialog->closeButton, dialog->playButton, dialog->pauseButton,
+                                                 dialog->stopButton, dialog->emailLink}));
+
+    for (auto *button : {dialog->playButton, dialog->pauseButton, dialog->stopButton}) {
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::keyClick(button, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(pressed.count(), 2) << accessibleName(button).toStdString();
+    }
+
+    // The mail link is pressed from the keyboard as by a click.
+    QSignalSpy mailed(dialog->emailLink, &widgets::LinkLabel::clicked);
+    QTest::keyClick(dialog->emailLink, Qt::Key_Space);
+    EXPECT_EQ(mailed.count(), 1);
+    EXPECT_EQ(program->shellOpened.size(), 1);
+}
+
+TEST_F(AccessibilityTest, TheMainWindowStartsOnTheTabRowAndTabReachesEveryCommand)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->focusWidget(), window->siteTabs->tabBar());
+
+    const QList<QWidget *> reached = tabWalk(window);
+    for (QWidget *command : std::initializer_list<QWidget *>{window->howToButton, window->signUpButton,
+                                                             window->distributorButton, window->aboutButton,
+                                                             window->exitButton})
+        EXPECT_TRUE(reached.contains(command)) << accessibleName(command).toStdString();
+
+    // Enter on Exit asks, as a click does; No keeps the program.
+    window->exitButton->setFocus();
+    const size_t before = MessageBox::shown().size();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QTest::keyClick(window->exitButton, Qt::Key_Return);
+    MessageBox::clearNextAnswer();
+    ASSERT_EQ(MessageBox::shown().size(), before + 1);
+    EXPECT_EQ(MessageBox::shown().back().text, QStringLiteral("Are You Sure to Exit?"));
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
