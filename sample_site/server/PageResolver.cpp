@@ -67,5 +67,6 @@ std::optional<Page> PageResolver::resolve(std::string_view requestPath) const
     if (ec || !isWithin(file, root_) || !std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
 
-    return Page{file, std::string(type->contentType), type->extension == ".html"};
+    const bool isDownload = *wanted.begin() == "downloads";
+    return Page{file, std::string(type->contentType), type->extension == ".html" && !isDownload, isDownload};
 }

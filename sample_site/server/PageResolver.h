@@ -10,6 +10,7 @@ struct Page {
     std::filesystem::path file;
     std::string contentType;
     bool isHtml = false;  // HTML pages get their placeholders filled
+    bool isDownload = false;  // files of the downloads folder: sent to be saved
 };
 
 // Finds the file that answers a request path inside the pages folder:

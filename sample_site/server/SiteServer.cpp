@@ -118,5 +118,8 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
         values.posted = request.method == "POST";
         content = fillPage(*content, values);
     }
+    if (page->isDownload)
+        response.set_header("Content-Disposition",
+                            "attachment; filename=\"" + page->file.filename().string() + "\"");
     response.set_content(std::move(*content), page->contentType.c_str());
 }
