@@ -52,7 +52,7 @@ run_case() {
 # ---- no photograph: no message, everything else loads
 copy=$(fault_copy no-photo)
 fault_without_resource "$copy" MYJPEG
-"$brand" --list "$copy" | grep -q MYJPEG && e2e_fail "the copy still lists MYJPEG"
+grep -q MYJPEG <<<"$("$brand" --list "$copy")" && e2e_fail "the copy still lists MYJPEG"
 run_case no-photo "$copy" 0 yes
 fault_expect_files "$E2E_DIR/start-no-photo"
 

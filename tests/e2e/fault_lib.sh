@@ -41,8 +41,13 @@ fault_bundle_layout() {
     TRAILER_START=$((size - 48))
     [[ $(dd if="$file" bs=1 skip="$TRAILER_START" count=8 status=none) == ZTRVBNDL ]] ||
         e2e_fail "$file does not end in a resource bundle"
-    BUNDLE_START=$(fault__u64 "$file" $((TRAILER_START + 16)))
-    DIRECTORY_START=$((BUNDLE_START + $(fault__u64 "$file" $((TRAILER_START + 24)))))
+    # A branded program's bundle ends the file: the directory lies right
+    # before the trailer, at its offset from the bundle's start.
+    local directory_offset directory_size
+    directory_offset=$(fault__u64 "$file" $((TRAILER_START + 24)))
+    directory_size=$(fault__u64 "$file" $((TRAILER_START + 32)))
+    DIRECTORY_START=$((TRAILER_START - directory_size))
+    BUNDLE_START=$((DIRECTORY_START - directory_offset))
 }
 
 # fault_fix_checksum FILE: writes the CRC-32 of the bundle's bytes into the

@@ -35,14 +35,14 @@ version=$(dpkg-deb -f "$deb" Version)
 for field in Package Depends Architecture Maintainer; do
     [[ $(dpkg-deb -f "$out" "$field") == "$(dpkg-deb -f "$deb" "$field")" ]] || e2e_fail "$field differs"
 done
-dpkg-deb -I "$out" | grep -qF "Version: $version+anna.sample" || e2e_fail "dpkg-deb -I does not show the version"
+grep -qF "Version: $version+anna.sample" <<<"$(dpkg-deb -I "$out")" || e2e_fail "dpkg-deb -I does not show the version"
 [[ $(ar t "$out" | grep '^data\.tar') == "$(ar t "$deb" | grep '^data\.tar')" ]] ||
     e2e_fail "the copy's compression differs: $(ar t "$out" | tr '\n' ' ')"
 
 # ---- the files: the four contents replaced, every other file as it was
 dpkg-deb -x "$out" "$E2E_DIR/copy"
 dpkg-deb -x "$deb" "$E2E_DIR/original"
-"$brand" --list "$E2E_DIR/copy/usr/bin/zentravo" | grep -qF 'e-mail anna.sample@branded.test' ||
+grep -qF 'e-mail anna.sample@branded.test' <<<"$("$brand" --list "$E2E_DIR/copy/usr/bin/zentravo")" ||
     e2e_fail "--list of the unpacked executable does not show the test's address"
 "$brand" --extract "$E2E_DIR/extracted" "$E2E_DIR/copy/usr/bin/zentravo" || e2e_fail "--extract failed"
 for file in photo.jpg letter.txt email.txt recording.mp3; do

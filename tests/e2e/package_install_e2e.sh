@@ -33,7 +33,7 @@ done
 bin=$root/usr/bin
 [[ -x $bin/zentravo && -x $bin/zentravo-brand ]] || e2e_fail "bin/ lacks zentravo or zentravo-brand: $(ls "$bin")"
 for program in zentravo zentravo-brand; do
-    file -b "$bin/$program" | grep -q ', stripped' || e2e_fail "$program is not stripped: $(file -b "$bin/$program")"
+    grep -q ', stripped' <<<"$(file -b "$bin/$program")" || e2e_fail "$program is not stripped: $(file -b "$bin/$program")"
 done
 cmp -s <("$bin/zentravo-brand" --list "$bin/zentravo") <("$bin/zentravo-brand" --list "$BUILD_DIR/zentravo") ||
     e2e_fail "the installed zentravo's resources differ from the built one's"
