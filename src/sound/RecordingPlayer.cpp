@@ -97,10 +97,7 @@ struct RecordingPlayer::Pipeline {
     guint watch = 0;
 };
 
-RecordingPlayer::RecordingPlayer(QObject *parent) : QObject(parent)
-{
-    gst_init(nullptr, nullptr);
-}
+RecordingPlayer::RecordingPlayer(QObject *parent) : QObject(parent) {}
 
 RecordingPlayer::~RecordingPlayer() = default;
 
@@ -108,6 +105,9 @@ void RecordingPlayer::open(const QString &path)
 {
     close();
     path_ = path;
+    // GStreamer starts at the first open, not with the dialog: its start
+    // (a plugin scan on a first run) would otherwise delay the site's pages.
+    gst_init(nullptr, nullptr);
     auto pipeline = std::make_unique<Pipeline>(this, path);
     if (gst_element_set_state(pipeline->playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         throw PlayerError(orUnknown(pipeline->postedError().value_or(QString())));
