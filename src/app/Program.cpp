@@ -2,6 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "StartSequence.h"
+#include "core/FreedMemory.h"
 #include "core/Resources.h"
 #include "windows/AboutDialog.h"
 #include "windows/DistributorDialog.h"
@@ -88,8 +89,13 @@ void Program::activateMainWindow()
 
 int Program::run()
 {
-    if (mainWindow_)
-        mainWindow_->showMaximized();
+    if (mainWindow_) {
+        mainWindow_->showMaximizedWhenHomePageArrives(std::chrono::milliseconds(500));
+        // Once the start's pages are in, start-up is over: what it freed
+        // goes back to the system.
+        QObject::connect(mainWindow_.get(), &windows::MainWindow::startPagesLoaded, mainWindow_.get(),
+                         core::releaseFreedMemory);
+    }
     QApplication::exec();
     if (mainWindow_) {
         for (QWidget *dialog : std::initializer_list<QWidget *>{mainWindow_->distributorDialog(),

@@ -39,7 +39,8 @@ public:
     // if it was minimized; nothing before it is first shown.
     void activateMainWindow();
 
-    // Shows the main window maximized and runs the event loop; then hides
+    // Shows the main window maximized once its HOME page begins to arrive
+    // (see MainWindow), runs the event loop; then hides
     // and destroys the windows, the dialogs newest first. Returns the exit code.
     int run();
 

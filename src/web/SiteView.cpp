@@ -30,6 +30,7 @@ SiteView::SiteView(QWidget *parent, const QRect &bounds, const SiteOrigins &site
 
 void SiteView::navigate(const std::u16string &address)
 {
+    navigated_ = true;
     if (standIn) {
         standIn(this, address);
         return;

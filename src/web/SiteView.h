@@ -21,6 +21,8 @@ public:
     SiteView(QWidget *parent, const QRect &bounds, const SiteOrigins &siteOrigins);
 
     void navigate(const std::u16string &address);
+    // Whether navigate() has asked for a page yet.
+    bool hasNavigated() const { return navigated_; }
 
     QWebEngineView *view() const { return view_; }
 
@@ -34,6 +36,7 @@ protected:
 
 private:
     QWebEngineView *view_ = nullptr;
+    bool navigated_ = false;
 };
 
 } // namespace web

@@ -21,8 +21,10 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <utility>
 
 namespace windows {
 
@@ -57,6 +59,7 @@ MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &
     distributorDialog_ = std::make_unique<DistributorDialog>(this, content_);
     aboutDialog_ = std::make_unique<AboutDialog>(this, settings_.authorMailAddress);
     howToDialog_ = std::make_unique<HowToDialog>(this, settings_);
+    watchStartPages();
 }
 
 MainWindow::~MainWindow()
@@ -167,6 +170,42 @@ void MainWindow::requestSitePages()
     joinView->navigate(pages.join.toStdU16String());
     loginView->navigate(pages.login.toStdU16String());
     contactView->navigate(pages.contact.toStdU16String());
+}
+
+void MainWindow::watchStartPages()
+{
+    // Pages load only once the event loop runs, after the constructor: no
+    // load can end before it is watched.
+    for (web::SiteView *view : {homeView, joinView, loginView, contactView, howToDialog_->howToView}) {
+        if (!view->view() || !view->hasNavigated())
+            continue;
+        ++startPagesLoading_;
+        connect(
+            view->view(), &QWebEngineView::loadFinished, this,
+            [this] {
+                if (--startPagesLoading_ == 0)
+                    emit startPagesLoaded();
+            },
+            Qt::SingleShotConnection);
+    }
+}
+
+void MainWindow::showMaximizedWhenHomePageArrives(std::chrono::milliseconds longestWait)
+{
+    const auto showOnce = [this] {
+        if (!std::exchange(shownOnce_, true))
+            showMaximized();
+    };
+    QTimer::singleShot(longestWait, this, showOnce);
+    if (QWebEngineView *home = homeView->view()) {
+        // The load starts at progress 0; anything more means the page's
+        // response has come and the page is being committed to the view.
+        connect(home, &QWebEngineView::loadProgress, this, [showOnce](int percent) {
+            if (percent > 0)
+                showOnce();
+        });
+        connect(home, &QWebEngineView::loadFinished, this, showOnce);
+    }
 }
 
 void MainWindow::updateTabHint()

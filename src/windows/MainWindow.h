@@ -4,6 +4,7 @@
 #include "core/DistributorContent.h"
 
 #include <QWidget>
+#include <chrono>
 #include <memory>
 
 class QFrame;
@@ -36,6 +37,14 @@ public:
 
     const core::DistributorContent &content() const { return content_; }
 
+    // Shows the window maximized once the HOME page has begun to arrive or
+    // its load has ended, and after longestWait at the latest. Until then the
+    // user-interface thread, which the web engine shares, sends the start's
+    // page requests on their way instead of drawing the maximized window
+    // first: under a software renderer that drawing takes longer than
+    // everything else before the requests leave.
+    void showMaximizedWhenHomePageArrives(std::chrono::milliseconds longestWait);
+
     QFrame *toolBar;
     widgets::PictureButton *howToButton;
     widgets::PictureButton *signUpButton;
@@ -53,6 +62,11 @@ public:
     DistributorDialog *distributorDialog() const { return distributorDialog_.get(); }
     AboutDialog *aboutDialog() const { return aboutDialog_.get(); }
     HowToDialog *howToDialog() const { return howToDialog_.get(); }
+
+signals:
+    // Every page asked for at start (the four tabs' and the how-to page) has
+    // finished loading, or failed, once. Never sent when none was asked for.
+    void startPagesLoaded();
 
 public slots:
     // Asks "Are You Sure to Exit?"; Yes closes the window.
@@ -74,9 +88,12 @@ private:
     void buildToolBar();
     void buildSiteTabs();
     void requestSitePages();
+    void watchStartPages();
 
     core::DistributorContent content_;
     ProgramSettings settings_;
+    bool shownOnce_ = false;
+    int startPagesLoading_ = 0;
     // Destroyed newest first, before the window itself.
     std::unique_ptr<DistributorDialog> distributorDialog_;
     std::unique_ptr<AboutDialog> aboutDialog_;

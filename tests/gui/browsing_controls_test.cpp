@@ -1,5 +1,6 @@
 // The browser habits of a window with site views: keys, zoom kept per site,
 // the find bar and downloads, against a small site on loopback.
+#include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "web/BrowsingControls.h"
 #include "web/DownloadBar.h"
@@ -13,8 +14,6 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,52 +24,8 @@
 
 namespace {
 
+using testsupport::LoopbackSite;
 using testsupport::waitFor;
-
-// A site on loopback that answers GET with fixed pages and notes each path.
-class LoopbackSite : public QTcpServer {
-public:
-    struct Page {
-        QByteArray type;
-        QByteArray body;
-        QByteArray headers;
-    };
-    QMap<QByteArray, Page> pages;
-    QList<QByteArray> requested;
-
-    LoopbackSite()
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-            }
-        });
-    }
-    QString address(const char *path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(QLatin1String(path));
-    }
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        QByteArray &received = buffers_[socket];
-        received += socket->readAll();
-        if (!received.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = received.split(' ').value(1);
-        received.clear();
-        requested.append(path);
-        const auto page = pages.constFind(path);
-        const QByteArray status = page == pages.constEnd() ? "404 Not Found" : "200 OK";
-        const Page shown = page == pages.constEnd() ? Page{"text/plain", "missing", {}} : *page;
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + shown.type + "\r\nContent-Length: " +
-                      QByteArray::number(shown.body.size()) + "\r\n" + shown.headers + "\r\n" + shown.body);
-    }
-    QMap<QTcpSocket *, QByteArray> buffers_;
-};
 
 QByteArray html(const char *title, const char *body)
 {

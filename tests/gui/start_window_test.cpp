@@ -1,0 +1,107 @@
+// The main window's first showing, in the real web engine against a site on
+// loopback: the window waits until its HOME page begins to arrive, so that
+// the start's five page requests leave before the window is drawn; a site
+// that keeps the page back still gets the window after the longest wait.
+#include "LoopbackSite.h"
+#include "TestSupport.h"
+#include "core/DistributorContent.h"
+#include "web/SiteView.h"
+#include "windows/HowToDialog.h"
+#include "windows/MainWindow.h"
+#include "windows/PageAddresses.h"
+#include "windows/ProgramSettings.h"
+
+#include <QSignalSpy>
+#include <QUrl>
+#include <QWebEngineView>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::waitFor;
+
+class StartWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(site.isListening());
+        site.pages["/"] = {"text/html", "<html><body>home</body></html>", {}};
+        const QString base = site.address("");
+        settings.siteBaseAddress = base;
+        settings.siteOrigins = web::SiteOrigins::fromAddresses(base);
+        const windows::PageAddresses pages = windows::composePageAddresses(base, content().emailText);
+        for (const QString &address : {pages.home, pages.join, pages.login, pages.contact,
+                                       windows::howToPageAddress(base)})
+        {
+            // What the request line carries: the path ("/" for none) and query.
+            const QUrl url(address);
+            const QString path = url.path().isEmpty() ? QStringLiteral("/") : url.path();
+            startPages << (url.hasQuery() ? path + '?' + url.query(QUrl::FullyDecoded) : path);
+        }
+    }
+
+    bool allStartPagesRequested() const
+    {
+        return std::ranges::all_of(startPages, [this](const QString &page) {
+            return std::ranges::any_of(site.requested,
+                                       [&](const QByteArray &path) { return QUrl::fromPercentEncoding(path) == page; });
+        });
+    }
+
+    testsupport::LoopbackSite site;
+    // The distributor's content as a start with no resources leaves it, but
+    // for the referral the join page carries.
+    static core::DistributorContent content()
+    {
+        core::DistributorContent c;
+        c.emailText = QStringLiteral("anna@example.test");
+        return c;
+    }
+    windows::ProgramSettings settings;
+    QStringList startPages;
+};
+
+TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
+{
+    site.held.insert("/");
+    windows::MainWindow window(content(), settings);
+    QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
+    window.showMaximizedWhenHomePageArrives(10min);
+
+    std::vector<std::unique_ptr<QSignalSpy>> otherPagesLoaded;
+    for (web::SiteView *view : {window.joinView, window.loginView, window.contactView, window.howToDialog()->howToView})
+        otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(view->view(), &QWebEngineView::loadFinished));
+
+    ASSERT_TRUE(waitFor([&] { return allStartPagesRequested(); }, 30000))
+        << site.requested.join(" ").constData() << " / " << startPages.join(" ").toStdString();
+    // The other four pages load to the end; the window still waits for
+    // HOME, and so does the end of the start.
+    ASSERT_TRUE(waitFor(
+        [&] { return std::ranges::all_of(otherPagesLoaded, [](const auto &spy) { return !spy->isEmpty(); }); },
+        30000));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(loaded.isEmpty());
+
+    site.release("/");
+    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }, 30000));
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_TRUE(waitFor([&] { return loaded.count() == 1; }, 30000));
+}
+
+TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)
+{
+    site.held.insert("/");
+    windows::MainWindow window(content(), settings);
+    QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
+    window.showMaximizedWhenHomePageArrives(300ms);
+
+    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }, 30000));
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_TRUE(waitFor([&] { return allStartPagesRequested(); }, 30000));
+    EXPECT_TRUE(loaded.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "LoopbackSite.h"
+
+#include <QTcpSocket>
+
+namespace testsupport {
+
+LoopbackSite::LoopbackSite()
+{
+    listen(QHostAddress::LocalHost);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        }
+    });
+}
+
+QString LoopbackSite::address(const char *path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(QLatin1String(path));
+}
+
+void LoopbackSite::release(const QByteArray &path)
+{
+    held.remove(path);
+    for (qsizetype i = waiting_.size() - 1; i >= 0; --i) {
+        if (waiting_[i].second != path)
+            continue;
+        send(waiting_[i].first, path);
+        waiting_.removeAt(i);
+    }
+}
+
+void LoopbackSite::answer(QTcpSocket *socket)
+{
+    QByteArray &received = buffers_[socket];
+    received += socket->readAll();
+    if (!received.contains("\r\n\r\n"))
+        return;
+    const QByteArray path = received.split(' ').value(1);
+    received.clear();
+    requested.append(path);
+    if (held.contains(path))
+        waiting_.append({socket, path});
+    else
+        send(socket, path);
+}
+
+void LoopbackSite::send(QTcpSocket *socket, const QByteArray &path)
+{
+    const auto page = pages.constFind(path);
+    const QByteArray status = page == pages.constEnd() ? "404 Not Found" : "200 OK";
+    const Page shown = page == pages.constEnd() ? Page{"text/plain", "missing", {}} : *page;
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + shown.type + "\r\nContent-Length: " +
+                  QByteArray::number(shown.body.size()) + "\r\n" + shown.headers + "\r\n" + shown.body);
+}
+
+} // namespace testsupport

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace testsupport {
+
+// A site on loopback that answers GET with fixed pages and notes each path
+// it is asked for. A path that is held gets its answer only when released.
+class LoopbackSite : public QTcpServer {
+public:
+    struct Page {
+        QByteArray type;
+        QByteArray body;
+        QByteArray headers;
+    };
+    QMap<QByteArray, Page> pages;
+    QList<QByteArray> requested;
+    QSet<QByteArray> held;
+
+    LoopbackSite();
+    QString address(const char *path) const;
+    void release(const QByteArray &path);
+
+private:
+    void answer(QTcpSocket *socket);
+    void send(QTcpSocket *socket, const QByteArray &path);
+    QMap<QTcpSocket *, QByteArray> buffers_;
+    QList<QPair<QTcpSocket *, QByteArray>> waiting_;
+};
+
+} // namespace testsupport
