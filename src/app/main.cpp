@@ -1,5 +1,6 @@
 #include "BuiltInSettings.h"
 #include "Program.h"
+#include "core/FreedMemory.h"
 #include "desktop/SingleInstance.h"
 #include "web/WebProfile.h"
 #include "widgets/MessageBox.h"
@@ -20,6 +21,7 @@ char engineSwitch[] = "--process-per-site";
 
 int main(int, char **argv)
 {
+    core::returnLargeBlocksWhenFreed();
     static char *arguments[] = {argv[0], engineArgs, engineSwitch, nullptr};
     static int count = 3;
     app::Program program(count, arguments);

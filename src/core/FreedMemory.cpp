@@ -1,10 +1,20 @@
 #include "FreedMemory.h"
 
+#include <cstdlib> // defines __GLIBC__ on the GNU C library
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace core {
+
+void returnLargeBlocksWhenFreed()
+{
+#if defined(__GLIBC__)
+    // Setting the threshold also fixes it: it no longer rises.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 void releaseFreedMemory()
 {
