@@ -39,9 +39,9 @@ public:
     // if it was minimized; nothing before it is first shown.
     void activateMainWindow();
 
-    // Shows the main window maximized once its HOME page begins to arrive
-    // (see MainWindow), runs the event loop; then hides
-    // and destroys the windows, the dialogs newest first. Returns the exit code.
+    // Runs the event loop, in which the main window shows maximized once its
+    // HOME page begins to arrive (see MainWindow); then hides and destroys the
+    // windows, the dialogs newest first. Returns the exit code.
     int run();
 
     // Ends the event loop without closing the main window (the session

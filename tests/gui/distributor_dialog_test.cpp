@@ -302,15 +302,17 @@ TEST_F(DistributorDialogWithoutRecordingTest, PlayWithoutTheSoundFileShowsTheLay
 
 // A recording GStreamer cannot play: the failure is found after Play has
 // returned and shown in the same error box; nothing is open afterwards.
+// The sample content with the recording of a test data file.
+Content sampleWithRecording(const QString &audioFile)
+{
+    Content content = Content::sample();
+    content.recording = testsupport::readFile(testsupport::testData(QStringLiteral("audio/") + audioFile));
+    return content;
+}
+
 class DistributorDialogDamagedRecordingTest : public DistributorDialogTest {
 protected:
-    DistributorDialogDamagedRecordingTest() : DistributorDialogTest(damaged()) {}
-    static Content damaged()
-    {
-        Content content = Content::sample();
-        content.recording = testsupport::readFile(testsupport::testData(QStringLiteral("audio/damaged.mp3")));
-        return content;
-    }
+    DistributorDialogDamagedRecordingTest() : DistributorDialogTest(sampleWithRecording(QStringLiteral("damaged.mp3"))) {}
 };
 
 TEST_F(DistributorDialogDamagedRecordingTest, PlayShowsTheLayersTextThenNoDeviceIsOpen)
@@ -331,13 +333,7 @@ TEST_F(DistributorDialogDamagedRecordingTest, PlayShowsTheLayersTextThenNoDevice
 // A recording of a few seconds, played to its end.
 class DistributorDialogShortRecordingTest : public DistributorDialogTest {
 protected:
-    DistributorDialogShortRecordingTest() : DistributorDialogTest(shortRecording()) {}
-    static Content shortRecording()
-    {
-        Content content = Content::sample();
-        content.recording = testsupport::readFile(testsupport::testData(QStringLiteral("audio/short.mp3")));
-        return content;
-    }
+    DistributorDialogShortRecordingTest() : DistributorDialogTest(sampleWithRecording(QStringLiteral("short.mp3"))) {}
 };
 
 TEST_F(DistributorDialogShortRecordingTest, EndOfRecordingShowsNothingThenPauseDoesNothingAndStopIsSilent)
