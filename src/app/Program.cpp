@@ -74,6 +74,7 @@ Program::~Program() { mainWindow_.reset(); }
 void Program::start(const windows::ProgramSettings &settings)
 {
     warnWithoutConnection();
+    // The executable is mapped while its content is read, and no longer.
     core::DistributorContent content = loadDistributorContent(core::Resources::module());
     mainWindow_ = createWindow<windows::MainWindow>(std::move(content), settings);
 }

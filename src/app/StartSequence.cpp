@@ -21,7 +21,7 @@ void warnWithoutConnection()
                                  QStringLiteral("You must connect to the internet before your proceed !"));
 }
 
-core::DistributorContent loadDistributorContent(core::Resources &resources)
+core::DistributorContent loadDistributorContent(core::Resources resources)
 {
     core::DistributorContent content;
     content.startDirectory = core::currentDirectory();

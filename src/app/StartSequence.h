@@ -16,6 +16,7 @@ void warnWithoutConnection();
 // the photograph, the letter, the e-mail text and the sound file, in that
 // order. A failing step shows its error box and costs only its own part; the
 // photograph stays the "no photo" picture when its header cannot be read.
-core::DistributorContent loadDistributorContent(core::Resources &resources);
+// The resources (and their mapping) go when the content is read.
+core::DistributorContent loadDistributorContent(core::Resources resources);
 
 } // namespace app

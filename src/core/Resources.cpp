@@ -1,11 +1,8 @@
 #include "Resources.h"
 
-#include <memory>
-
 namespace core {
 namespace {
 QString modulePath = QStringLiteral("/proc/self/exe");
-std::unique_ptr<Resources> moduleResources;
 } // namespace
 
 Resources::Resources(const QString &executablePath) : path_(executablePath)
@@ -18,18 +15,9 @@ Resources::Resources(const QString &executablePath) : path_(executablePath)
     }
 }
 
-Resources &Resources::module()
-{
-    if (!moduleResources)
-        moduleResources = std::make_unique<Resources>(modulePath);
-    return *moduleResources;
-}
+Resources Resources::module() { return Resources(modulePath); }
 
-void Resources::setModulePath(const QString &path)
-{
-    modulePath = path;
-    moduleResources.reset();
-}
+void Resources::setModulePath(const QString &path) { modulePath = path; }
 
 std::optional<std::span<const std::byte>> Resources::find(std::string_view type, std::string_view name) const
 {

@@ -19,8 +19,10 @@ public:
     // reported by every look-up.
     explicit Resources(const QString &executablePath);
 
-    // The program's own executable (or the file a test put in its place).
-    static Resources &module();
+    // The program's own executable (or the file a test put in its place),
+    // mapped for as long as the returned object lives: the program reads its
+    // content once, at start, and the mapped pages go with the object.
+    static Resources module();
     static void setModulePath(const QString &path);
 
     // The bytes of a resource, or nothing when there is no such resource.

@@ -12,6 +12,7 @@
 #include "web/SiteView.h"
 #include "widgets/Artwork.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FirstExpose.h"
 #include "widgets/Fonts.h"
 #include "widgets/Hint.h"
 #include "widgets/MessageBox.h"
@@ -194,7 +195,7 @@ void MainWindow::showMaximizedWhenHomePageArrives(std::chrono::milliseconds long
 {
     const auto showOnce = [this] {
         if (!std::exchange(shownOnce_, true))
-            showMaximized();
+            showMaximizedDrawingHomeOnce();
     };
     QTimer::singleShot(longestWait, this, showOnce);
     if (QWebEngineView *home = homeView->view()) {
@@ -206,6 +207,23 @@ void MainWindow::showMaximizedWhenHomePageArrives(std::chrono::milliseconds long
         });
         connect(home, &QWebEngineView::loadFinished, this, showOnce);
     }
+}
+
+void MainWindow::showMaximizedDrawingHomeOnce()
+{
+    QWebEngineView *home = homeView->view();
+    if (!home) {
+        showMaximized();
+        return;
+    }
+    // Shown with the window, the page would take the window's normal size
+    // first and the maximized size a moment later, when the window manager
+    // answers: the engine would lay it out and draw it twice, and keep the
+    // first drawing's tiles for some seconds. By the window's first exposure
+    // the window has its final size.
+    home->hide();
+    showMaximized();
+    widgets::onFirstExpose(windowHandle(), home, [home] { home->show(); });
 }
 
 void MainWindow::updateTabHint()

@@ -89,6 +89,9 @@ private:
     void buildSiteTabs();
     void requestSitePages();
     void watchStartPages();
+    // Shows the window maximized, its HOME page only once the window system
+    // has exposed the window at its maximized size.
+    void showMaximizedDrawingHomeOnce();
 
     core::DistributorContent content_;
     ProgramSettings settings_;

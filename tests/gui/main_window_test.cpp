@@ -105,6 +105,8 @@ TEST(MainWindow, StartsUpWithTheDistributorsContentAndTheSitePages)
     EXPECT_EQ(testsupport::readFile(program.soundFile()), *Content::sample().recording);
     EXPECT_EQ(program.navigated, expectedPages(QStringLiteral("anna.sample@zentravo.test")));
     EXPECT_EQ(beepCount(), 0);
+    // The content is read once; the executable is not kept mapped for it.
+    EXPECT_FALSE(testsupport::readFile(QStringLiteral("/proc/self/maps")).contains(program.executable().toUtf8()));
 }
 
 TEST(MainWindow, TheReferralCannotChangeOrBreakTheJoinAddress)

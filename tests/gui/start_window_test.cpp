@@ -2,6 +2,8 @@
 // loopback: the window waits until its HOME page begins to arrive, so that
 // the start's five page requests leave before the window is drawn; a site
 // that keeps the page back still gets the window after the longest wait.
+// The HOME page is first shown at the size it keeps, so that the engine
+// lays it out and draws it once.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "core/DistributorContent.h"
@@ -11,6 +13,7 @@
 #include "windows/PageAddresses.h"
 #include "windows/ProgramSettings.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QWebEngineView>
@@ -22,6 +25,19 @@ namespace {
 
 using namespace std::chrono_literals;
 using testsupport::waitFor;
+
+// The size a widget had each time it was shown.
+class ShownSizes : public QObject {
+public:
+    explicit ShownSizes(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            sizes.push_back(static_cast<QWidget *>(watched)->size());
+        return false;
+    }
+    std::vector<QSize> sizes;
+};
 
 class StartWindowTest : public ::testing::Test {
 protected:
@@ -85,10 +101,18 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(loaded.isEmpty());
 
+    ShownSizes homeShown(window.homeView->view());
     site.release("/");
     EXPECT_TRUE(waitFor([&] { return window.isVisible(); }, 30000));
     EXPECT_TRUE(window.isMaximized());
     EXPECT_TRUE(waitFor([&] { return loaded.count() == 1; }, 30000));
+
+    // Shown once, at the size the maximized window gives it.
+    ASSERT_TRUE(waitFor([&] { return window.homeView->view()->isVisible(); }, 30000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(homeShown.sizes.size(), 1u);
+    EXPECT_EQ(homeShown.sizes.front(), window.homeView->view()->size());
+    EXPECT_GT(window.homeView->view()->height(), 544 - 47);
 }
 
 TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)

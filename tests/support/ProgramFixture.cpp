@@ -53,9 +53,8 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected,
 {
     if (prepare)
         prepare(dir_.path());
-    const QString executable = dir_.path() + QStringLiteral("/.executable");
-    writeExecutable(executable, content);
-    core::Resources::setModulePath(executable);
+    writeExecutable(executable(), content);
+    core::Resources::setModulePath(executable());
     web::SiteView::setStandIn(
         [this](web::SiteView *, const std::u16string &address) { navigated << QString::fromStdU16String(address); });
     desktop::setHandOffStandIn([this](const QString &address) { shellOpened << address; });

@@ -43,6 +43,8 @@ public:
 
     QString startDirectory() const { return dir_.path(); }
     QString soundFile() const { return dir_.path() + QStringLiteral("/mp3temp.mp3"); }
+    // The file standing in for the program's executable.
+    QString executable() const { return dir_.path() + QStringLiteral("/.executable"); }
     app::Program &program() { return *program_; }
     windows::MainWindow &mainWindow();
 
