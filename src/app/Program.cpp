@@ -4,15 +4,14 @@
 #include "StartSequence.h"
 #include "core/FreedMemory.h"
 #include "core/Resources.h"
+#include "widgets/ProgramStyle.h"
 #include "windows/AboutDialog.h"
 #include "windows/DistributorDialog.h"
 #include "windows/HowToDialog.h"
 
 #include <QFile>
 #include <QIcon>
-#include <QProxyStyle>
 #include <QSocketNotifier>
-#include <QStyleFactory>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -22,19 +21,6 @@ namespace app {
 namespace {
 
 int signalPipe[2] = {-1, -1};
-
-// Hints show half a second after the pointer comes to rest.
-class HintTimingStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
-            return 500;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 void onTerminationSignal(int)
 {
@@ -64,7 +50,7 @@ Program::Program(int &argc, char **argv)
     title_ = applicationTitleFromPath(executablePath());
     QCoreApplication::setApplicationName(title_);
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setStyle(new widgets::ProgramStyle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/mainicon.svg")));
     watchTerminationSignals();
 }

@@ -5,6 +5,7 @@
 #include "HowToDialog.h"
 #include "PageAddresses.h"
 #include "SiteTabs.h"
+#include "ToolBar.h"
 #include "desktop/DesktopHandOff.h"
 #include "web/BrowsingControls.h"
 #include "web/DownloadBar.h"
@@ -72,13 +73,11 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildToolBar()
 {
-    toolBar = new QFrame(this);
+    toolBar = new ToolBar(this);
     toolBar->setObjectName(QStringLiteral("toolBar"));
     toolBar->setAccessibleName(tr("Commands"));
     toolBar->setGeometry(0, 0, 800, 47);
     toolBar->setFixedHeight(47);
-    // A line along the toolbar's top edge.
-    toolBar->setStyleSheet(QStringLiteral("#toolBar { border-top: 1px solid palette(dark); }"));
 
     const auto button = [this](const QRect &bounds, const QString &caption, const QString &hint,
                                const QString &artwork, QSize pictureSize) {

@@ -90,6 +90,13 @@ TEST(MainWindow, HasItsCaptionToolbarAndTabs)
                     child->isWindow())
             << child->metaObject()->className();
     EXPECT_EQ(window.font().pixelSize(), 11);
+
+    // A line in the palette's dark colour along the toolbar's top edge, and
+    // only there.
+    const QImage bar = window.toolBar->grab().toImage();
+    const QColor dark = window.toolBar->palette().color(QPalette::Dark);
+    EXPECT_EQ(bar.pixel(600, 0), dark.rgb());
+    EXPECT_NE(bar.pixel(600, 1), dark.rgb());
 }
 
 TEST(MainWindow, StartsUpWithTheDistributorsContentAndTheSitePages)
