@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <utility>
 
@@ -210,19 +211,22 @@ void MainWindow::showMaximizedWhenHomePageArrives(std::chrono::milliseconds long
 
 void MainWindow::showMaximizedDrawingHomeOnce()
 {
-    QWebEngineView *home = homeView->view();
-    if (!home) {
-        showMaximized();
-        return;
-    }
-    // Shown with the window, the page would take the window's normal size
-    // first and the maximized size a moment later, when the window manager
-    // answers: the engine would lay it out and draw it twice, and keep the
-    // first drawing's tiles for some seconds. By the window's first exposure
-    // the window has its final size.
-    home->hide();
     showMaximized();
-    widgets::onFirstExpose(windowHandle(), home, [home] { home->show(); });
+    QWebEngineView *home = homeView->view();
+    if (!home)
+        return;
+    // Shown with the window, the page has taken the window's normal size;
+    // the maximized size comes a moment later, when the window manager
+    // answers. Left visible, the engine would draw the page at both sizes
+    // and keep the first drawing's tiles for some seconds. The page is
+    // hidden from the engine before it could draw (the engine hears of the
+    // showing and the hiding in one go) until the window is first exposed,
+    // with its final size. The view itself stays shown: a web view that
+    // appears in a window already on the screen makes Qt map the window
+    // anew for OpenGL composition, and the window would flicker.
+    QWebEnginePage *page = home->page();
+    page->setVisible(false);
+    widgets::onFirstExpose(windowHandle(), page, [page] { page->setVisible(true); });
 }
 
 void MainWindow::updateTabHint()

@@ -2,8 +2,9 @@
 // loopback: the window waits until its HOME page begins to arrive, so that
 // the start's five page requests leave before the window is drawn; a site
 // that keeps the page back still gets the window after the longest wait.
-// The HOME page is first shown at the size it keeps, so that the engine
-// lays it out and draws it once.
+// The engine draws the HOME page once, at the size it keeps: the page is
+// held back from the engine until the window is exposed at its maximized
+// size.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "core/DistributorContent.h"
@@ -16,7 +17,9 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,19 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testsupport::waitFor;
-
-// The size a widget had each time it was shown.
-class ShownSizes : public QObject {
-public:
-    explicit ShownSizes(QWidget *widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            sizes.push_back(static_cast<QWidget *>(watched)->size());
-        return false;
-    }
-    std::vector<QSize> sizes;
-};
 
 class StartWindowTest : public ::testing::Test {
 protected:
@@ -101,18 +91,31 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(loaded.isEmpty());
 
-    ShownSizes homeShown(window.homeView->view());
+    // Each time the engine is told the HOME page is shown or hidden: the
+    // view's size then, and whether the window was exposed.
+    struct Change {
+        bool visible, exposed;
+        QSize size;
+    };
+    std::vector<Change> homeChanges;
+    QWebEngineView *home = window.homeView->view();
+    QObject::connect(home->page(), &QWebEnginePage::visibleChanged, [&](bool visible) {
+        homeChanges.push_back({visible, window.windowHandle() && window.windowHandle()->isExposed(), home->size()});
+    });
     site.release("/");
     EXPECT_TRUE(waitFor([&] { return window.isVisible(); }, 30000));
     EXPECT_TRUE(window.isMaximized());
     EXPECT_TRUE(waitFor([&] { return loaded.count() == 1; }, 30000));
 
-    // Shown once, at the size the maximized window gives it.
-    ASSERT_TRUE(waitFor([&] { return window.homeView->view()->isVisible(); }, 30000));
+    // The page is shown to the engine for good once the window is exposed,
+    // at the size the maximized window gives it.
+    ASSERT_TRUE(waitFor([&] { return home->page()->isVisible() && window.windowHandle()->isExposed(); }, 30000));
     QCoreApplication::processEvents();
-    ASSERT_EQ(homeShown.sizes.size(), 1u);
-    EXPECT_EQ(homeShown.sizes.front(), window.homeView->view()->size());
-    EXPECT_GT(window.homeView->view()->height(), 544 - 47);
+    ASSERT_FALSE(homeChanges.empty());
+    EXPECT_TRUE(homeChanges.back().visible);
+    EXPECT_TRUE(homeChanges.back().exposed);
+    EXPECT_EQ(homeChanges.back().size, home->size());
+    EXPECT_GT(home->height(), 544 - 47);
 }
 
 TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)
