@@ -21,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFrame>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>

@@ -300,8 +300,6 @@ TEST_F(DistributorDialogWithoutRecordingTest, PlayWithoutTheSoundFileShowsTheLay
     EXPECT_EQ(MessageBox::shown().size(), boxes);
 }
 
-// A recording GStreamer cannot play: the failure is found after Play has
-// returned and shown in the same error box; nothing is open afterwards.
 // The sample content with the recording of a test data file.
 Content sampleWithRecording(const QString &audioFile)
 {
@@ -310,6 +308,8 @@ Content sampleWithRecording(const QString &audioFile)
     return content;
 }
 
+// A recording GStreamer cannot play: the failure is found after Play has
+// returned and shown in the same error box; nothing is open afterwards.
 class DistributorDialogDamagedRecordingTest : public DistributorDialogTest {
 protected:
     DistributorDialogDamagedRecordingTest() : DistributorDialogTest(sampleWithRecording(QStringLiteral("damaged.mp3"))) {}
