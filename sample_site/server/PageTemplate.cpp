@@ -4,6 +4,18 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// Indented to stand where the pages put it, two spaces into <body>.
+constexpr std::string_view kSiteHeader = R"(<header class="site-header">
+    <a class="brand" href="/">Zentravo</a>
+    <nav class="site-nav">
+      <a href="/">Home</a>
+      <a href="/member/member.php">Join</a>
+      <a href="/login/login.php">Member login</a>
+      <a href="/howto/howto.php">How to</a>
+      <a href="/contactus/contactus.php">Contact us</a>
+    </nav>
+  </header>)";
+
 // Length of the well-formed UTF-8 sequence at the start of `text`, or 0.
 std::size_t utf8SequenceLength(std::string_view text)
 {
@@ -83,6 +95,7 @@ std::string htmlEscape(std::string_view text)
 std::string fillPage(std::string_view page, const PageValues& values)
 {
     std::string out(page);
+    replaceAll(out, "{{site_header}}", kSiteHeader);
     const std::string referral = htmlEscape(values.referral);
     replaceAll(out, "{{ref_value}}", referral);
     replaceAll(out, "{{ref}}", referral.empty() ? std::string("no one") : referral);

@@ -14,6 +14,8 @@ struct PageValues {
 };
 
 // Fills the placeholders of an HTML page:
+//   {{site_header}} the header every page of the site shares: the site's
+//                  name and its navigation
 //   {{ref}}        the referral as text, escaped ("no one" when there is none)
 //   {{ref_value}}  the referral for an attribute value, escaped (empty when none)
 //   {{answer}}     after a form was posted, the demo site's answer; else nothing

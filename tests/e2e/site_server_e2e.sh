@@ -67,6 +67,13 @@ expect "/member/member.php?ref=bad%FFbyte" 200 "text/html; charset=utf-8" "You w
 expect /login/login.php 200 "text/html; charset=utf-8" 'type="password"'
 expect /contactus/contactus.php 200 "text/html; charset=utf-8" "<h1>Contact us</h1>"
 expect /howto/howto.php 200 "text/html; charset=utf-8" 'href="/member/member.php"'
+# every page carries the site's shared header, and no placeholder is left
+for target in / /member/member.php /login/login.php /contactus/contactus.php /howto/howto.php \
+    /guide/first-steps.php; do
+    answer=$(e2e_http GET "$target") || e2e_fail "GET $target failed"
+    grep -qF '<a href="/contactus/contactus.php">Contact us</a>' <<<"$answer" || e2e_fail "GET $target: no site header"
+    if grep -qF '{{' <<<"$answer"; then e2e_fail "GET $target: a placeholder is left in the page"; fi
+done
 expect /style.css 200 "text/css; charset=utf-8"
 expect /favicon.ico 404 "text/html; charset=utf-8"
 expect /missing.php 404 "text/html; charset=utf-8"
@@ -95,6 +102,12 @@ GET /member/member.php?ref=bad%FFbyte
 GET /login/login.php
 GET /contactus/contactus.php
 GET /howto/howto.php
+GET /
+GET /member/member.php
+GET /login/login.php
+GET /contactus/contactus.php
+GET /howto/howto.php
+GET /guide/first-steps.php
 GET /style.css
 GET /favicon.ico
 GET /missing.php
@@ -107,7 +120,7 @@ GET /.hidden.html
 GET /login/login.php
 POST /login/login.php
 POST /member/member.php"
-e2e_wait_for_log_lines '^(GET|POST) ' 21 5
+e2e_wait_for_log_lines '^(GET|POST) ' 27 5
 [[ $(cat "$SITE_LOG") == "$expected_log" ]] ||
     e2e_fail "the site log differs: $(diff <(echo "$expected_log") "$SITE_LOG")"
 
@@ -122,7 +135,7 @@ elapsed_ms=$(((${EPOCHREALTIME//[!0-9]/} - started) / 1000))
 [[ $(head -n 1 <<<"$answer") == "HTTP/1.1 200 "* ]] || e2e_fail "slow GET: $(head -n 1 <<<"$answer")"
 ((elapsed_ms >= 400)) || e2e_fail "the answer came after ${elapsed_ms} ms, before the 400 ms delay"
 [[ $(tail -n 1 "$SITE_LOG") == "GET /?slow=1" ]] || e2e_fail "the log was not appended to"
-(($(wc -l <"$SITE_LOG") == 22)) || e2e_fail "the log lost lines across a restart"
+(($(wc -l <"$SITE_LOG") == 28)) || e2e_fail "the log lost lines across a restart"
 e2e_stop_site || e2e_fail "zentravo-site did not end cleanly on SIGTERM"
 
 e2e_start_site --delay-ms 600000
