@@ -64,14 +64,13 @@ TEST(SitePage, ThreeHundredWindowRequestsLeaveAtMostOneHandOffPage)
     // not even right after input elsewhere in the view.
     for (int i = 0; i < 300; ++i)
         EXPECT_EQ(fixture.page->askForWindow(), nullptr);
-    fixture.page->userInput()->note();
-    EXPECT_EQ(fixture.page->askForWindow(), nullptr);
-    EXPECT_EQ(fixture.liveHandOffPages(), 0);
-
     // A link the script world reports without the window system's input
     // (a renderer that lies) opens nothing.
     fixture.page->linkActivations()->report(QStringLiteral("https://www.example.org/"));
     EXPECT_EQ(fixture.page->askForWindow(), nullptr);
+    fixture.page->userInput()->note();
+    EXPECT_EQ(fixture.page->askForWindow(), nullptr);
+    EXPECT_EQ(fixture.liveHandOffPages(), 0);
 
     // One click on a link: one window; the requests after it get none.
     fixture.page->userClicksLink("https://www.example.org/");
