@@ -124,6 +124,10 @@ click_right_block 3
 xdotool mousemove --window "$main" 760 "$(( $(block_y 3) + 20 ))" click 1
 xdotool type --delay 50 "a b c d"
 xdotool key Return
+# ---- then Shift+Tab to the link above the field (R1) and Enter: that
+# link's address is handed off, once
+xdotool key shift+Tab Return
+wait_for_hand_offs 5 "Enter on the focused link to another site"
 # ---- a frame of another origin, clicked twice: its top.location= to its
 # own origin and then to a site page, and its window.open, go nowhere; the
 # view returns to the home page it showed (which loads it again)
@@ -134,7 +138,7 @@ e2e_wait_for_log_lines '^GET /script-done\.txt$' $((done_before + 1)) 30
 # ---- R1. a clicked link to the other origin in the tab: handed off once
 # (and after everything above, which therefore handed off nothing)
 click_right_block 1
-wait_for_hand_offs 5 "the link to another site"
+wait_for_hand_offs 6 "the link to another site"
 e2e_poll 15 home_shown || e2e_fail "the home page left the screen after the frame's clicks"
 
 # ---- R4. the page's script takes the top page to about:blank: the view
@@ -159,6 +163,15 @@ e2e_poll 30 test -s "$downloads/clicked.txt" ||
 cmp -s "$downloads/clicked.txt" "$E2E_DIR/site-pages/downloads/clicked.txt" ||
     e2e_fail "the clicked download differs from the server's file"
 (($(program_windows) == 1)) || e2e_fail "windows besides the main window: $(wmctrl -lp)"
+
+# ---- a form's file field still opens the desktop's file dialog
+click_block 6
+e2e_poll 30 bash -c "(( \$(wmctrl -lp | awk -v pid=$PROGRAM_PID '\$3 == pid' | wc -l) == 2 ))" ||
+    e2e_fail "the file field opened no dialog: $(wmctrl -lp)"
+e2e_screenshot file-dialog >/dev/null
+xdotool key Escape
+e2e_poll 30 bash -c "(( \$(wmctrl -lp | awk -v pid=$PROGRAM_PID '\$3 == pid' | wc -l) == 1 ))" ||
+    e2e_fail "the file dialog did not close: $(wmctrl -lp)"
 
 # ---- the join tab, whose script's location= was refused, shows its own
 # page: not blank, and not the home page still
@@ -189,13 +202,14 @@ dialog_drawn() {
 }
 e2e_poll 30 dialog_drawn || e2e_fail "the how-to page did not show"
 xdotool mousemove --window "$howto" 200 60 click 1
-wait_for_hand_offs 6 "the how-to page's link"
+wait_for_hand_offs 7 "the how-to page's link"
 e2e_screenshot howto-dialog >/dev/null
 
 expected="1|$foreign/blank-target
 1|mailto:support@zentravo.example?subject=Hello
 1|mailto:support@zentravo.example
 1|https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B
+1|$foreign/plain-link
 1|$foreign/plain-link
 1|$foreign/howto-link"
 [[ $(cat "$handed_off") == "$expected" ]] ||
