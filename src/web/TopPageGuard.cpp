@@ -61,7 +61,8 @@ void TopPageGuard::urlChanged(const QUrl &url)
     if (url.isEmpty())
         return;
     if (!siteOrigins_.contains(url)) {
-        returnToSitePage();
+        // Not from inside the engine's report of the commit.
+        QMetaObject::invokeMethod(this, &TopPageGuard::returnToSitePage, Qt::QueuedConnection);
         return;
     }
     // A blocked request's error document shows under the address it asked
@@ -76,7 +77,7 @@ void TopPageGuard::loadFinished(bool ok)
         return;
     returnAfterBlock_ = false;
     if (!ok)
-        returnToSitePage();
+        QMetaObject::invokeMethod(this, &TopPageGuard::returnToSitePage, Qt::QueuedConnection);
 }
 
 void TopPageGuard::returnToSitePage()
