@@ -173,6 +173,11 @@ xdotool key Escape
 e2e_poll 30 bash -c "(( \$(wmctrl -lp | awk -v pid=$PROGRAM_PID '\$3 == pid' | wc -l) == 1 ))" ||
     e2e_fail "the file dialog did not close: $(wmctrl -lp)"
 
+# ---- 7. a site link whose script opens a window to another site: the
+# link loads in the tab as before, the window goes nowhere
+click_block 7
+e2e_wait_for_log_lines '^GET /howto/howto\.php\?from-home$' 1 30
+
 # ---- the join tab, whose script's location= was refused, shows its own
 # page: not blank, and not the home page still
 view_image "$E2E_DIR/home-view.png"
