@@ -147,6 +147,11 @@ done_before=$(grep -c '^GET /script-done\.txt$' "$SITE_LOG")
 click_right_block 4
 e2e_wait_for_log_lines '^GET /script-done\.txt$' $((done_before + 1)) 30
 e2e_poll 15 home_shown || e2e_fail "the home page did not come back after about:blank"
+# ... and to about:srcdoc
+done_before=$(grep -c '^GET /script-done\.txt$' "$SITE_LOG")
+xdotool mousemove --window "$main" 840 "$(block_y 4)" keydown shift click 1 keyup shift
+e2e_wait_for_log_lines '^GET /script-done\.txt$' $((done_before + 1)) 30
+e2e_poll 15 home_shown || e2e_fail "the home page did not come back after about:srcdoc"
 
 # ---- R5. the file-system API's pickers do not exist, in the page or in
 # the frames of other origins; no dialog
