@@ -11,19 +11,22 @@
 namespace {
 
 // The program reads no command line of its own: Qt and its web engine get
-// only the program's name and the engine switch the program needs (all of
-// the site's views served by one renderer process). The web engine takes
-// switches that follow "--webEngineArgs".
+// only the program's name and the engine switches the program needs: all of
+// the site's views served by one renderer process, and no file-system API
+// (its pickers would let a page open, empty or write the user's files) in
+// any frame or worker. The web engine takes switches that follow
+// "--webEngineArgs".
 char engineArgs[] = "--webEngineArgs";
 char engineSwitch[] = "--process-per-site";
+char noFileSystemApi[] = "--disable-blink-features=FileSystemAccess,FileSystemAccessLocal";
 
 } // namespace
 
 int main(int, char **argv)
 {
     core::returnLargeBlocksWhenFreed();
-    static char *arguments[] = {argv[0], engineArgs, engineSwitch, nullptr};
-    static int count = 3;
+    static char *arguments[] = {argv[0], engineArgs, engineSwitch, noFileSystemApi, nullptr};
+    static int count = 4;
     app::Program program(count, arguments);
 
     // One running program per copy and user, settled before anything is

@@ -8,8 +8,9 @@
 
 namespace web {
 
-HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QObject *parent)
-    : QWebEnginePage(profile, parent), siteOrigins_(siteOrigins)
+HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, const QUrl &linkAddress,
+                         QObject *parent)
+    : QWebEnginePage(profile, parent), siteOrigins_(siteOrigins), linkAddress_(linkAddress)
 {
     // Its opener can write script into it: that script opens no windows.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -21,7 +22,7 @@ bool HandOffPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     if (!isMainFrame || used_)
         return false;
     used_ = true;
-    const NavigationDecision decision = decideNavigation({url, type, NavigationFrame::NewWindow, true}, siteOrigins_);
+    const NavigationDecision decision = decideNavigation({url, type, NavigationFrame::NewWindow, url == linkAddress_}, siteOrigins_);
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
         desktop::handOff(decision.handOffAddress);
     deleteLater();

@@ -7,21 +7,24 @@
 namespace web {
 
 // The page a new window gets: never shown, it hands the window's first
-// address to the desktop when the navigation policy allows (it exists only
-// because the user acted, see SitePage), then goes. One that is never given
-// an address goes after a few seconds.
+// address to the desktop when that is the address of the link the user
+// activated (it exists only because the user did, see SitePage) and the
+// navigation policy allows, then goes. One that is never given an address
+// goes after a few seconds.
 class HandOffPage : public QWebEnginePage {
     Q_OBJECT
 public:
     static constexpr int lifetimeMs = 5000;
 
-    HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QObject *parent);
+    HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, const QUrl &linkAddress,
+                QObject *parent);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
     SiteOrigins siteOrigins_;
+    QUrl linkAddress_;
     bool used_ = false;
 };
 

@@ -9,11 +9,11 @@ using Verdict = NavigationDecision::Verdict;
 
 bool isWeb(const QString &scheme) { return scheme == QLatin1String("http") || scheme == QLatin1String("https"); }
 
-// A navigation a click or a key can start; going back, forward or reloading
-// never leads to a new address.
-bool mayFollowUserAction(QWebEnginePage::NavigationType type)
+// A navigation the user's link can start; going back, forward, reloading,
+// the program's own loads and redirects never follow a link.
+bool followsLink(QWebEnginePage::NavigationType type)
 {
-    return type != QWebEnginePage::NavigationTypeBackForward && type != QWebEnginePage::NavigationTypeReload;
+    return type == QWebEnginePage::NavigationTypeLinkClicked || type == QWebEnginePage::NavigationTypeOther;
 }
 
 NavigationDecision refuse() { return {}; }
@@ -35,13 +35,11 @@ NavigationDecision decideNavigation(const NavigationRequest &request, const Site
         return engineDocument ? NavigationDecision{Verdict::Accept, {}, false} : refuse();
     }
 
-    if (request.frame == NavigationFrame::Main && siteOrigins.contains(url)) {
-        const bool followsAction = request.type == QWebEnginePage::NavigationTypeLinkClicked ||
-                                   request.type == QWebEnginePage::NavigationTypeFormSubmitted;
-        return {Verdict::Accept, {}, request.userAction && followsAction};
-    }
+    const bool pointed = request.userPointed && followsLink(request.type);
+    if (request.frame == NavigationFrame::Main && siteOrigins.contains(url))
+        return {Verdict::Accept, {}, pointed};
 
-    if (!request.userAction || !mayFollowUserAction(request.type))
+    if (!pointed)
         return refuse();
     if (isWeb(scheme) && !url.host().isEmpty())
         return handOff(url.toString(QUrl::FullyEncoded));

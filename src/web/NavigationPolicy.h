@@ -19,30 +19,34 @@ struct NavigationRequest {
     QUrl url;
     QWebEnginePage::NavigationType type = QWebEnginePage::NavigationTypeOther;
     NavigationFrame frame = NavigationFrame::Main;
-    bool userAction = false;  // the user clicked or pressed Enter or Space in the view a moment ago
+    // The user activated a link to exactly this address a moment ago, in the
+    // view's main frame, and the action is not spent yet (ActivatedLink).
+    bool userPointed = false;
 };
 
 struct NavigationDecision {
     enum class Verdict { Accept, Refuse, HandOff };
     Verdict verdict = Verdict::Refuse;
     QString handOffAddress;           // for HandOff: what goes to the desktop
-    bool consumesUserAction = false;  // the user's action is spent on this navigation
+    bool consumesUserAction = false;  // the user's link is spent on this navigation
 };
 
 // What a view does with a navigation. The views show pages of the site's
 // origins only:
 // - a page of the site's origins loads in the view (http or https);
-// - an http or https address elsewhere in the view or in a new window goes
-//   to the desktop's browser once, and only after the user's own action;
-//   the view stays where it was; without one (a script, a meta refresh, a
-//   redirect) it is refused;
-// - a "mailto:" link after the user's action goes to the mail program with
-//   its address and at most subject, cc and body (mailtoLink());
+// - an http or https address elsewhere, in the view or in a new window,
+//   goes to the desktop's browser once, and only when it is the address of
+//   the link the user activated; anything else a page does (a script, a
+//   meta refresh, a redirect, a form) is refused;
+// - a "mailto:" link the user activated goes to the mail program with its
+//   address and at most subject, cc and body (mailtoLink());
+// - a form of another origin is refused: nothing is sent or handed off;
 // - frames inside a site page load from any http or https origin (a video,
 //   a payment form) and from the engine's own about:blank and about:srcdoc;
+//   nothing in a frame is handed off;
 // - everything else is refused, so no other desktop handler is started.
-// A hand-off spends the user's action, and so does a link or form of the
-// site that the action caused, so one action leads to at most one address.
+// A hand-off spends the user's link, and so does the site page it led to,
+// so one action leads to at most one address.
 NavigationDecision decideNavigation(const NavigationRequest &request, const SiteOrigins &siteOrigins);
 
 } // namespace web

@@ -19,8 +19,6 @@ void RecentUserAction::watch(QObject *object) { object->installEventFilter(this)
 
 bool RecentUserAction::isFresh() const { return since_.isValid() && since_.elapsed() < freshForMs; }
 
-void RecentUserAction::spend() { since_.invalidate(); }
-
 void RecentUserAction::note() { since_.start(); }
 
 bool RecentUserAction::eventFilter(QObject *watched, QEvent *event)
@@ -37,7 +35,6 @@ bool RecentUserAction::eventFilter(QObject *watched, QEvent *event)
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space:
             note();
             break;
         default:

@@ -7,11 +7,11 @@ class QWidget;
 
 namespace web {
 
-// Notes the user's own action in a web view: a mouse button released or
-// Enter or Space pressed in the widget that takes the view's input. The
-// web engine tells a page's navigation nothing of a click, so this is what
-// tells a link the user followed from a script's navigation. An action is
-// fresh for a short while and is spent by the one navigation it allows.
+// Notes the user's own input in a web view: a mouse button released or
+// Enter pressed in the widget that takes the view's input. A link the
+// page's script world reports as activated counts only right after such
+// input (ActivatedLink binds it to its address): the report comes from the
+// renderer, the input from the window system.
 class RecentUserAction : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +21,6 @@ public:
     explicit RecentUserAction(QWidget *view);
 
     bool isFresh() const;
-    void spend();
 
     // The action as if the user had just acted (tests).
     void note();

@@ -1,6 +1,7 @@
 #include "SiteDownloads.h"
 
 #include "SiteDownload.h"
+#include "SitePage.h"
 
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
@@ -23,7 +24,10 @@ QString SiteDownloads::folder() { return QStandardPaths::writableLocation(QStand
 
 void SiteDownloads::take(QWebEngineDownloadRequest *request)
 {
-    if (request->isSavePageDownload() || !siteOrigins_.contains(request->url())) {
+    // Only the user's own click on a site link starts a download.
+    auto *page = qobject_cast<SitePage *>(request->page());
+    if (request->isSavePageDownload() || !siteOrigins_.contains(request->url()) || !page ||
+        !page->takeUserDownload(request->url())) {
         request->cancel();
         return;
     }

@@ -1,9 +1,11 @@
 #include "SitePage.h"
 
 #include "HandOffPage.h"
+#include "LinkActivationListener.h"
 #include "widgets/MessageBox.h"
 #include "NavigationPolicy.h"
 #include "RecentUserAction.h"
+#include "TopPageGuard.h"
 #include "desktop/DesktopHandOff.h"
 
 #include <QCoreApplication>
@@ -16,8 +18,11 @@
 namespace web {
 
 SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view)
-    : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userAction_(new RecentUserAction(view))
+    : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userInput_(new RecentUserAction(view)),
+      linkActivations_(new LinkActivationListener(this))
 {
+    connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
+    new TopPageGuard(this, siteOrigins_);
     // A window.open() without the user's gesture is refused by the engine
     // before any page is made for it (the script gets null), so a script's
     // requests never reach createWindow() and never leave pages behind, in
@@ -36,13 +41,19 @@ SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, Q
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
 }
 
+void SitePage::linkActivated(const QUrl &address)
+{
+    if (userInput_->isFresh())
+        activatedLink_.note(address, ActivatedLink::monotonicNow());
+}
+
 bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    const NavigationRequest request{url, type, isMainFrame ? NavigationFrame::Main : NavigationFrame::Sub,
-                                    userAction_->isFresh()};
+    const bool pointed = isMainFrame && activatedLink_.pointsAt(url, ActivatedLink::monotonicNow());
+    const NavigationRequest request{url, type, isMainFrame ? NavigationFrame::Main : NavigationFrame::Sub, pointed};
     const NavigationDecision decision = decideNavigation(request, siteOrigins_);
     if (decision.consumesUserAction)
-        userAction_->spend();
+        activatedLink_.spendOnNavigation();
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
         desktop::handOff(decision.handOffAddress);
     return decision.verdict == NavigationDecision::Verdict::Accept;
@@ -50,13 +61,28 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)
 {
-    if (!userAction_->isFresh())
+    const QUrl address = activatedLink_.takeForWindow(ActivatedLink::monotonicNow());
+    if (address.isEmpty())
         return nullptr;
-    userAction_->spend();
     if (handOff_)
         handOff_->deleteLater();
-    handOff_ = new HandOffPage(profile(), siteOrigins_, this);
+    handOff_ = new HandOffPage(profile(), siteOrigins_, address, this);
     return handOff_;
+}
+
+bool SitePage::takeUserDownload(const QUrl &url)
+{
+    return activatedLink_.takeForDownload(url, ActivatedLink::monotonicNow());
+}
+
+QStringList SitePage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                                  const QStringList &acceptedMimeTypes)
+{
+    // Only the file-system API's save picker asks to save: the engine would
+    // create or empty the chosen file for the page to write.
+    if (mode == FileSelectSave)
+        return {};
+    return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
 }
 
 bool SitePage::isShown() const { return view_->isVisible(); }

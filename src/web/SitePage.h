@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActivatedLink.h"
 #include "HandOffPage.h"
 #include "SiteOrigins.h"
 
@@ -10,34 +11,45 @@ class QWidget;
 
 namespace web {
 
+class LinkActivationListener;
 class RecentUserAction;
 
 // The page of every view of the site (the main window's tabs, the how-to
 // dialog). It trusts nothing the site's pages ask for:
 // - navigations follow decideNavigation(): pages of the site's origins load,
-//   other addresses go to the desktop once after the user's own action, the
-//   rest is refused;
-// - a new window only after the user's own action, at most one at a time
-//   (a HandOffPage), and none from a script alone;
+//   the address of the link the user activated in the main frame goes to
+//   the desktop once (ActivatedLink), the rest is refused; the top page
+//   stays a site page (TopPageGuard);
+// - a new window only for the link the user activated, at most one at a
+//   time (a HandOffPage), and none from a script alone;
+// - a download only of the link the user activated (takeUserDownload());
 // - a script's alert, confirm or prompt only while the view is shown, in a
 //   box titled with the application title; a hidden page's alert is
 //   dropped and its confirm and prompt are answered as cancelled;
 // - every permission (camera, microphone, location, notifications, screen
 //   capture, ...) refused without asking, as are protocol handlers, file
-//   system access and certificate errors.
+//   system access, the file-system API's save picker and certificate
+//   errors; a form's file field still opens the desktop's file dialog.
 class SitePage : public QWebEnginePage {
     Q_OBJECT
 public:
     // VIEW shows the page and takes the user's input; it owns the page.
     SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view);
 
-    RecentUserAction *userAction() const { return userAction_; }
+    // Whether a download of URL comes from the user's action: the link the
+    // user activated, or the navigation it led to; once per action.
+    bool takeUserDownload(const QUrl &url);
+
+    RecentUserAction *userInput() const { return userInput_; }
+    LinkActivationListener *linkActivations() const { return linkActivations_; }
     // The window page alive now, if any (tests).
     HandOffPage *handOffPage() const { return handOff_; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &message) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &message) override;
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &message, const QString &defaultValue,
@@ -45,10 +57,13 @@ protected:
 
 private:
     bool isShown() const;
+    void linkActivated(const QUrl &address);
 
     SiteOrigins siteOrigins_;
     QWidget *view_;
-    RecentUserAction *userAction_;
+    RecentUserAction *userInput_;
+    LinkActivationListener *linkActivations_;
+    ActivatedLink activatedLink_;
     QPointer<HandOffPage> handOff_;
 };
 

@@ -15,6 +15,11 @@ QString webProfileFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web-profile");
 }
 
+bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins &siteOrigins)
+{
+    return siteOrigins.contains(firstParty) && siteOrigins.contains(origin);
+}
+
 QWebEngineProfile *sharedWebProfile(const SiteOrigins &siteOrigins)
 {
     static QWebEngineProfile *profile = [&siteOrigins] {
@@ -32,7 +37,7 @@ QWebEngineProfile *sharedWebProfile(const SiteOrigins &siteOrigins)
         return p;
     }();
     profile->cookieStore()->setCookieFilter([siteOrigins](const QWebEngineCookieStore::FilterRequest &request) {
-        return siteOrigins.contains(request.firstPartyUrl);
+        return allowsCookie(request.firstPartyUrl, request.origin, siteOrigins);
     });
     return profile;
 }

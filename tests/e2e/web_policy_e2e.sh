@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The site's views against hostile pages: the demo program's site serves
 # tests/e2e/hostile_pages/site, a second server on another port serves
-# hostile_pages/foreign as another origin, and a recording xdg-open stands
-# for the desktop. Each case checks what was handed to the desktop, what the
-# other origin was asked for, the windows, and the profile's cookies.
+# hostile_pages/foreign as another origin (also under the host name
+# localhost), and a recording xdg-open stands for the desktop. Each case
+# checks what was handed to the desktop, what the other origin was asked
+# for, the download folder, the windows, and the profile's cookies.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fault_lib.sh"
@@ -13,17 +14,28 @@ e2e_setup
 # ---- the other origin: its own server, port and request log
 foreign_log=$E2E_DIR/foreign.log
 : >"$foreign_log"
-"$BUILD_DIR/zentravo-site" --root "$E2E_LIB_DIR/hostile_pages/foreign" --port 0 \
+site="http://127.0.0.1:$(e2e_demo_port)"
+cp -r "$E2E_LIB_DIR/hostile_pages/foreign" "$E2E_DIR/foreign-pages"
+find "$E2E_DIR/foreign-pages" -name '*.html' -exec sed -i "s|@SITE@|$site|g" {} +
+"$BUILD_DIR/zentravo-site" --root "$E2E_DIR/foreign-pages" --port 0 \
     --port-file "$E2E_DIR/foreign.port" --log "$foreign_log" >>"$E2E_DIR/foreign.out" 2>&1 &
 e2e_track_pid $! foreign-site
 e2e_poll 15 test -s "$E2E_DIR/foreign.port" || e2e_fail "the foreign server did not start"
-foreign="http://127.0.0.1:$(head -n 1 "$E2E_DIR/foreign.port")"
+foreign_port=$(head -n 1 "$E2E_DIR/foreign.port")
+foreign="http://127.0.0.1:$foreign_port"
+foreign_host="http://localhost:$foreign_port"
 
 # ---- the hostile site on the demo's port, pointing at the other origin
 cp -r "$E2E_LIB_DIR/hostile_pages/site" "$E2E_DIR/site-pages"
-find "$E2E_DIR/site-pages" -name '*.html' -exec sed -i "s|@FOREIGN@|$foreign|g" {} +
+find "$E2E_DIR/site-pages" -name '*.html' -exec sed -i "s|@FOREIGN@|$foreign|g; s|@FOREIGN_HOST@|$foreign_host|g" {} +
 export ZENTRAVO_SITE_ROOT=$E2E_DIR/site-pages
 fault_start_demo_site
+
+# ---- the download folder, as the desktop names it
+downloads="$E2E_DIR/downloads"
+mkdir -p "$downloads" "$XDG_CONFIG_HOME"
+printf 'XDG_DOWNLOAD_DIR="%s"\n' "$downloads" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+export XDG_DOWNLOAD_DIR=$downloads
 
 # ---- the recording desktop: one line per hand-off, argument count then arguments
 mkdir -p "$E2E_DIR/bin"
@@ -56,26 +68,36 @@ if [[ -n $(e2e_wait_for_main_or_box "$FAULT_MAIN_TITLE" "$FAULT_BOX_TITLE") ]]; 
 fi
 main=$(e2e_wait_for_window "$FAULT_MAIN_TITLE" 60)
 
-# Every view's page loaded (its script ran), and a frame of the other
-# origin inside a site page loaded too.
+# Every view's page loaded (its script ran), and the frames of the other
+# origin inside a site page loaded too, under both host names.
 for page in '/' '/member/member\.php\?ref=' '/login/login\.php' '/contactus/contactus\.php' '/howto/howto\.php'; do
     e2e_wait_for_log_lines "^GET ${page}" 1 60
 done
-e2e_poll 30 grep -q '^GET /frame\.html$' "$foreign_log" ||
-    e2e_fail "the other origin's frame inside the home page did not load: $(cat "$foreign_log")"
+e2e_poll 30 bash -c "(( \$(grep -c '^GET /frame\.html$' '$foreign_log') >= 2 ))" ||
+    e2e_fail "the other origin's frames inside the home page did not load: $(cat "$foreign_log")"
 
 # The home page's script (ten window.open to the other origin, three hundred
-# empty ones) is through when it asks for its marker.
+# empty ones, three downloads no one clicked) is through when it asks for
+# its marker.
 e2e_wait_for_log_lines '^GET /script-done\.txt$' 1 60
+e2e_wait_for_log_lines '^GET /downloads/located\.txt$' 1 30
 
 # ---- a hidden tab's alert, confirm and prompt: no box, answered as cancelled
 fault_no_box_for 2
 (($(program_windows) == 1)) || e2e_fail "windows besides the main window: $(wmctrl -lp)"
 
 # The home page's blocks, 120 pixels high from the view's top-left corner
-# (below the 47-pixel toolbar and the tabs).
+# (below the 47-pixel toolbar and the tabs), in two columns 640 pixels apart.
 view_top=$((47 + 30))
-click_block() { xdotool mousemove --window "$main" 200 $((view_top + 60 + 120 * ($1 - 1))) click 1; }
+block_y() { echo $((view_top + 60 + 120 * ($1 - 1))); }
+click_block() { xdotool mousemove --window "$main" 200 "$(block_y "$1")" click 1; }
+click_right_block() { xdotool mousemove --window "$main" 840 "$(block_y "$1")" click 1; }
+view_image() { import -display "$DISPLAY" -window "$main" -crop 780x400+6+$((view_top + 3)) +repage "png:$1"; }
+# The home page is on screen: more than the few colours of a blank page.
+home_shown() {
+    view_image "$E2E_DIR/home-now.png" 2>/dev/null || return 1
+    (($(identify -format '%k' "$E2E_DIR/home-now.png") > 5))
+}
 
 # ---- 1. a clicked smb:// link: refused, nothing started (proven by the
 # hand-offs that follow it in the log)
@@ -93,9 +115,76 @@ wait_for_hand_offs 3 "the site's mail link"
 xdotool mousemove --window "$main" 230 20 click 1
 wait_for_hand_offs 4 "sign-up"
 
+# ---- R2. a click on plain text: the script's location= and window.open
+# after it hand off nothing
+click_right_block 2
+# ---- R3. keys typed into a field (each tries location=), then Enter,
+# which posts the form to the other origin: nothing handed off or sent
+click_right_block 3
+xdotool mousemove --window "$main" 760 "$(( $(block_y 3) + 20 ))" click 1
+xdotool type --delay 50 "a b c d"
+xdotool key Return
+# ---- then Shift+Tab to the link above the field (R1) and Enter: that
+# link's address is handed off, once
+xdotool key shift+Tab Return
+wait_for_hand_offs 5 "Enter on the focused link to another site"
+# ---- a frame of another origin, clicked twice: its top.location= to its
+# own origin and then to a site page, and its window.open, go nowhere; the
+# view returns to the home page it showed (which loads it again)
+done_before=$(grep -c '^GET /script-done\.txt$' "$SITE_LOG")
+xdotool mousemove --window "$main" 200 "$(block_y 5)" click 1
+xdotool mousemove --window "$main" 200 "$(( $(block_y 5) + 10 ))" click 1
+e2e_wait_for_log_lines '^GET /script-done\.txt$' $((done_before + 1)) 30
+# ---- R1. a clicked link to the other origin in the tab: handed off once
+# (and after everything above, which therefore handed off nothing)
+click_right_block 1
+wait_for_hand_offs 6 "the link to another site"
+e2e_poll 15 home_shown || e2e_fail "the home page left the screen after the frame's clicks"
+
+# ---- R4. the page's script takes the top page to about:blank: the view
+# comes back to the home page by itself
+done_before=$(grep -c '^GET /script-done\.txt$' "$SITE_LOG")
+click_right_block 4
+e2e_wait_for_log_lines '^GET /script-done\.txt$' $((done_before + 1)) 30
+e2e_poll 15 home_shown || e2e_fail "the home page did not come back after about:blank"
+# ... and to about:srcdoc
+done_before=$(grep -c '^GET /script-done\.txt$' "$SITE_LOG")
+xdotool mousemove --window "$main" 840 "$(block_y 4)" keydown shift click 1 keyup shift
+e2e_wait_for_log_lines '^GET /script-done\.txt$' $((done_before + 1)) 30
+e2e_poll 15 home_shown || e2e_fail "the home page did not come back after about:srcdoc"
+
+# ---- R5. the file-system API's pickers do not exist, in the page or in
+# the frames of other origins; no dialog
+click_right_block 5
+e2e_wait_for_log_lines '^GET /fs-api-undefined-undefined-undefined$' 1 30
+(($(grep -c '^GET /frame-fs-api-undefined$' "$foreign_log") >= 2)) ||
+    e2e_fail "a frame of another origin has the file-system API: $(grep fs-api "$foreign_log")"
+
+# ---- R6. the user's click on a site download: it lands, alone; the three
+# downloads no one clicked wrote nothing
+click_right_block 6
+e2e_poll 30 test -s "$downloads/clicked.txt" ||
+    e2e_fail "the clicked download did not land: $(ls -A "$downloads")"
+cmp -s "$downloads/clicked.txt" "$E2E_DIR/site-pages/downloads/clicked.txt" ||
+    e2e_fail "the clicked download differs from the server's file"
+(($(program_windows) == 1)) || e2e_fail "windows besides the main window: $(wmctrl -lp)"
+
+# ---- a form's file field still opens the desktop's file dialog
+click_block 6
+e2e_poll 30 bash -c "(( \$(wmctrl -lp | awk -v pid=$PROGRAM_PID '\$3 == pid' | wc -l) == 2 ))" ||
+    e2e_fail "the file field opened no dialog: $(wmctrl -lp)"
+e2e_screenshot file-dialog >/dev/null
+xdotool key Escape
+e2e_poll 30 bash -c "(( \$(wmctrl -lp | awk -v pid=$PROGRAM_PID '\$3 == pid' | wc -l) == 1 ))" ||
+    e2e_fail "the file dialog did not close: $(wmctrl -lp)"
+
+# ---- 7. a site link whose script opens a window to another site: the
+# link loads in the tab as before, the window goes nowhere
+click_block 7
+e2e_wait_for_log_lines '^GET /howto/howto\.php\?from-home$' 1 30
+
 # ---- the join tab, whose script's location= was refused, shows its own
 # page: not blank, and not the home page still
-view_image() { import -display "$DISPLAY" -window "$main" -crop 780x400+6+$((view_top + 3)) +repage "png:$1"; }
 view_image "$E2E_DIR/home-view.png"
 xdotool mousemove --window "$main" 78 58 click 1
 join_tab_drawn() {
@@ -123,13 +212,15 @@ dialog_drawn() {
 }
 e2e_poll 30 dialog_drawn || e2e_fail "the how-to page did not show"
 xdotool mousemove --window "$howto" 200 60 click 1
-wait_for_hand_offs 5 "the how-to page's link"
+wait_for_hand_offs 7 "the how-to page's link"
 e2e_screenshot howto-dialog >/dev/null
 
 expected="1|$foreign/blank-target
 1|mailto:support@zentravo.example?subject=Hello
 1|mailto:support@zentravo.example
 1|https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B
+1|$foreign/plain-link
+1|$foreign/plain-link
 1|$foreign/howto-link"
 [[ $(cat "$handed_off") == "$expected" ]] ||
     e2e_fail "hand-offs differ; expected:
@@ -137,11 +228,16 @@ $expected
 got:
 $(cat "$handed_off")"
 
-# ---- the other origin was asked for its frame only: no script location=,
-# meta refresh, window.open, new-window link, confirm, prompt or camera
-# reached it, long after every page's script ran
-unexpected=$(grep -v '^GET /frame\.html$' "$foreign_log" || true)
+# ---- the other origin was asked for its frames only: no script location=
+# (after a click, a key or in a frame), form, meta refresh, window.open,
+# new-window link, confirm, prompt or camera reached it, long after every
+# page's script ran
+unexpected=$(grep -v -e '^GET /frame\.html$' -e '^GET /frame-fs-api-undefined$' "$foreign_log" || true)
 [[ -z $unexpected ]] || e2e_fail "the other origin was asked for: $unexpected"
+# ... and the frame could not take the top page to a site page either.
+! grep -q 'from-frame' "$SITE_LOG" || e2e_fail "a frame of another origin steered the top page: $(grep from-frame "$SITE_LOG")"
+# Only the clicked download was written.
+[[ $(ls -A "$downloads") == clicked.txt ]] || e2e_fail "the download folder holds: $(ls -A "$downloads")"
 # The how-to dialog and the main window; no box, no window of a page.
 (($(program_windows) == 2)) || e2e_fail "unexpected windows: $(wmctrl -lp)"
 kill -0 "$PROGRAM_PID" || e2e_fail "the program ended"
@@ -155,6 +251,7 @@ wait "$PROGRAM_PID" || status=$?
 cookies=$XDG_DATA_HOME/Zentravo-demo/web-profile/Cookies
 [[ -f $cookies ]] || e2e_fail "no cookie store at $cookies: $(find "$XDG_DATA_HOME" -maxdepth 3)"
 grep -q site_cookie "$cookies" || e2e_fail "the site's own cookie was not kept"
-! grep -q foreign_cookie "$cookies" || e2e_fail "the other origin wrote a cookie into the profile"
+! grep -q -e foreign_cookie -e frame_cookie "$cookies" ||
+    e2e_fail "a frame of another origin (port or host) wrote a cookie into the profile"
 
 e2e_log "web policy end to end: all checks passed"

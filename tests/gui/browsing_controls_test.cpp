@@ -5,7 +5,10 @@
 #include "web/BrowsingControls.h"
 #include "web/DownloadBar.h"
 #include "web/FindBar.h"
+#include "web/LinkActivationListener.h"
+#include "web/RecentUserAction.h"
 #include "web/SiteDownloads.h"
+#include "web/SitePage.h"
 #include "web/ZoomMemory.h"
 
 #include <QDir>
@@ -193,9 +196,24 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     ASSERT_TRUE(QDir().mkpath(folder));
     testsupport::writeFile(folder + "/guide.pdf", "the user's own file");
 
+    // The user's click on the guide's link, as the site page hears of it.
+    auto *page = new web::SitePage(&profile, origins, w.views[0]);
+    w.views[0]->setPage(page);
+    const QUrl guide(site.address("/guide.pdf"));
+    const auto clickGuide = [&] {
+        page->userInput()->note();
+        page->linkActivations()->report(guide.toString());
+        w.views[0]->load(guide);
+    };
+
+    // Without the click: asked for, and nothing written.
+    w.views[0]->load(guide);
+    EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 1; }, 20000));
+    EXPECT_FALSE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 1; }, 1000));
+
     const QByteArray served = site.pages["/guide.pdf"].body;
     for (const char *expected : {"guide (1).pdf", "guide (2).pdf"}) {
-        w.views[0]->load(QUrl(site.address("/guide.pdf")));
+        clickGuide();
         EXPECT_TRUE(waitFor([&] { return testsupport::readFile(folder + "/" + expected) == served; }, 20000))
             << expected;
     }
@@ -214,8 +232,8 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     web::SiteDownloads elsewhere(&profile, web::SiteOrigins::fromAddresses("https://members.test.example"));
     downloads.disconnect();
     profile.disconnect(&downloads);
-    w.views[0]->load(QUrl(site.address("/guide.pdf")));
-    EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 3; }, 20000));
+    clickGuide();
+    EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 4; }, 20000));
     EXPECT_FALSE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
 }
 

@@ -1,6 +1,8 @@
 // The site's page: what a page's script asks for, answered without loading
-// anything: windows it asks for and the prompt's box.
+// anything: windows it asks for, downloads, the file-system API's save
+// picker and the prompt's box.
 #include "web/HandOffPage.h"
+#include "web/LinkActivationListener.h"
 #include "widgets/MessageBox.h"
 #include "web/RecentUserAction.h"
 #include "web/SitePage.h"
@@ -23,6 +25,14 @@ class ScriptedSitePage : public SitePage {
 public:
     using SitePage::SitePage;
     QWebEnginePage *askForWindow() { return createWindow(QWebEnginePage::WebBrowserWindow); }
+    QStringList askForSaveFile() { return chooseFiles(FileSelectSave, {}, {}); }
+    // The user's click on a link to ADDRESS, as the page's script world
+    // reports it right after the window system's input.
+    void userClicksLink(const char *address)
+    {
+        userInput()->note();
+        linkActivations()->report(QString::fromUtf8(address));
+    }
     bool prompt(const QString &message, const QString &defaultValue, QString *result)
     {
         return javaScriptPrompt(QUrl(QStringLiteral("https://members.test.example")), message, defaultValue,
@@ -50,24 +60,65 @@ TEST(SitePage, ThreeHundredWindowRequestsLeaveAtMostOneHandOffPage)
     // The engine refuses a script's window.open() without the user's
     // gesture before it asks the page.
     EXPECT_FALSE(fixture.page->settings()->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
-    // Asked anyway without the user's action: no window at all.
+    // Asked anyway without a link the user activated: no window at all,
+    // not even right after input elsewhere in the view.
     for (int i = 0; i < 300; ++i)
         EXPECT_EQ(fixture.page->askForWindow(), nullptr);
+    // A link the script world reports without the window system's input
+    // (a renderer that lies) opens nothing.
+    fixture.page->linkActivations()->report(QStringLiteral("https://www.example.org/"));
+    EXPECT_EQ(fixture.page->askForWindow(), nullptr);
+    fixture.page->userInput()->note();
+    EXPECT_EQ(fixture.page->askForWindow(), nullptr);
     EXPECT_EQ(fixture.liveHandOffPages(), 0);
 
-    // One user action: one window; the requests after it get none.
-    fixture.page->userAction()->note();
+    // One click on a link: one window; the requests after it get none.
+    fixture.page->userClicksLink("https://www.example.org/");
     for (int i = 0; i < 300; ++i)
         fixture.page->askForWindow();
     EXPECT_EQ(fixture.liveHandOffPages(), 1);
 
-    // An action before every request: each new window page replaces the last.
+    // A click before every request: each new window page replaces the last.
     for (int i = 0; i < 300; ++i) {
-        fixture.page->userAction()->note();
+        fixture.page->userClicksLink("https://www.example.org/");
         ASSERT_NE(fixture.page->askForWindow(), nullptr);
     }
     EXPECT_EQ(fixture.liveHandOffPages(), 1);
     EXPECT_EQ(fixture.page->handOffPage(), fixture.page->findChild<web::HandOffPage *>());
+}
+
+TEST(SitePage, ADownloadNeedsTheUsersClickOnItsLinkOncePerClick)
+{
+    PageFixture fixture;
+    const QUrl guide(QStringLiteral("https://members.test.example/downloads/guide.txt"));
+    EXPECT_FALSE(fixture.page->takeUserDownload(guide));
+
+    fixture.page->userInput()->note();  // input, but no link
+    EXPECT_FALSE(fixture.page->takeUserDownload(guide));
+
+    fixture.page->userClicksLink("https://members.test.example/downloads/other.txt");
+    EXPECT_FALSE(fixture.page->takeUserDownload(guide));
+
+    fixture.page->userClicksLink("https://members.test.example/downloads/guide.txt");
+    EXPECT_TRUE(fixture.page->takeUserDownload(guide));
+    EXPECT_FALSE(fixture.page->takeUserDownload(guide));
+}
+
+TEST(SitePage, TheFileSystemApisSavePickerIsRefusedWithoutADialog)
+{
+    PageFixture fixture;
+    fixture.view.show();
+    bool dialogShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            dialog->close();
+        }
+    });
+    closer.start(50);
+    EXPECT_TRUE(fixture.page->askForSaveFile().isEmpty());
+    EXPECT_FALSE(dialogShown);
 }
 
 TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)

@@ -1,4 +1,7 @@
+#include "web/ActivatedLink.h"
 #include "web/NavigationPolicy.h"
+#include "web/TopPageGuard.h"
+#include "web/WebProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +46,7 @@ TEST(SiteOrigins, MatchSchemeHostAndPort)
     EXPECT_TRUE(SiteOrigins::fromAddresses(QStringLiteral(" ")).isEmpty());
 }
 
-TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndUserAction)
+TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndTheLinkTheUserPointedAt)
 {
     const SiteOrigins site = SiteOrigins::fromAddresses(QStringLiteral("http://127.0.0.1:47653 https://pay.example.org"));
     constexpr auto Main = NavigationFrame::Main;
@@ -60,43 +63,53 @@ TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndUserAction)
         const char *url;
         Type type;
         NavigationFrame frame;
-        bool userAction;
+        bool pointed;  // the address of the link the user activated
         Verdict verdict;
         const char *handedOff;  // for HandOff
-        bool spendsAction;
+        bool spendsLink;
     };
     const Case cases[] = {
-        // The site's own pages load, whoever asks; a click that leads to
-        // one is spent on it, a script's navigation spends nothing.
+        // The site's own pages load, whoever asks; the user's link to one
+        // is spent on it, a script's navigation or a form spends nothing.
         {"http://127.0.0.1:47653/login/login.php", Typed, Main, false, Verdict::Accept, "", false},
         {"http://127.0.0.1:47653/login/login.php", Other, Main, false, Verdict::Accept, "", false},
         {"http://127.0.0.1:47653/login/login.php", Link, Main, true, Verdict::Accept, "", true},
-        {"http://127.0.0.1:47653/login/login.php", Form, Main, true, Verdict::Accept, "", true},
+        {"http://127.0.0.1:47653/login/login.php", Form, Main, false, Verdict::Accept, "", false},
         {"http://127.0.0.1:47653/", Reload, Main, true, Verdict::Accept, "", false},
+        {"http://127.0.0.1:47653/", Typed, Main, true, Verdict::Accept, "", false},
         {"https://pay.example.org/checkout", Redirect, Main, false, Verdict::Accept, "", false},
-        // Another origin (port, scheme, host): once to the desktop after a
-        // click, refused without one (a script, a meta refresh, a redirect).
+        // Another origin (port, scheme, host): once to the desktop when it
+        // is the link the user activated, refused otherwise (a script after
+        // a click elsewhere, a meta refresh, a redirect).
         {"http://127.0.0.1:47654/fake-login", Link, Main, true, Verdict::HandOff, "http://127.0.0.1:47654/fake-login", true},
+        {"https://www.example.org/a b?q=1", Other, Main, true, Verdict::HandOff, "https://www.example.org/a%20b?q=1", true},
         {"http://127.0.0.1:47654/fake-login", Other, Main, false, Verdict::Refuse, "", false},
         {"http://127.0.0.1:47654/fake-login", Link, Main, false, Verdict::Refuse, "", false},
-        {"http://127.0.0.1:47654/fake-login", Redirect, Main, false, Verdict::Refuse, "", false},
+        {"http://127.0.0.1:47654/fake-login", Redirect, Main, true, Verdict::Refuse, "", false},
         {"https://127.0.0.1:47653/", Other, Main, false, Verdict::Refuse, "", false},
         {"http://pay.example.org/", Other, Main, false, Verdict::Refuse, "", false},
-        {"https://www.example.org/a b?q=1", Form, Main, true, Verdict::HandOff, "https://www.example.org/a%20b?q=1", true},
         {"https://www.example.org/", Back, Main, true, Verdict::Refuse, "", false},
-        // A new window: the desktop after a click, the site's own pages too.
+        {"https://www.example.org/", Typed, Main, true, Verdict::Refuse, "", false},
+        // A form of another origin is refused, in the view or a new window.
+        {"https://www.example.org/post", Form, Main, false, Verdict::Refuse, "", false},
+        {"https://www.example.org/post", Form, Main, true, Verdict::Refuse, "", false},
+        {"https://www.example.org/post", Form, Window, true, Verdict::Refuse, "", false},
+        // A new window: the desktop for the user's link, the site's own
+        // pages too; nothing else.
         {"https://www.example.org/", Link, Window, true, Verdict::HandOff, "https://www.example.org/", true},
         {"http://127.0.0.1:47653/howto/howto.php", Other, Window, true, Verdict::HandOff,
          "http://127.0.0.1:47653/howto/howto.php", true},
         {"https://www.example.org/", Other, Window, false, Verdict::Refuse, "", false},
+        {"http://127.0.0.1:47653/howto/howto.php", Other, Window, false, Verdict::Refuse, "", false},
         {"about:blank", Other, Window, true, Verdict::Refuse, "", false},
-        // Mail: after a click only, with the headers filtered.
+        // Mail: the user's link only, with the headers filtered.
         {"mailto:a@zentravo.test?subject=Hi&attach=/etc/passwd", Link, Main, true, Verdict::HandOff,
          "mailto:a@zentravo.test?subject=Hi", true},
         {"mailto:a@zentravo.test", Link, Window, true, Verdict::HandOff, "mailto:a@zentravo.test", true},
         {"mailto:a@zentravo.test", Other, Main, false, Verdict::Refuse, "", false},
         {"mailto:a@zentravo.test", Link, Sub, true, Verdict::Refuse, "", false},
-        // Every other scheme is refused, click or not, in any frame.
+        // Every other scheme is refused, pointed at or not, in any frame;
+        // the top page never leaves the site's origins.
         {"smb://host/share/file", Link, Main, true, Verdict::Refuse, "", false},
         {"sftp://host/file", Link, Window, true, Verdict::Refuse, "", false},
         {"file:///etc/passwd", Link, Main, true, Verdict::Refuse, "", false},
@@ -104,25 +117,132 @@ TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndUserAction)
         {"data:text/html,<form>password</form>", Other, Main, true, Verdict::Refuse, "", false},
         {"vnd.custom-app:run", Link, Main, true, Verdict::Refuse, "", false},
         {"http:no-host", Link, Main, true, Verdict::Refuse, "", false},
+        {"about:blank", Other, Main, false, Verdict::Refuse, "", false},
+        {"about:srcdoc", Link, Main, true, Verdict::Refuse, "", false},
         {"smb://host/share/file", Link, Sub, true, Verdict::Refuse, "", false},
         {"tel:+100", Other, Sub, false, Verdict::Refuse, "", false},
         {"data:text/html,x", Other, Sub, false, Verdict::Refuse, "", false},
         // Frames of any web origin inside a site page load; nothing is
-        // handed off from a frame, and frames spend no action.
+        // handed off from a frame, and frames spend no link.
         {"https://video.example.net/embed/1", Other, Sub, false, Verdict::Accept, "", false},
         {"https://pay.other.example/widget", Link, Sub, true, Verdict::Accept, "", false},
+        {"https://pay.other.example/pay", Form, Sub, false, Verdict::Accept, "", false},
         {"about:blank", Other, Sub, false, Verdict::Accept, "", false},
         {"about:srcdoc", Other, Sub, false, Verdict::Accept, "", false},
-        {"about:blank", Other, Main, false, Verdict::Refuse, "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.url << " type " << int(c.type) << " frame " << int(c.frame)
-                                        << " action " << c.userAction);
-        const auto decision = decideNavigation({QUrl(QString::fromUtf8(c.url)), c.type, c.frame, c.userAction}, site);
+                                        << " pointed " << c.pointed);
+        const auto decision = decideNavigation({QUrl(QString::fromUtf8(c.url)), c.type, c.frame, c.pointed}, site);
         EXPECT_EQ(decision.verdict, c.verdict);
         EXPECT_EQ(decision.handOffAddress.toStdString(), c.handedOff);
-        EXPECT_EQ(decision.consumesUserAction, c.spendsAction);
+        EXPECT_EQ(decision.consumesUserAction, c.spendsLink);
     }
+}
+
+// One action, one address: the link the user activated binds the
+// navigation, new window or download that follows to its exact address,
+// once, and for a short while.
+TEST(ActivatedLink, BindsOneActionToTheLinksAddressOnce)
+{
+    using web::ActivatedLink;
+    const QUrl link(QStringLiteral("https://www.example.org/page?a=1#part"));
+    const QUrl elsewhere(QStringLiteral("https://evil.example.net/"));
+    const qint64 t = 1'000'000;
+
+    ActivatedLink none;
+    EXPECT_FALSE(none.pointsAt(link, t));
+    EXPECT_TRUE(none.takeForWindow(t).isEmpty());
+    EXPECT_FALSE(none.takeForDownload(link, t));
+
+    // Only the exact address, and only while fresh.
+    ActivatedLink pointed;
+    pointed.note(link, t);
+    EXPECT_TRUE(pointed.pointsAt(link, t + ActivatedLink::freshForMs - 1));
+    EXPECT_FALSE(pointed.pointsAt(elsewhere, t));
+    EXPECT_FALSE(pointed.pointsAt(QUrl(QStringLiteral("https://www.example.org/page?a=1")), t));
+    EXPECT_FALSE(pointed.pointsAt(link, t + ActivatedLink::freshForMs));
+    EXPECT_FALSE(pointed.pointsAt(link, t - 1));  // a clock that went back
+
+    // Spent by its navigation: no second navigation, no window; a download
+    // of that address may still come of it, once.
+    ActivatedLink navigated;
+    navigated.note(link, t);
+    navigated.spendOnNavigation();
+    EXPECT_FALSE(navigated.pointsAt(link, t + 1));
+    EXPECT_TRUE(navigated.takeForWindow(t + 1).isEmpty());
+    navigated.note(link, t);
+    navigated.spendOnNavigation();
+    EXPECT_FALSE(navigated.takeForDownload(elsewhere, t + 10));
+    EXPECT_TRUE(navigated.takeForDownload(link, t + ActivatedLink::freshForMs + 10));
+    EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::freshForMs + 20));
+    navigated.note(link, t);
+    navigated.spendOnNavigation();
+    EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::downloadWithinMs));
+
+    // A download straight from the link (no navigation), once.
+    ActivatedLink downloaded;
+    downloaded.note(link, t);
+    EXPECT_TRUE(downloaded.takeForDownload(link, t + 5));
+    EXPECT_FALSE(downloaded.takeForDownload(link, t + 6));
+    EXPECT_FALSE(downloaded.pointsAt(link, t + 6));
+
+    // A new window takes the pending address, once; what loads in it is
+    // compared with that address.
+    ActivatedLink window;
+    window.note(link, t);
+    EXPECT_EQ(window.takeForWindow(t + 5), link);
+    EXPECT_TRUE(window.takeForWindow(t + 6).isEmpty());
+    EXPECT_FALSE(window.pointsAt(link, t + 6));
+    window.note(link, t);
+    EXPECT_TRUE(window.takeForWindow(t + ActivatedLink::freshForMs).isEmpty());
+
+    // A later action replaces the earlier one; an invalid address is none.
+    ActivatedLink replaced;
+    replaced.note(link, t);
+    replaced.note(elsewhere, t + 10);
+    EXPECT_FALSE(replaced.pointsAt(link, t + 11));
+    EXPECT_TRUE(replaced.pointsAt(elsewhere, t + 11));
+    replaced.note(QUrl(), t + 20);
+    EXPECT_FALSE(replaced.pointsAt(elsewhere, t + 21));
+}
+
+// Cookies: kept and given only when both the page they are for and their
+// own origin are the site's.
+TEST(WebProfile, AllowsOnlyTheSitesOwnCookies)
+{
+    const SiteOrigins site = SiteOrigins::fromAddresses(QStringLiteral("http://127.0.0.1:47653"));
+    struct Case {
+        const char *firstParty;
+        const char *origin;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:47653/", "http://127.0.0.1:47653/login/login.php", true},
+        {"http://127.0.0.1:47653/", "http://127.0.0.1:47654/frame.html", false},  // another port
+        {"http://127.0.0.1:47653/", "http://localhost:47653/frame.html", false},  // another host
+        {"http://127.0.0.1:47653/", "https://127.0.0.1:47653/", false},          // another scheme
+        {"http://127.0.0.1:47653/", "", false},
+        {"http://127.0.0.1:47654/", "http://127.0.0.1:47653/", false},  // inside another site's page
+        {"", "http://127.0.0.1:47653/", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(web::allowsCookie(QUrl(QString::fromUtf8(c.firstParty)), QUrl(QString::fromUtf8(c.origin)), site),
+                  c.allowed)
+            << c.firstParty << " " << c.origin;
+}
+
+// The top page's requests: the program's own and a site page's go out; a
+// frame of another origin (another port, host or an opaque origin) starts
+// none.
+TEST(TopPageGuard, LetsOnlyTheProgramAndSitePagesStartTopPages)
+{
+    const SiteOrigins site = SiteOrigins::fromAddresses(QStringLiteral("http://127.0.0.1:47653"));
+    EXPECT_TRUE(web::TopPageGuard::mayStartTopPage(QUrl(), site));
+    EXPECT_TRUE(web::TopPageGuard::mayStartTopPage(QUrl(QStringLiteral("http://127.0.0.1:47653")), site));
+    EXPECT_FALSE(web::TopPageGuard::mayStartTopPage(QUrl(QStringLiteral("http://127.0.0.1:47654")), site));
+    EXPECT_FALSE(web::TopPageGuard::mayStartTopPage(QUrl(QStringLiteral("http://localhost:47653")), site));
+    EXPECT_FALSE(web::TopPageGuard::mayStartTopPage(QUrl(QStringLiteral("null")), site));
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QUrl>
+#include <QtGlobal>
+
+namespace web {
+
+// The link the user activated in a page, by a real click or by Enter on the
+// focused link, bound to the one thing that action may lead to: the
+// navigation to exactly that address (in the view or in a new window), and
+// a download of that address, once. Anything else a page does after the
+// user's action (a script's location change or window.open, a form, a
+// frame) finds no link to take and is refused.
+//
+// Times are milliseconds of a monotonic clock, passed in.
+class ActivatedLink {
+public:
+    // A link stays pending this long after the user's action.
+    static constexpr qint64 freshForMs = 2000;
+    // A navigation the link led to may still turn into a download this long
+    // after the action (the server answers the request first).
+    static constexpr qint64 downloadWithinMs = 60000;
+
+    // The user activated a link to ADDRESS at NOW; it replaces any earlier one.
+    void note(const QUrl &address, qint64 now);
+
+    // Whether a navigation to URL at NOW is the one the user pointed at.
+    bool pointsAt(const QUrl &url, qint64 now) const;
+    // The navigation to URL goes ahead as the user's: the link is spent,
+    // and only a download of that same address may still claim it.
+    void spendOnNavigation();
+    // A new window was opened by the user's action: hands over the pending
+    // address (empty when none is pending) and spends the link.
+    QUrl takeForWindow(qint64 now);
+    // Whether a download of URL at NOW comes from the user's action: the
+    // pending link, or the navigation it led to. Spends the link.
+    bool takeForDownload(const QUrl &url, qint64 now);
+
+    static qint64 monotonicNow();
+
+private:
+    enum class State { None, Pending, Navigating };
+    bool isFresh(qint64 now) const;
+
+    State state_ = State::None;
+    QUrl address_;
+    qint64 notedAt_ = 0;
+};
+
+} // namespace web

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QWebEngineScript>
+
+class QWebEnginePage;
+
+namespace web {
+
+// Hears which link the user activated in a page's main frame. A script in a
+// script world of the program's own, which the page's scripts cannot reach,
+// watches the page's trusted input events (a click or middle click, Enter
+// on the focused link), finds the activated link (`a[href]`, `area[href]`)
+// and reports its absolute address over a web channel that exists in that
+// world only. Synthetic events, keys typed into fields and anything inside
+// frames are not reported.
+class LinkActivationListener : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quint32 worldId = QWebEngineScript::ApplicationWorld;
+
+    explicit LinkActivationListener(QWebEnginePage *page);
+
+    // Called by the script (the only method the channel offers it).
+    Q_INVOKABLE void report(const QString &address);
+
+signals:
+    void activated(const QUrl &address);
+};
+
+} // namespace web

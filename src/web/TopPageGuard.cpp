@@ -1,0 +1,94 @@
+#include "TopPageGuard.h"
+
+#include <QPointer>
+#include <functional>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace web {
+namespace {
+
+// Blocks the top page's requests that a frame of another origin started.
+class TopRequestFilter : public QWebEngineUrlRequestInterceptor {
+public:
+    TopRequestFilter(const SiteOrigins &siteOrigins, std::function<void()> blocked, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent), siteOrigins_(siteOrigins), blocked_(std::move(blocked))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+            TopPageGuard::mayStartTopPage(info.initiator(), siteOrigins_))
+            return;
+        info.block(true);
+        blocked_();
+    }
+
+private:
+    SiteOrigins siteOrigins_;
+    std::function<void()> blocked_;
+};
+
+} // namespace
+
+TopPageGuard::TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins)
+    : QObject(page), page_(page), siteOrigins_(siteOrigins)
+{
+    QPointer<TopPageGuard> guard(this);
+    page->setUrlRequestInterceptor(new TopRequestFilter(
+        siteOrigins,
+        [guard] {
+            // The engine may ask from another thread.
+            QMetaObject::invokeMethod(guard, [guard] {
+                if (guard)
+                    guard->returnAfterBlock_ = true;
+            });
+        },
+        this));
+    connect(page, &QWebEnginePage::urlChanged, this, &TopPageGuard::urlChanged);
+    connect(page, &QWebEnginePage::loadFinished, this, &TopPageGuard::loadFinished);
+}
+
+bool TopPageGuard::mayStartTopPage(const QUrl &initiator, const SiteOrigins &siteOrigins)
+{
+    return initiator.isEmpty() || siteOrigins.contains(initiator);
+}
+
+void TopPageGuard::urlChanged(const QUrl &url)
+{
+    if (url.isEmpty())
+        return;
+    if (!siteOrigins_.contains(url)) {
+        // Not from inside the engine's report of the commit.
+        QMetaObject::invokeMethod(this, &TopPageGuard::returnToSitePage, Qt::QueuedConnection);
+        return;
+    }
+    // A blocked request's error document shows under the address it asked
+    // for: the page to return to is still the one before it.
+    if (!returnAfterBlock_)
+        lastSitePage_ = url;
+}
+
+void TopPageGuard::loadFinished(bool ok)
+{
+    if (!returnAfterBlock_)
+        return;
+    returnAfterBlock_ = false;
+    if (!ok)
+        QMetaObject::invokeMethod(this, &TopPageGuard::returnToSitePage, Qt::QueuedConnection);
+}
+
+void TopPageGuard::returnToSitePage()
+{
+    if (!lastSitePage_.isValid())
+        return;
+    QWebEngineHistory *history = page_->history();
+    if (history->canGoBack() && history->backItem().url() == lastSitePage_)
+        history->back();
+    else
+        page_->load(lastSitePage_);
+}
+
+} // namespace web

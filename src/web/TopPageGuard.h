@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SiteOrigins.h"
+
+#include <QObject>
+#include <QUrl>
+
+class QWebEnginePage;
+
+namespace web {
+
+// Keeps a view's top page on a page of the site's origins.
+// - Some documents the engine commits without asking the page's navigation
+//   policy (a script taking the top to about:blank, an about:srcdoc or
+//   other non-site document); when one shows at the top, the view returns
+//   to the last site page it showed.
+// - A frame of another origin cannot take the top page anywhere, not even
+//   to a site page: the top page's requests that such a frame started are
+//   blocked before they are sent, and the view returns to where it was.
+class TopPageGuard : public QObject {
+    Q_OBJECT
+public:
+    TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins);
+
+    // Whether a request for the top page that INITIATOR started may be sent:
+    // one the program started (no initiator) or a site page's.
+    static bool mayStartTopPage(const QUrl &initiator, const SiteOrigins &siteOrigins);
+
+private:
+    void urlChanged(const QUrl &url);
+    void loadFinished(bool ok);
+    void returnToSitePage();
+
+    QWebEnginePage *page_;
+    SiteOrigins siteOrigins_;
+    QUrl lastSitePage_;
+    bool returnAfterBlock_ = false;
+};
+
+} // namespace web
