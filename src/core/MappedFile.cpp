@@ -32,12 +32,16 @@ Error mapError(const QString &path, int error)
 
 MappedFile::MappedFile(const QString &path)
 {
-    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    // O_NONBLOCK: a FIFO opens without waiting for a writer, to be refused
+    // below with every other file that is not a regular one.
+    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
         throw mapError(path, errno);
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
         throw mapError(path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw Error(QStringLiteral("Cannot read %1: it is not a regular file").arg(path));
     size_ = static_cast<std::size_t>(info.st_size);
     if (size_ == 0)
         return;

@@ -10,7 +10,8 @@ namespace core {
 class MappedFile {
 public:
     MappedFile() = default;
-    // Throws core::Error when the file cannot be opened or mapped.
+    // Throws core::Error when the file cannot be opened or mapped, or is not
+    // a regular file (a FIFO, a device, a folder).
     explicit MappedFile(const QString &path);
     ~MappedFile();
     MappedFile(MappedFile &&other) noexcept;

@@ -18,8 +18,10 @@ QString BrandOptions::usage()
         "\n"
         "With --deb, makes the same copy of the zentravo executable inside a Debian\n"
         "package: everything else in the package stays as it was, and the package's\n"
-        "version gains the e-mail address's local part (1.0.0+anna.sample), so apt\n"
-        "tells the copies apart. dpkg-deb unpacks and builds it.\n"
+        "version gains the e-mail address's local part (1.0.0+anna.sample; a branded\n"
+        "package's suffix is replaced), so apt tells the copies apart. dpkg-deb\n"
+        "unpacks and builds it; a package whose control files or executable are\n"
+        "links, or not regular files, is refused.\n"
         "\n"
         "  --deb PACKAGE.deb  the zentravo package to copy (instead of EXECUTABLE)\n"
         "  --photo FILE       the distributor's photograph: a baseline or progressive JPEG\n"
@@ -43,7 +45,9 @@ QString BrandOptions::usage()
         "The resources live in the executable's own ELF section .zentravo_bundle, which\n"
         "`strip` keeps: an executable may be stripped before or after branding.\n"
         "\n"
-        "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options.\n");
+        "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options;\n"
+        "128 and the signal's number when ended by SIGINT, SIGTERM or SIGHUP, after\n"
+        "removing what it had written.\n");
 }
 
 BrandOptions BrandOptions::parse(const QStringList &arguments)

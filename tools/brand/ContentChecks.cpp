@@ -5,6 +5,7 @@
 #include "TextFacts.h"
 #include "core/ContentNames.h"
 #include "core/JpegDecoder.h"
+#include "core/TextFromResource.h"
 
 #include <cstring>
 #include <jerror.h>
@@ -62,6 +63,18 @@ std::optional<QString> textProblem(std::span<const std::byte> bytes, const TextF
         return QStringLiteral("it holds a NUL byte at offset %1, so it is not a text file").arg(t.nulAt);
     if (t.badUtf8At >= 0)
         return QStringLiteral("it is not UTF-8 text (the byte at offset %1 is not UTF-8)").arg(t.badUtf8At);
+    return std::nullopt;
+}
+
+// The program's own rule, on the text as its text box would hold it.
+std::optional<QString> capacityProblem(std::span<const std::byte> bytes)
+{
+    const QString text = core::textFromResource(bytes);
+    if (core::exceedsTextCapacity(text))
+        return QStringLiteral("it makes a text of %1 characters (its line ends counted as CR LF), and the program's "
+                              "text box takes at most %2 (the program would say \"Text exceeds memo capacity\")")
+            .arg(text.size())
+            .arg(core::kTextCapacity);
     return std::nullopt;
 }
 
@@ -126,6 +139,8 @@ std::optional<QString> emailProblem(std::span<const std::byte> bytes, QString *a
 {
     const TextFacts t = TextFacts::of(bytes);
     if (auto problem = textProblem(bytes, t))
+        return problem;
+    if (auto problem = capacityProblem(bytes))
         return problem;
     const int extraBreaks = t.lineBreaks - (t.endsWithLineBreak ? 1 : 0);
     if (extraBreaks > 0)
@@ -201,6 +216,8 @@ void checkLetter(const QString &path, std::span<const std::byte> bytes)
 {
     if (const auto problem = textProblem(bytes, TextFacts::of(bytes)))
         fail("letter", path, *problem, "save the letter as plain text in UTF-8");
+    if (const auto problem = capacityProblem(bytes))
+        fail("letter", path, *problem, "shorten the letter");
 }
 
 void checkEmail(const QString &path, std::span<const std::byte> bytes)
@@ -240,6 +257,8 @@ QString describeContent(const std::string &type, const std::string &name, std::s
     if (type == "TEXT") {
         const TextFacts t = TextFacts::of(bytes);
         if (const auto problem = textProblem(bytes, t))
+            return unusable(*problem);
+        if (const auto problem = capacityProblem(bytes))
             return unusable(*problem);
         return describeText(t);
     }

@@ -10,31 +10,79 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+BrandFailure readFailure(const QString &path, const QString &what, const QString &option, const QString &why)
+{
+    return BrandFailure(
+        QStringLiteral("cannot read the %1 %2: %3; check the file given with %4").arg(what, path, why, option));
+}
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+} // namespace
+
+QString fileKind(unsigned mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return {};
+    case S_IFDIR:
+        return QStringLiteral("a folder");
+    case S_IFIFO:
+        return QStringLiteral("a FIFO");
+    case S_IFSOCK:
+        return QStringLiteral("a socket");
+    case S_IFCHR:
+    case S_IFBLK:
+        return QStringLiteral("a device");
+    case S_IFLNK:
+        return QStringLiteral("a symbolic link");
+    }
+    return QStringLiteral("not a file");
+}
+
 InputFile::InputFile(const QString &path, const QString &what, const QString &option)
 {
-    const auto failure = [&](const QString &why) {
-        return BrandFailure(QStringLiteral("cannot read the %1 %2: %3; check the file given with %4")
-                                .arg(what, path, why, option));
-    };
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw failure(QString::fromLocal8Bit(std::strerror(errno)));
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a device may act on it.
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = errno;
+    if (::stat(name.constData(), &info) != 0)
+        throw readFailure(path, what, option, errnoText(errno));
+    if (!S_ISREG(info.st_mode))
+        throw readFailure(path, what, option, QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
+    // O_NONBLOCK: should the name have become a FIFO since, the open does
+    // not wait for a writer; fstat then refuses it.
+    fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0)
+        throw readFailure(path, what, option, errnoText(errno));
+    map(path, what, option);
+}
+
+InputFile::InputFile(int descriptor, const QString &path, const QString &what, const QString &option)
+    : fd_(descriptor)
+{
+    map(path, what, option);
+}
+
+void InputFile::map(const QString &path, const QString &what, const QString &option)
+{
+    const auto fail = [&](const QString &why) {
         ::close(fd_);
-        throw failure(S_ISREG(info.st_mode) ? QString::fromLocal8Bit(std::strerror(error))
-                                            : QStringLiteral("it is not a regular file"));
-    }
+        fd_ = -1;
+        return readFailure(path, what, option, why);
+    };
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        throw fail(errnoText(errno));
+    if (!S_ISREG(info.st_mode))
+        throw fail(QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
     size_ = static_cast<std::size_t>(info.st_size);
     if (size_ == 0)
         return;
     void *mapping = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (mapping == MAP_FAILED) {
-        const int error = errno;
-        ::close(fd_);
-        throw failure(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    if (mapping == MAP_FAILED)
+        throw fail(errnoText(errno));
     data_ = static_cast<const std::byte *>(mapping);
 }
 

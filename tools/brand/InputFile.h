@@ -9,8 +9,13 @@
 // Closed and unmapped when the object goes.
 class InputFile {
 public:
-    // Throws BrandFailure naming `what` and the option that gave the path.
+    // Opens `path` (a link given by the user is followed to its file). A
+    // folder, FIFO, device or socket is refused before it is read, and opened
+    // without waiting for a writer. Throws BrandFailure naming `what` and the
+    // option that gave the path.
     InputFile(const QString &path, const QString &what, const QString &option);
+    // Takes over `descriptor`, already open for reading; refused as above.
+    InputFile(int descriptor, const QString &path, const QString &what, const QString &option);
     ~InputFile();
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
@@ -19,10 +24,16 @@ public:
     int descriptor() const { return fd_; }
 
 private:
+    void map(const QString &path, const QString &what, const QString &option);
+
     int fd_ = -1;
     const std::byte *data_ = nullptr;
     std::size_t size_ = 0;
 };
+
+// What kind of file `mode` is, for a message: "a folder", "a FIFO", ...;
+// empty for a regular file.
+QString fileKind(unsigned mode);
 
 // Writes `bytes`, which lie at `offset` in the file open as `from`, to the
 // end of `to`: copied in the kernel where the file systems allow it, else
