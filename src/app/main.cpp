@@ -1,6 +1,7 @@
 #include "BuiltInSettings.h"
 #include "Program.h"
 #include "core/FreedMemory.h"
+#include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
 #include "web/WebProfile.h"
 #include "widgets/MessageBox.h"
@@ -22,13 +23,15 @@ char engineSwitch[] = "--process-per-site";
 int main(int, char **argv)
 {
     core::returnLargeBlocksWhenFreed();
+    // Before anything can ask for a session bus.
+    const bool sessionBus = desktop::keepSessionBusFromStarting();
     static char *arguments[] = {argv[0], engineArgs, engineSwitch, nullptr};
     static int count = 3;
     app::Program program(count, arguments);
 
     // One running program per copy and user, settled before anything is
     // asked, written or requested.
-    desktop::SingleInstance instance(program.title(), web::webProfileFolder());
+    desktop::SingleInstance instance(program.title(), web::webProfileFolder(), sessionBus);
     switch (instance.claim()) {
     case desktop::SingleInstance::Claim::HandedOver:
         return 0;
