@@ -3,6 +3,7 @@
 #include "MinimalElf.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
+#include "core/Bytes.h"
 #include "core/ResourceBundle.h"
 #include "core/TextFromResource.h"
 
@@ -19,6 +20,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
+
+using core::bytesOf;
 
 using testsupport::readFile;
 using testsupport::testData;
@@ -57,10 +60,6 @@ Outcome brandTool(const QStringList &arguments, const QString &workingDirectory 
     return run(kTool, arguments, workingDirectory);
 }
 
-std::span<const std::byte> bytesOf(const QByteArray &a)
-{
-    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
-}
 
 QByteArray entryData(const core::ResourceBundle::Parsed &parsed, const char *type, const char *name)
 {

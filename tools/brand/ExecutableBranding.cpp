@@ -7,6 +7,7 @@
 #include "OutputFile.h"
 #include "OutputPath.h"
 #include "TerminalText.h"
+#include "core/Bytes.h"
 #include "core/ContentNames.h"
 #include "core/MappedFile.h"
 #include "core/ResourceBundle.h"
@@ -19,6 +20,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using core::bytesOf;
 
 using core::ResourceBundle::Entry;
 
@@ -49,10 +52,6 @@ QString noBundle(const QString &path, const core::ResourceBundle::Parsed &parsed
         .arg(path);
 }
 
-std::span<const std::byte> bytesOf(const QByteArray &a)
-{
-    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "TerminalText.h"
 #include "Interruption.h"
 #include "UnpackedPackage.h"
+#include "core/Bytes.h"
 #include "core/ContentNames.h"
 
 #include <QCryptographicHash>
@@ -22,6 +23,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using core::bytesOf;
 
 namespace {
 
@@ -136,10 +139,6 @@ QString versionSuffix(const QByteArray &emailFile)
     return QLatin1Char('+') + local.left(64);
 }
 
-std::span<const std::byte> bytesOf(const QByteArray &a)
-{
-    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
-}
 
 } // namespace
 
