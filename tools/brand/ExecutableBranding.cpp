@@ -141,10 +141,10 @@ void requireBundle(const core::ResourceBundle::Parsed &parsed, const QString &pa
         throw BrandFailure(noBundle(path, parsed));
 }
 
-void writeBrandedExecutable(const ContentInputs &content, const InputFile &executable,
+void writeBrandedExecutable(const ContentInputs &content, const core::MappedFile &executable,
                             const core::ResourceBundle::Parsed &parsed, const QString &path, bool init, int fd)
 {
-    const InputFile &photo = content.photo, &letter = content.letter, &email = content.email,
+    const core::MappedFile &photo = content.photo, &letter = content.letter, &email = content.email,
                     &recording = content.recording;
     requireBundle(parsed, path, init);
     const auto &section = *parsed.section;
@@ -213,7 +213,7 @@ int brandExecutable(const BrandOptions &o)
     checkOutputPath(o.input, o.output, QStringLiteral("executable"));
 
     const ContentInputs content(o);
-    const InputFile executable(o.input, QStringLiteral("executable"), QStringLiteral("EXECUTABLE"));
+    const auto executable = mapInput(o.input, QStringLiteral("executable"), QStringLiteral("EXECUTABLE"));
     const auto parsed = parseExecutable(executable.bytes(), o.input);
     requireBundle(parsed, o.input, o.init);
 

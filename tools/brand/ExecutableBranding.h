@@ -1,13 +1,13 @@
 #pragma once
 
 #include "BrandOptions.h"
+#include "core/MappedFile.h"
 #include "core/ResourceBundle.h"
 
 #include <cstddef>
 #include <span>
 
 struct ContentInputs;
-class InputFile;
 
 // What zentravo-brand does with an executable of the program; each returns
 // the exit code and throws BrandFailure with the message for the user.
@@ -35,5 +35,5 @@ struct WriteError {
 // content files replaced to `out`, an empty file open for writing. Throws
 // BrandFailure naming `path` when the executable cannot be branded (see
 // requireBundle), WriteError when a write fails.
-void writeBrandedExecutable(const ContentInputs &content, const InputFile &executable,
+void writeBrandedExecutable(const ContentInputs &content, const core::MappedFile &executable,
                             const core::ResourceBundle::Parsed &parsed, const QString &path, bool init, int out);

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,56 +41,33 @@ QString fileKind(unsigned mode)
     return QStringLiteral("not a file");
 }
 
-InputFile::InputFile(const QString &path, const QString &what, const QString &option)
+core::MappedFile mapInput(const QString &path, const QString &what, const QString &option)
 {
-    const QByteArray name = QFile::encodeName(path);
     // Looked at before it is opened: opening a device may act on it.
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         throw readFailure(path, what, option, errnoText(errno));
     if (!S_ISREG(info.st_mode))
         throw readFailure(path, what, option, QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
-    // O_NONBLOCK: should the name have become a FIFO since, the open does
-    // not wait for a writer; fstat then refuses it.
-    fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0)
-        throw readFailure(path, what, option, errnoText(errno));
-    map(path, what, option);
+    try {
+        return core::MappedFile(path);
+    } catch (const core::FileReadError &e) {
+        throw readFailure(path, what, option, e.reason());
+    }
 }
 
-InputFile::InputFile(int descriptor, const QString &path, const QString &what, const QString &option)
-    : fd_(descriptor)
+core::MappedFile mapInput(int descriptor, const QString &path, const QString &what, const QString &option)
 {
-    map(path, what, option);
-}
-
-void InputFile::map(const QString &path, const QString &what, const QString &option)
-{
-    const auto fail = [&](const QString &why) {
-        ::close(fd_);
-        fd_ = -1;
-        return readFailure(path, what, option, why);
-    };
     struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        throw fail(errnoText(errno));
-    if (!S_ISREG(info.st_mode))
-        throw fail(QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
-    size_ = static_cast<std::size_t>(info.st_size);
-    if (size_ == 0)
-        return;
-    void *mapping = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (mapping == MAP_FAILED)
-        throw fail(errnoText(errno));
-    data_ = static_cast<const std::byte *>(mapping);
-}
-
-InputFile::~InputFile()
-{
-    if (data_)
-        ::munmap(const_cast<std::byte *>(data_), size_);
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (::fstat(descriptor, &info) == 0 && !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        throw readFailure(path, what, option, QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
+    }
+    try {
+        return core::MappedFile(descriptor, path);
+    } catch (const core::FileReadError &e) {
+        throw readFailure(path, what, option, e.reason());
+    }
 }
 
 bool appendBytes(int to, std::span<const std::byte> bytes)

@@ -32,7 +32,7 @@ const QString kExecutable = QStringLiteral("usr/bin/zentravo");
 
 // The compression of the package's data member ("data.tar.xz" gives xz), read
 // from the ar archive's member headers. Throws when the file is no package.
-QString dataCompression(const InputFile &package, const QString &path)
+QString dataCompression(const core::MappedFile &package, const QString &path)
 {
     const auto bytes = package.bytes();
     const auto notAPackage = [&] {
@@ -161,7 +161,7 @@ int brandPackage(const BrandOptions &o)
     const ContentInputs content(o);
     QString compression;
     {
-        const InputFile package(o.input, QStringLiteral("package"), QStringLiteral("--deb"));
+        const auto package = mapInput(o.input, QStringLiteral("package"), QStringLiteral("--deb"));
         compression = dataCompression(package, o.input);
     }
 
@@ -191,7 +191,7 @@ int brandPackage(const BrandOptions &o)
                                .arg(o.input, kExecutable));
     // Messages name the member in the package; the user knows the package.
     const QString shownExecutable = o.input + QStringLiteral(":/") + kExecutable;
-    const InputFile executable(*executableFd, shownExecutable, QStringLiteral("executable"), QStringLiteral("--deb"));
+    const auto executable = mapInput(*executableFd, shownExecutable, QStringLiteral("executable"), QStringLiteral("--deb"));
     const auto parsed = parseExecutable(executable.bytes(), shownExecutable);
     requireBundle(parsed, shownExecutable, false);
     QByteArray previousEmail;
