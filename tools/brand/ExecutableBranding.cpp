@@ -8,6 +8,7 @@
 #include "OutputPath.h"
 #include "TerminalText.h"
 #include "core/Bytes.h"
+#include "core/FileReplacement.h"
 #include "core/ContentNames.h"
 #include "core/MappedFile.h"
 #include "core/ResourceBundle.h"
@@ -197,14 +198,14 @@ void writeBrandedExecutable(const ContentInputs &content, const core::MappedFile
 
     const std::size_t afterHeader = section.headerOffset + core::Elf::kSectionHeaderSize;
     if (!appendRange(fd, executable.descriptor(), 0, file.first(section.headerOffset)) ||
-        !appendBytes(fd, header) ||
+        !core::writeAll(fd, header) ||
         !appendRange(fd, executable.descriptor(), afterHeader, file.subspan(afterHeader, keep - afterHeader)) ||
-        !appendBytes(fd, bytesOf(QByteArray(qsizetype(padding), '\0'))))
+        !core::writeAll(fd, bytesOf(QByteArray(qsizetype(padding), '\0'))))
         throw WriteError(errno);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (!appendRange(fd, sources[i].descriptor, sources[i].offset, entries[i].data))
             throw WriteError(errno);
-    if (!appendBytes(fd, bytesOf(tail)))
+    if (!core::writeAll(fd, bytesOf(tail)))
         throw WriteError(errno);
 }
 

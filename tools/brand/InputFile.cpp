@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include "BrandOptions.h"
+#include "core/FileReplacement.h"
 
 #include <QFile>
 #include <cerrno>
@@ -70,22 +71,6 @@ core::MappedFile mapInput(int descriptor, const QString &path, const QString &wh
     }
 }
 
-bool appendBytes(int to, std::span<const std::byte> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(to, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte> bytes)
 {
     auto in = static_cast<off_t>(offset);
@@ -94,7 +79,7 @@ bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)  // not between these file systems (or the file shrank): write the rest from the mapping
-            return appendBytes(to, bytes);
+            return core::writeAll(to, bytes);
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
     return true;

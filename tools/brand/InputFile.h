@@ -25,5 +25,3 @@ QString fileKind(unsigned mode);
 // end of `to`: copied in the kernel where the file systems allow it, else
 // written from the mapping. False with errno set when it fails.
 bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte> bytes);
-// Writes all of `bytes` to `to`. False with errno set when it fails.
-bool appendBytes(int to, std::span<const std::byte> bytes);

@@ -10,6 +10,7 @@
 #include "Interruption.h"
 #include "UnpackedPackage.h"
 #include "core/Bytes.h"
+#include "core/FileReplacement.h"
 #include "core/ContentNames.h"
 
 #include <QCryptographicHash>
@@ -238,10 +239,10 @@ int brandPackage(const BrandOptions &o)
     const QByteArray email(reinterpret_cast<const char *>(content.email.bytes().data()),
                            qsizetype(content.email.bytes().size()));
     const QByteArray newControlBytes = newControl(*control, o.input, email, previousEmail, sizeBefore, sizeAfter);
-    unpacked.replace(controlMember, 0644, [&](int fd) { return appendBytes(fd, bytesOf(newControlBytes)); });
+    unpacked.replace(controlMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newControlBytes)); });
     if (const auto md5sums = unpacked.read(md5sumsMember)) {
         const QByteArray newSums = newMd5sums(*md5sums, executableMd5);
-        unpacked.replace(md5sumsMember, 0644, [&](int fd) { return appendBytes(fd, bytesOf(newSums)); });
+        unpacked.replace(md5sumsMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newSums)); });
     }
 
     // dpkg-deb writes the package into the output's temporary file in

@@ -3,9 +3,9 @@
 #include "BrandOptions.h"
 #include "InputFile.h"
 #include "TerminalText.h"
+#include "core/FileReplacement.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -159,29 +159,8 @@ void UnpackedPackage::replace(const QString &member, unsigned mode, const std::f
     };
     if (folder.fd < 0)
         throw failure(errno);
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = "." + name + ".new" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::openat(folder.fd, temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
+    core::FileReplacement replacement;
+    if (!replacement.create(folder.fd, name, 0600) || !write(replacement.descriptor()) ||
+        ::fchmod(replacement.descriptor(), static_cast<mode_t>(mode & 0777)) != 0 || !replacement.commit(false))
         throw failure(errno);
-    bool written = write(fd) && ::fchmod(fd, static_cast<mode_t>(mode & 0777)) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    // renameat replaces the name, a link included; it never writes through it.
-    if (written && ::renameat(folder.fd, temporary.constData(), folder.fd, name.constData()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlinkat(folder.fd, temporary.constData(), 0);
-        throw failure(error);
-    }
 }
