@@ -256,6 +256,31 @@ TEST_F(BrandTool, HelpExplainsEveryOptionAndBadOptionsExitWith2)
     }
 }
 
+// The first wrong argument is named; a --help before it shows the usage.
+TEST_F(BrandTool, OptionsAreReadInOrder)
+{
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char *phrase;
+    } cases[] = {
+        {{"--help", "--bogus"}, 0, "Usage:"},
+        {{"--bogus", "--help"}, 2, "unknown option --bogus"},
+        {{"--list", "-xq", "x"}, 2, "unknown option -xq"},
+        {{"--list", "x", "--photo"}, 2, "--photo needs a value"},
+        {{"--photo", "--list", "x"}, 2, "making a copy needs"},  // --list is the photograph's path
+        {{"--list", "a", "b"}, 2, "more than one EXECUTABLE given: a and b"},
+        {{"--deb", "p.deb", "--list"}, 2, "--list, --extract and --init take an executable"},
+        {{}, 0, "Usage:"},
+    };
+    for (const auto &c : cases) {
+        const Outcome r = brandTool(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(c.arguments.join(' ')) << qPrintable(r.err);
+        EXPECT_TRUE((r.out + r.err).contains(QLatin1String(c.phrase))) << qPrintable(c.arguments.join(' '))
+                                                                        << qPrintable(r.out + r.err);
+    }
+}
+
 // One way to make a failing run: changes to the folder, the arguments to use
 // and, when set, a command to run instead of the tool alone.
 struct BadCase {
