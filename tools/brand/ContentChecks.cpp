@@ -1,12 +1,12 @@
 #include "ContentChecks.h"
 
-#include "JpegProbe.h"
 #include "MpegAudio.h"
 #include "TextFacts.h"
 #include "core/ContentNames.h"
 #include "core/JpegDecoder.h"
 #include "core/TextFromResource.h"
 
+#include <QRegularExpression>
 #include <cstring>
 #include <jerror.h>
 #include <jpeglib.h>
@@ -23,6 +23,19 @@ struct PhotoFacts {
     bool progressive = false, grayscale = false;
 };
 
+// libjpeg's text for a message code, its arguments left out; empty for a
+// code it does not know.
+QString jpegMessageText(int code)
+{
+    jpeg_error_mgr manager{};
+    jpeg_std_error(&manager);
+    if (code < 0 || code > manager.last_jpeg_message || !manager.jpeg_message_table[code])
+        return {};
+    QString text = QString::fromLatin1(manager.jpeg_message_table[code]);
+    static const QRegularExpression argument(QStringLiteral("\\s*%[-0-9.]*l?[a-zA-Z]"));
+    return text.remove(argument).trimmed();
+}
+
 std::optional<QString> photoProblem(std::span<const std::byte> bytes, PhotoFacts *facts)
 {
     namespace jpeg = core::jpeg;
@@ -31,24 +44,24 @@ std::optional<QString> photoProblem(std::span<const std::byte> bytes, PhotoFacts
     // The program's own decoding core: what it shows is what passes here.
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     jpeg::HeaderFacts header;
-    int code = jpeg::readHeader(data, bytes.size(), &header);
+    jpeg::DecodeNotes notes;
+    int code = jpeg::readHeader(data, bytes.size(), &header, &notes);
     if (code == 0) {
         const int components = header.grayscale ? 1 : 3;
         std::vector<unsigned char> pixels(std::size_t(header.width) * std::size_t(header.height) * components);
         const jpeg::PixelBuffer out{pixels.data(), std::ptrdiff_t(header.width) * components, header.width,
                                     header.height, components};
-        code = jpeg::decode(data, bytes.size(), &out);
+        code = jpeg::decode(data, bytes.size(), &out, &notes);
     }
-    const JpegProbe probe = JpegProbe::run(bytes);
     if (code != 0) {
-        QString text = code == probe.errorCode ? probe.errorText : jpegMessageText(code);
+        QString text = notes.message[0] ? QString::fromLocal8Bit(notes.message) : jpegMessageText(code);
         if (code == JERR_IMAGE_TOO_BIG)
             text = QStringLiteral("the picture has more than %1 pixels").arg(jpeg::kMaxPixels);
         return QStringLiteral("it is not a JPEG picture that can be decoded (JPEG error #%1%2)")
             .arg(code)
             .arg(text.isEmpty() ? QString() : QStringLiteral(": ") + text);
     }
-    if (probe.cutShort)
+    if (notes.cutShort)
         return QStringLiteral("the picture data ends before the picture does (libjpeg: %1); the file is cut short")
             .arg(jpegMessageText(JWRN_JPEG_EOF));
     *facts = {header.width, header.height, header.progressive, header.grayscale};
