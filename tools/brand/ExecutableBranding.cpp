@@ -70,6 +70,10 @@ namespace {
 
 core::MappedFile mapExecutable(const QString &path)
 {
+    // Looked at before it is opened: opening a device may act on it.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw BrandFailure(core::FileReadError(path, QStringLiteral("it is not a regular file")).message());
     try {
         return core::MappedFile(path);
     } catch (const core::Error &e) {
