@@ -1,6 +1,7 @@
 #include "BuiltInSettings.h"
 #include "Program.h"
 #include "core/FreedMemory.h"
+#include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
 #include "web/WebProfile.h"
 #include "widgets/MessageBox.h"
@@ -25,13 +26,15 @@ char noFileSystemApi[] = "--disable-blink-features=FileSystemAccess,FileSystemAc
 int main(int, char **argv)
 {
     core::returnLargeBlocksWhenFreed();
+    // Before anything can ask for a session bus.
+    const bool sessionBus = desktop::keepSessionBusFromStarting();
     static char *arguments[] = {argv[0], engineArgs, engineSwitch, noFileSystemApi, nullptr};
     static int count = 4;
     app::Program program(count, arguments);
 
     // One running program per copy and user, settled before anything is
     // asked, written or requested.
-    desktop::SingleInstance instance(program.title(), web::webProfileFolder());
+    desktop::SingleInstance instance(program.title(), web::webProfileFolder(), sessionBus);
     switch (instance.claim()) {
     case desktop::SingleInstance::Claim::HandedOver:
         return 0;

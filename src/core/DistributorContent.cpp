@@ -16,7 +16,7 @@ QString textResource(const Resources &resources, const ContentResource &resource
                         .arg(QString::fromLatin1(resource.name.data(), qsizetype(resource.name.size()))),
                     "EResNotFound");
     QString text = textFromResource(*bytes);
-    if (text.size() > DistributorContent::kTextCapacity)
+    if (exceedsTextCapacity(text))
         throw Error(QStringLiteral("Text exceeds memo capacity"), "EOutOfResources");
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "JpegImage.h"
 #include "ReplacedFile.h"
+#include "TextFromResource.h"
 
 #include <QString>
 #include <optional>
@@ -16,7 +17,7 @@ class Resources;
 struct DistributorContent {
     // The most characters a text takes: a longer letter or e-mail text is
     // refused with "Text exceeds memo capacity".
-    static constexpr qsizetype kTextCapacity = 1 << 20;
+    static constexpr qsizetype kTextCapacity = core::kTextCapacity;
 
     // The process's current directory at start; the sound file lives there.
     QString startDirectory;

@@ -2,31 +2,32 @@
 
 #include "ResourceBundle.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <elf.h>
 
 namespace core::Elf {
 namespace {
 
-constexpr std::uint32_t kProgbits = 1;       // SHT_PROGBITS
-constexpr std::uint64_t kAllocated = 0x2;    // SHF_ALLOC
-constexpr std::uint16_t kExtendedIndex = 0xffff;  // SHN_XINDEX
+static_assert(sizeof(Elf64_Shdr) == kSectionHeaderSize);
 constexpr std::uint64_t kMaxSections = 1u << 16;
 
+// A structure of the file's, copied out of it (the file's bytes need not be
+// aligned for it); its fields stay in the file's byte order.
 template <class T>
-T number(std::span<const std::byte> bytes, std::size_t at)
+T read(std::span<const std::byte> bytes, std::size_t at)
 {
-    T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        value |= static_cast<T>(std::to_integer<std::uint8_t>(bytes[at + i])) << (8 * i);
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
     return value;
 }
 
+// A field as a number of this machine: the file is little-endian.
 template <class T>
-void setNumber(std::span<std::byte> bytes, std::size_t at, T value)
+T le(T field)
 {
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        bytes[at + i] = static_cast<std::byte>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xff);
+    return qFromLittleEndian(field);
 }
 
 bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t total)
@@ -38,51 +39,54 @@ bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t total)
 
 bool isElf64(std::span<const std::byte> file)
 {
-    // "\x7fELF", class 2 (64-bit), data 1 (little-endian)
-    return file.size() >= 64 && std::memcmp(file.data(), "\x7f" "ELF\x02\x01", 6) == 0;
+    if (file.size() < sizeof(Elf64_Ehdr))
+        return false;
+    const auto *ident = reinterpret_cast<const unsigned char *>(file.data());
+    return std::memcmp(ident, ELFMAG, SELFMAG) == 0 && ident[EI_CLASS] == ELFCLASS64 &&
+           ident[EI_DATA] == ELFDATA2LSB;
 }
 
 std::optional<Section> findSection(std::span<const std::byte> file, std::string_view name)
 {
     if (!isElf64(file))
         return std::nullopt;
-    const auto tableOffset = number<std::uint64_t>(file, 40);
-    const auto entrySize = number<std::uint16_t>(file, 58);
-    std::uint64_t count = number<std::uint16_t>(file, 60);
-    std::uint32_t namesIndex = number<std::uint16_t>(file, 62);
+    const auto elf = read<Elf64_Ehdr>(file, 0);
+    const std::uint64_t tableOffset = le(elf.e_shoff);
+    std::uint64_t count = le(elf.e_shnum);
+    std::uint32_t namesIndex = le(elf.e_shstrndx);
     if (tableOffset == 0)
         return std::nullopt;
-    if (entrySize != kSectionHeaderSize || !fits(tableOffset, kSectionHeaderSize, file.size()))
+    if (le(elf.e_shentsize) != kSectionHeaderSize || !fits(tableOffset, kSectionHeaderSize, file.size()))
         throw BundleError(QStringLiteral("its section headers lie outside the file"));
-    const auto header = [&](std::uint64_t i) { return file.subspan(tableOffset + i * kSectionHeaderSize, kSectionHeaderSize); };
+    const auto header = [&](std::uint64_t i) { return read<Elf64_Shdr>(file, tableOffset + i * kSectionHeaderSize); };
     // Files with many sections keep the count and the names' index in the
     // first header.
     if (count == 0)
-        count = number<std::uint64_t>(header(0), 32);
-    if (namesIndex == kExtendedIndex)
-        namesIndex = number<std::uint32_t>(header(0), 40);
+        count = le(header(0).sh_size);
+    if (namesIndex == SHN_XINDEX)
+        namesIndex = le(header(0).sh_link);
     if (count > kMaxSections || !fits(tableOffset, count * kSectionHeaderSize, file.size()) || namesIndex >= count)
         throw BundleError(QStringLiteral("its section headers lie outside the file"));
 
     const auto names = header(namesIndex);
-    const auto namesOffset = number<std::uint64_t>(names, 24), namesSize = number<std::uint64_t>(names, 32);
+    const std::uint64_t namesOffset = le(names.sh_offset), namesSize = le(names.sh_size);
     if (!fits(namesOffset, namesSize, file.size()))
         throw BundleError(QStringLiteral("its section names lie outside the file"));
     const auto nameTable = file.subspan(namesOffset, namesSize);
 
     for (std::uint64_t i = 1; i < count; ++i) {
         const auto h = header(i);
-        const auto nameAt = number<std::uint32_t>(h, 0);
+        const std::uint32_t nameAt = le(h.sh_name);
         if (nameAt >= nameTable.size() || nameTable.size() - nameAt < name.size() + 1 ||
             std::memcmp(nameTable.data() + nameAt, name.data(), name.size()) != 0 ||
             nameTable[nameAt + name.size()] != std::byte{0})
             continue;
         Section s;
-        s.offset = number<std::uint64_t>(h, 24);
-        s.size = number<std::uint64_t>(h, 32);
-        s.alignment = std::max<std::uint64_t>(number<std::uint64_t>(h, 48), 1);
+        s.offset = le(h.sh_offset);
+        s.size = le(h.sh_size);
+        s.alignment = std::max<std::uint64_t>(le(h.sh_addralign), 1);
         s.headerOffset = tableOffset + i * kSectionHeaderSize;
-        if (number<std::uint32_t>(h, 4) != kProgbits || (number<std::uint64_t>(h, 8) & kAllocated) != 0)
+        if (le(h.sh_type) != SHT_PROGBITS || (le(h.sh_flags) & SHF_ALLOC) != 0)
             throw BundleError(QStringLiteral("its section %1 is not a plain data section")
                                   .arg(QString::fromLatin1(name.data(), qsizetype(name.size()))));
         if (!fits(s.offset, s.size, file.size()))
@@ -96,11 +100,12 @@ std::optional<Section> findSection(std::span<const std::byte> file, std::string_
 std::array<std::byte, kSectionHeaderSize> movedHeader(std::span<const std::byte, kSectionHeaderSize> header,
                                                       std::uint64_t offset, std::uint64_t size)
 {
-    std::array<std::byte, kSectionHeaderSize> moved;
-    std::memcpy(moved.data(), header.data(), kSectionHeaderSize);
-    setNumber<std::uint64_t>(moved, 24, offset);
-    setNumber<std::uint64_t>(moved, 32, size);
-    return moved;
+    auto moved = read<Elf64_Shdr>(header, 0);
+    moved.sh_offset = qToLittleEndian<Elf64_Off>(offset);
+    moved.sh_size = qToLittleEndian<Elf64_Xword>(size);
+    std::array<std::byte, kSectionHeaderSize> bytes;
+    std::memcpy(bytes.data(), &moved, kSectionHeaderSize);
+    return bytes;
 }
 
 } // namespace core::Elf

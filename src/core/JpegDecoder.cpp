@@ -22,9 +22,13 @@
 namespace core::jpeg {
 namespace {
 
+static_assert(sizeof(DecodeNotes::message) >= JMSG_LENGTH_MAX);
+
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    DecodeNotes *notes;  // none: warnings and texts are dropped
+    bool finishing;      // every row is written; the rest is only read
 };
 
 // One decompression. Value-initialised by the caller, so that destroying it
@@ -36,16 +40,26 @@ struct Session {
 
 [[noreturn]] void errorExit(j_common_ptr cinfo)
 {
-    std::longjmp(reinterpret_cast<ErrorManager *>(cinfo->err)->jump, 1);
+    auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (errors->notes)
+        cinfo->err->format_message(cinfo, errors->notes->message);
+    std::longjmp(errors->jump, 1);
 }
 
-// Warnings and trace messages are dropped: a damaged picture still shows
-// what could be decoded, and libjpeg never prints.
-void emitMessage(j_common_ptr, int) {}
+// Warnings and trace messages are not shown: a damaged picture still shows
+// what could be decoded, and libjpeg never prints. Only the end of the data
+// before the end of the picture is noted (level -1 is a warning).
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (errors->notes && level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        errors->notes->cutShort = true;
+}
 void outputMessage(j_common_ptr) {}
 
-void prepare(Session *session)
+void prepare(Session *session, DecodeNotes *notes)
 {
+    session->errors.notes = notes;
     session->cinfo.err = jpeg_std_error(&session->errors.pub);
     session->errors.pub.error_exit = errorExit;
     session->errors.pub.emit_message = emitMessage;
@@ -103,8 +117,9 @@ void cmykToRgb(const JSAMPLE *cmyk, unsigned char *rgb, JDIMENSION width, bool i
 int guardedDecode(Session *session, const unsigned char *data, std::size_t size,
                   const PixelBuffer *out)
 {
+    // A failure once every row is written leaves the picture whole.
     if (setjmp(session->errors.jump) != 0)
-        return session->errors.pub.msg_code;
+        return session->errors.finishing ? 0 : session->errors.pub.msg_code;
     if (const int code = start(session, data, size))
         return code;
     j_decompress_ptr cinfo = &session->cinfo;
@@ -145,25 +160,30 @@ int guardedDecode(Session *session, const unsigned char *data, std::size_t size,
             cmykToRgb(cmykRow, line, cinfo->output_width, cinfo->saw_Adobe_marker);
     }
     // Every row is written. Whatever follows the last scan is not read, so
-    // stray bytes after the picture do not make it fail.
+    // stray bytes after the picture do not make it fail; a caller that takes
+    // notes has the rest read up to the end-of-picture marker.
+    if (session->errors.notes) {
+        session->errors.finishing = true;
+        jpeg_finish_decompress(cinfo);
+    }
     return 0;
 }
 
 } // namespace
 
-int readHeader(const unsigned char *data, std::size_t size, HeaderFacts *facts)
+int readHeader(const unsigned char *data, std::size_t size, HeaderFacts *facts, DecodeNotes *notes)
 {
     Session session{};
-    prepare(&session);
+    prepare(&session, notes);
     const int code = guardedReadHeader(&session, data, size, facts);
     jpeg_destroy_decompress(&session.cinfo);
     return code;
 }
 
-int decode(const unsigned char *data, std::size_t size, const PixelBuffer *out)
+int decode(const unsigned char *data, std::size_t size, const PixelBuffer *out, DecodeNotes *notes)
 {
     Session session{};
-    prepare(&session);
+    prepare(&session, notes);
     const int code = guardedDecode(&session, data, size, out);
     jpeg_destroy_decompress(&session.cinfo);
     return code;

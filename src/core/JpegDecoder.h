@@ -32,14 +32,23 @@ struct PixelBuffer {
     int components = 0;
 };
 
+// What decoding noticed on the way, for a caller that explains a failure
+// (the branding tool); the program passes none.
+struct DecodeNotes {
+    bool cutShort = false;  // the data ends before the picture does (libjpeg fills in the rest)
+    char message[200] = {}; // libjpeg's text of the fatal error, its arguments filled in
+};
+
 // Both return 0, or the message code of libjpeg's fatal error (jerror.h).
 // Warnings, such as a premature end of the data, are ignored: the missing
 // part of the picture is filled in. A picture of more than kMaxPixels
 // fails with JERR_IMAGE_TOO_BIG.
-int readHeader(const unsigned char *data, std::size_t size, HeaderFacts *facts);
+int readHeader(const unsigned char *data, std::size_t size, HeaderFacts *facts, DecodeNotes *notes = nullptr);
 
 // Decodes the whole picture into out, whose size must be the one
-// readHeader() gave for the same bytes (else JERR_BUFFER_SIZE).
-int decode(const unsigned char *data, std::size_t size, const PixelBuffer *out);
+// readHeader() gave for the same bytes (else JERR_BUFFER_SIZE). With
+// notes, the data is also read to its end-of-picture marker, so that a
+// stream cut short after its last row counts as cut short too.
+int decode(const unsigned char *data, std::size_t size, const PixelBuffer *out, DecodeNotes *notes = nullptr);
 
 } // namespace core::jpeg

@@ -1,7 +1,5 @@
 #include "MappedFile.h"
 
-#include "Error.h"
-
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -14,45 +12,47 @@
 namespace core {
 namespace {
 
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-Error mapError(const QString &path, int error)
-{
-    return Error(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 } // namespace
 
 MappedFile::MappedFile(const QString &path)
 {
-    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0)
-        throw mapError(path, errno);
+    // O_NONBLOCK: a FIFO opens without waiting for a writer, to be refused
+    // below with every other file that is not a regular one.
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0)
+        throw FileReadError(path, errnoText(errno));
+    map(path);
+}
+
+MappedFile::MappedFile(int descriptor, const QString &path) : fd_(descriptor) { map(path); }
+
+void MappedFile::map(const QString &path)
+{
+    const auto fail = [&](const QString &reason) {
+        release();
+        return FileReadError(path, reason);
+    };
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0)
-        throw mapError(path, errno);
-    size_ = static_cast<std::size_t>(info.st_size);
-    if (size_ == 0)
+    if (::fstat(fd_, &info) != 0)
+        throw fail(errnoText(errno));
+    if (!S_ISREG(info.st_mode))
+        throw fail(QStringLiteral("it is not a regular file"));
+    if (info.st_size == 0)
         return;
-    void *mapping = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file.fd, 0);
-    if (mapping == MAP_FAILED) {
-        size_ = 0;
-        throw mapError(path, errno);
-    }
+    void *mapping = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (mapping == MAP_FAILED)
+        throw fail(errnoText(errno));
     data_ = static_cast<const std::byte *>(mapping);
+    size_ = static_cast<std::size_t>(info.st_size);
 }
 
 MappedFile::~MappedFile() { release(); }
 
 MappedFile::MappedFile(MappedFile &&other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+    : fd_(std::exchange(other.fd_, -1)), data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0))
 {
 }
 
@@ -60,6 +60,7 @@ MappedFile &MappedFile::operator=(MappedFile &&other) noexcept
 {
     if (this != &other) {
         release();
+        fd_ = std::exchange(other.fd_, -1);
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
     }
@@ -70,6 +71,9 @@ void MappedFile::release() noexcept
 {
     if (data_)
         ::munmap(const_cast<std::byte *>(data_), size_);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     data_ = nullptr;
     size_ = 0;
 }

@@ -1,11 +1,11 @@
 #include "ReplacedFile.h"
 
 #include "core/Error.h"
+#include "FileReplacement.h"
 #include "Files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -44,30 +44,6 @@ QString refusalOf(const QString &path)
     return {};
 }
 
-// A fresh name beside the path: the folder, a ".", the file's name and a
-// random suffix.
-QString temporaryNameFor(const QString &path)
-{
-    const auto slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = path.left(slash + 1);
-    const QString name = path.mid(slash + 1);
-    return folder + QLatin1Char('.') + name + QLatin1Char('.') +
-           QString::number(QRandomGenerator::system()->generate64(), 36);
-}
-
-bool writeAll(int fd, std::span<const std::byte> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 } // namespace
 
 ReplacedFile::ReplacedFile(const QString &path, std::span<const std::byte> bytes) : path_(path)
@@ -76,29 +52,17 @@ ReplacedFile::ReplacedFile(const QString &path, std::span<const std::byte> bytes
         failCreate(path, refusal);
 
     // The name itself is never opened: a FIFO there would block, a device
-    // would take the bytes. The new file is made beside it and renamed.
-    QByteArray temporary;
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary = QFile::encodeName(temporaryNameFor(path));
-        fd_ = ::open(temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
-            failCreate(path, systemErrorText(errno));
-    }
-    const auto discard = [&] {
-        ::unlink(temporary.constData());
-        ::close(std::exchange(fd_, -1));
-    };
-    if (!writeAll(fd_, bytes)) {
-        discard();
+    // would take the bytes. The new file is made beside it and renamed;
+    // whatever came to the name meanwhile is replaced as a name, and a
+    // folder there makes the rename fail.
+    FileReplacement replacement;
+    if (!replacement.create(path, 0644))
+        failCreate(path, systemErrorText(errno));
+    if (!writeAll(replacement.descriptor(), bytes))
         throw core::Error(QStringLiteral("Stream write error"), "EWriteError");
-    }
-    // Whatever came to the name meanwhile is replaced as a name; a folder
-    // there makes the rename fail.
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
-        discard();
-        failCreate(path, systemErrorText(error));
-    }
+    if (!replacement.commit(false))
+        failCreate(path, systemErrorText(errno));
+    fd_ = replacement.release();
 }
 
 ReplacedFile::~ReplacedFile()

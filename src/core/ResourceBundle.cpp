@@ -1,5 +1,6 @@
 #include "ResourceBundle.h"
 
+#include <QtEndian>
 #include <cstring>
 #include <zlib.h>
 
@@ -33,9 +34,7 @@ public:
     T number()
     {
         need(sizeof(T));
-        T value = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            value |= static_cast<T>(std::to_integer<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
+        const T value = qFromLittleEndian<T>(bytes_.data() + pos_);
         pos_ += sizeof(T);
         return value;
     }
@@ -63,8 +62,9 @@ private:
 template <class T>
 void put(QByteArray &out, T value)
 {
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        out.append(static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xff));
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(sizeof(T)));
+    qToLittleEndian<T>(value, out.data() + at);
 }
 
 bool endsInTrailer(std::span<const std::byte> bytes)

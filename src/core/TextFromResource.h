@@ -16,4 +16,10 @@ QByteArray normalizeLineEnds(std::span<const std::byte> bytes);
 // not decode become replacement characters).
 QString textFromResource(std::span<const std::byte> bytes);
 
+// The most characters (UTF-16 code units, as the text box counts them) a
+// text box takes; the program refuses a longer letter or e-mail text with
+// "Text exceeds memo capacity", and the branding tool refuses it too.
+inline constexpr qsizetype kTextCapacity = 1 << 20;
+inline bool exceedsTextCapacity(const QString &text) { return text.size() > kTextCapacity; }
+
 } // namespace core

@@ -1,5 +1,7 @@
 #include "DesktopHandOff.h"
 
+#include "SessionBus.h"
+
 #include <QProcess>
 
 namespace desktop {
@@ -18,8 +20,11 @@ void handOff(const QString &address)
         return;
     }
     QStringList command = handOffCommand(address);
-    const QString program = command.takeFirst();
-    QProcess::startDetached(program, command);
+    QProcess process;
+    process.setProgram(command.takeFirst());
+    process.setArguments(command);
+    process.setProcessEnvironment(handOffEnvironment());
+    process.startDetached();
 }
 
 } // namespace desktop

@@ -2,18 +2,17 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace desktop {
 
-// One running program per copy (application title) and user. The first start
-// owns a name on the session bus derived from the title and answers
+// One running program per copy (application title) and user. With a session
+// bus, the first start owns a name on it derived from the title and answers
 // Activate() calls there; a later start hands itself over to it through that
-// call. Every start also locks the web profile's folder, so that two
-// processes never open one profile, also where no session bus reaches the
-// running one.
+// call. Every start that runs also holds a lock on the web profile's folder,
+// so that two processes never open one profile, also where no session bus
+// reaches the running one (another session, or none). The lock is a flock()
+// on an open descriptor: the kernel drops it when the process ends, however
+// it ends, so nothing a run leaves on disk can stop a later start.
 class SingleInstance : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.zentravo.desktop.Instance")
@@ -26,7 +25,9 @@ public:
     };
 
     // lockFolder is the web profile's folder; it is made when missing.
-    SingleInstance(const QString &title, const QString &lockFolder, QObject *parent = nullptr);
+    // Without `sessionBus` (no session bus address was given) the bus is not
+    // asked at all and the lock alone decides.
+    SingleInstance(const QString &title, const QString &lockFolder, bool sessionBus, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     Claim claim();
@@ -38,6 +39,7 @@ public:
     static QString busNameFor(const QString &title);
 
     static constexpr const char *objectPath = "/org/zentravo/desktop/Instance";
+    static constexpr const char *lockFileName = "running.lock";
 
 public slots:
     // Called over the session bus by a later start of the same copy.
@@ -52,7 +54,9 @@ private:
 
     QString title_;
     QString lockFolder_;
-    std::unique_ptr<QLockFile> lock_;
+    bool sessionBus_;
+    bool exported_ = false;
+    int lockDescriptor_ = -1;
 };
 
 } // namespace desktop

@@ -4,7 +4,10 @@
 # ends with 0; without a session bus the web profile's lock stops it, with a
 # box saying that the program is already running. Either way the second
 # start writes nothing, requests no page and starts no web engine, and the
-# first goes on with its one renderer tree.
+# first goes on with its one renderer tree. Only a running program holds the
+# lock: whatever an earlier run, a crash or another host left in its place,
+# a start runs, with a session bus and without one; and a start without a
+# bus address starts no bus daemon of its own.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fault_lib.sh"
@@ -114,4 +117,94 @@ wait "$SECOND_PID" || status=$?
 expect_first_untouched
 fault_close_main
 
-echo "single instance: raised over the bus, refused by the profile's lock without one"
+# ---- what runs before left in the lock's place stops no start
+lock=$XDG_DATA_HOME/Zentravo-demo/web-profile/running.lock
+with_bus=$(
+    unset DBUS_SESSION_BUS_ADDRESS
+    dbus-daemon --session --fork --nosyslog --print-address=1 --print-pid=1 </dev/null
+) || e2e_fail "no session bus for the left-behind locks"
+e2e_track_pid "$(sed -n 2p <<<"$with_bus")" dbus-daemon
+
+# leave_lock KIND: what a crash, a power cut, another host or a hand leaves.
+leave_lock() {
+    rm -rf "$lock"
+    mkdir -p "$(dirname "$lock")"
+    case $1 in
+    empty) : >"$lock" ;;
+    garbage) printf '\xff\x00\x17 not a lock \x80\n' >"$lock" ;;
+    other-host) printf '4242\nZentravo-demo\nother-host.example\n' >"$lock" ;;
+    folder) mkdir -p "$lock/inside" ;;
+    dead-pid)
+        local dead
+        sh -c 'exit 0' &
+        dead=$!
+        wait "$dead"
+        printf '%s\nZentravo-demo\n%s\n' "$dead" "$(hostname)" >"$lock"
+        ;;
+    esac
+}
+
+# start_normally NAME: the program starts with its main window and pages, no box.
+start_normally() {
+    fault_start "$FAULT_PROGRAM" "$start"
+    local box
+    box=$(e2e_wait_for_main_or_box "$FAULT_MAIN_TITLE" "$FAULT_BOX_TITLE" 90)
+    if [[ -n $box ]]; then
+        e2e_screenshot "not-started-$1" >/dev/null || true
+        e2e_fail "$1: a message box instead of the main window; the program's output: $(tail -n 5 "$E2E_DIR/program.log")"
+    fi
+    MAIN=$(e2e_wait_for_window "$FAULT_MAIN_TITLE" 10)
+    fault_no_box_for 1
+}
+
+# An autolaunched bus daemon: dbus-launch notes it under HOME, and it has
+# this test's environment (the buses this test started excepted).
+autolaunched_daemons() {
+    local pid
+    for pid in $(pgrep -x dbus-daemon || true) $(pgrep -x dbus-launch || true); do
+        cut -d' ' -f1 "$E2E_DIR/pids" | grep -qx "$pid" && continue
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "E2E_DIR=$E2E_DIR" && echo "$pid"
+    done
+    return 0
+}
+expect_no_autolaunched_bus() {
+    local daemons
+    daemons=$(autolaunched_daemons)
+    if [[ -n $daemons || -d $HOME/.dbus/session-bus ]]; then
+        for pid in $daemons; do kill "$pid" 2>/dev/null || true; done
+        e2e_fail "a start without a bus address started a bus daemon ($daemons; $(ls "$HOME/.dbus/session-bus" 2>&1))"
+    fi
+}
+
+for kind in empty garbage other-host folder dead-pid; do
+    for bus in yes no; do
+        e2e_log "---- left behind: $kind, session bus: $bus"
+        leave_lock "$kind"
+        if [[ $bus == yes ]]; then
+            export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$with_bus")
+        else
+            unset DBUS_SESSION_BUS_ADDRESS
+        fi
+        start_normally "$kind-bus-$bus"
+        fault_close_main
+    done
+done
+expect_no_autolaunched_bus
+
+# ---- a run killed where it stands leaves nothing that stops the next
+e2e_log "---- after SIGKILL, no bus address"
+unset DBUS_SESSION_BUS_ADDRESS
+start_normally killed
+kill -KILL "$PROGRAM_PID"
+e2e_poll 30 e2e__gone "$PROGRAM_PID" || e2e_fail "the program did not end on SIGKILL"
+wait "$PROGRAM_PID" 2>/dev/null || true
+start_normally after-kill
+# A second start while it runs is still refused.
+second_start after-kill
+box=$(e2e_wait_for_window "$FAULT_BOX_TITLE" 60) || e2e_fail "a second start without a bus address showed no box"
+e2e_key "$box" Return
+e2e_poll 30 e2e__gone "$SECOND_PID" || e2e_fail "the second start did not end after its box"
+fault_close_main
+expect_no_autolaunched_bus
+
+echo "single instance: raised over the bus, refused by the profile's lock without one; no left-behind lock stops a start"

@@ -1,3 +1,4 @@
+#include "core/Bytes.h"
 #include "core/ContentNames.h"
 #include "core/DistributorContent.h"
 #include "core/ReplacedFile.h"
@@ -28,10 +29,6 @@ using testsupport::Content;
 
 namespace {
 
-std::span<const std::byte> bytesOf(const QByteArray &a)
-{
-    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
-}
 
 // A bundle file with the given content, opened as resources.
 struct Bundle {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/BuiltInSettings.h"
 #include "app/Program.h"
+#include "core/Bytes.h"
 #include "core/ContentNames.h"
 #include "core/ResourceBundle.h"
 #include "core/Resources.h"
@@ -14,13 +15,11 @@
 
 #include <QDir>
 
+using core::bytesOf;
+
 namespace testsupport {
 namespace {
 
-std::span<const std::byte> bytesOf(const QByteArray &a)
-{
-    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
-}
 
 } // namespace
 

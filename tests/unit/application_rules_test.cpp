@@ -3,9 +3,17 @@
 #include "desktop/ConnectionProbe.h"
 #include "desktop/DesktopHandOff.h"
 #include "desktop/SingleInstance.h"
+#include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +66,62 @@ TEST(SingleInstance, EachTitleHasItsOwnValidBusName)
     EXPECT_LE(nameB.size(), 255);
     EXPECT_NE(nameA, nameB);
     EXPECT_TRUE(valid.match(nameA).hasMatch());
+}
+
+// Whatever a crash, a power cut, another host or a careless hand left where
+// the profile's lock lives, a start without a session bus (the lock alone
+// decides) runs; a second
+// claim while the first one runs is refused, and the lock goes with the
+// object that holds it. Nothing outside the folder is touched.
+TEST(SingleInstance, OnlyARunningClaimHoldsTheProfileLock)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString outside = dir.filePath("outside.txt"), missing = dir.filePath("made-through-a-link");
+    const struct {
+        const char *name;
+        std::function<void(const QString &lock)> leave;
+    } cases[] = {
+        {"nothing", [](const QString &) {}},
+        {"an empty file", [](const QString &lock) { testsupport::writeFile(lock, {}); }},
+        {"garbage", [](const QString &lock) { testsupport::writeFile(lock, QByteArray("\xff\x00garbage\n", 10)); }},
+        {"another host's lock", [](const QString &lock) { testsupport::writeFile(lock, "4242\nZentravo\nother-host.example\n"); }},
+        {"a dead process's lock", [](const QString &lock) { testsupport::writeFile(lock, "2147483646\nZentravo\n\n"); }},
+        {"a folder", [](const QString &lock) {
+             QDir().mkpath(lock);
+             testsupport::writeFile(lock + "/inside", "kept");
+         }},
+        {"a link to a file elsewhere", [&](const QString &lock) {
+             testsupport::writeFile(outside, "not to be changed");
+             QFile::link(outside, lock);
+         }},
+        {"a dangling link", [&](const QString &lock) { QFile::link(missing, lock); }},
+        {"a FIFO", [](const QString &lock) { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QStringLiteral("profile%1/web-profile").arg(++n));
+        QDir().mkpath(folder);
+        c.leave(folder + "/" + SingleInstance::lockFileName);
+        const QFileInfo left(folder + "/" + SingleInstance::lockFileName);
+        {
+            SingleInstance first(QStringLiteral("Zentravo"), folder, false);
+            ASSERT_EQ(first.claim(), SingleInstance::Claim::First);
+            SingleInstance second(QStringLiteral("Zentravo"), folder, false);
+            EXPECT_EQ(second.claim(), SingleInstance::Claim::AlreadyRunning);
+        }
+        SingleInstance again(QStringLiteral("Zentravo"), folder, false);
+        EXPECT_EQ(again.claim(), SingleInstance::Claim::First);
+        EXPECT_EQ(QFileInfo(folder + "/" + SingleInstance::lockFileName).isSymLink(), left.isSymLink());
+    }
+    EXPECT_EQ(testsupport::readFile(outside), "not to be changed");
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    // A profile folder not made yet is made.
+    SingleInstance fresh(QStringLiteral("Zentravo"), dir.filePath("new/web-profile"), false);
+    EXPECT_EQ(fresh.claim(), SingleInstance::Claim::First);
+    EXPECT_TRUE(QFileInfo(dir.filePath("new/web-profile")).isDir());
 }
 
 TEST(DefaultErrorHandler, AddsAFullStopOnlyAfterCharactersThatSortAfterIt)

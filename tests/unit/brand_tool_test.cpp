@@ -3,7 +3,9 @@
 #include "MinimalElf.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
+#include "core/Bytes.h"
 #include "core/ResourceBundle.h"
+#include "core/TextFromResource.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +14,14 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTest>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
+
+using core::bytesOf;
 
 using testsupport::readFile;
 using testsupport::testData;
@@ -53,10 +60,6 @@ Outcome brandTool(const QStringList &arguments, const QString &workingDirectory 
     return run(kTool, arguments, workingDirectory);
 }
 
-std::span<const std::byte> bytesOf(const QByteArray &a)
-{
-    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
-}
 
 QByteArray entryData(const core::ResourceBundle::Parsed &parsed, const char *type, const char *name)
 {
@@ -161,6 +164,18 @@ TEST_F(BrandTool, BrandedCopyDiffersOnlyInTheFourResources)
     EXPECT_EQ(readFile(path("zentravo-zed2")), after);
 }
 
+// The program's text box takes a letter of exactly its capacity: so does
+// the tool (one character more is refused with the bad inputs below).
+TEST_F(BrandTool, ALetterOfExactlyTheCapacityIsTaken)
+{
+    letter = QByteArray(core::kTextCapacity - 2, 'a') + "\r\n";
+    writeInputs();
+    const Outcome r = brandTool(brandArguments(path("zentravo-zed"), path("zentravo")));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    const QByteArray copy = readFile(path("zentravo-zed"));
+    EXPECT_EQ(entryData(core::ResourceBundle::parse(bytesOf(copy)), "TEXT", "MYTEXT"), letter);
+}
+
 TEST_F(BrandTool, ListDescribesAndExtractGivesBackTheFourFiles)
 {
     ASSERT_EQ(brandTool(brandArguments(path("zentravo-zed"), path("zentravo"))).exitCode, 0);
@@ -241,6 +256,31 @@ TEST_F(BrandTool, HelpExplainsEveryOptionAndBadOptionsExitWith2)
     }
 }
 
+// The first wrong argument is named; a --help before it shows the usage.
+TEST_F(BrandTool, OptionsAreReadInOrder)
+{
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char *phrase;
+    } cases[] = {
+        {{"--help", "--bogus"}, 0, "Usage:"},
+        {{"--bogus", "--help"}, 2, "unknown option --bogus"},
+        {{"--list", "-xq", "x"}, 2, "unknown option -xq"},
+        {{"--list", "x", "--photo"}, 2, "--photo needs a value"},
+        {{"--photo", "--list", "x"}, 2, "making a copy needs"},  // --list is the photograph's path
+        {{"--list", "a", "b"}, 2, "more than one EXECUTABLE given: a and b"},
+        {{"--deb", "p.deb", "--list"}, 2, "--list, --extract and --init take an executable"},
+        {{}, 0, "Usage:"},
+    };
+    for (const auto &c : cases) {
+        const Outcome r = brandTool(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(c.arguments.join(' ')) << qPrintable(r.err);
+        EXPECT_TRUE((r.out + r.err).contains(QLatin1String(c.phrase))) << qPrintable(c.arguments.join(' '))
+                                                                        << qPrintable(r.out + r.err);
+    }
+}
+
 // One way to make a failing run: changes to the folder, the arguments to use
 // and, when set, a command to run instead of the tool alone.
 struct BadCase {
@@ -254,10 +294,14 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
     for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot |
-                                                         QDir::System))
-        files.insert(f.fileName(), f.isSymLink() ? f.symLinkTarget().toUtf8()
-                                   : f.isDir()   ? QByteArray("<folder>")
-                                                 : readFile(f.filePath()));
+                                                         QDir::System)) {
+        struct stat info {};
+        ::lstat(QFile::encodeName(f.filePath()).constData(), &info);
+        files.insert(f.fileName(), S_ISLNK(info.st_mode)   ? f.symLinkTarget().toUtf8()
+                                   : S_ISDIR(info.st_mode) ? QByteArray("<folder>")
+                                   : S_ISREG(info.st_mode) ? readFile(f.filePath())
+                                                           : QByteArray("<special>"));
+    }
     return files;
 }
 
@@ -282,7 +326,40 @@ TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
                          core::ResourceBundle::build({{"TEXT", "MYTEXT", core::ResourceBundle::kLanguage, {}}});
     oldForm[oldForm.size() - 40] = 1;
 
+    // A FIFO no one writes to: reading it would wait for ever.
+    const auto fifo = [&](const char *file, std::function<QStringList(BrandTool &)> arguments) {
+        return [=](BrandTool &t) {
+            QFile::remove(t.path(file));
+            EXPECT_EQ(::mkfifo(QFile::encodeName(t.path(file)).constData(), 0600), 0);
+            return arguments(t);
+        };
+    };
+    const QByteArray overCapacity(core::kTextCapacity + 1, 'a');
+    QByteArray lineEndsOverCapacity;
+    for (qsizetype i = 0; i < core::kTextCapacity / 2; ++i)
+        lineEndsOverCapacity += "a\n";  // as many bytes as the capacity, half as many more once the LFs are CR LF
+
     const std::vector<BadCase> cases = {
+        {"FIFO as photograph", "is a FIFO, not a regular file", fifo("photo.jpg", standard)},
+        {"FIFO as letter", "is a FIFO, not a regular file", fifo("letter.txt", standard)},
+        {"FIFO as e-mail address file", "is a FIFO, not a regular file", fifo("email.txt", standard)},
+        {"FIFO as recording", "is a FIFO, not a regular file", fifo("recording.mp3", standard)},
+        {"FIFO as executable", "not a regular file",
+         fifo("pipe", [](BrandTool &t) { return t.brandArguments(t.path("zentravo-zed"), t.path("pipe")); })},
+        {"FIFO to list", "not a regular file",
+         fifo("pipe", [](BrandTool &t) { return QStringList{"--list", t.path("pipe")}; })},
+        {"FIFO to extract from", "not a regular file",
+         fifo("pipe", [](BrandTool &t) { return QStringList{"--extract", t.path("out"), t.path("pipe")}; })},
+        {"folder as letter", "is a folder, not a regular file",
+         [&](BrandTool &t) {
+             QFile::remove(t.path("letter.txt"));
+             QDir(t.dir->path()).mkdir("letter.txt");
+             return standard(t);
+         }},
+        {"letter one character over the capacity", "makes a text of 1048577 characters",
+         withInput("letter.txt", overCapacity)},
+        {"letter over the capacity once its line ends are CR LF", "makes a text of 1572864 characters",
+         withInput("letter.txt", lineEndsOverCapacity)},
         {"PNG as photograph", "Not a JPEG file", withInput("photo.jpg", readFile(testData("jpeg/png.png")))},
         {"JPEG cut inside its header", "JPEG error #", withInput("photo.jpg", jpeg.left(150))},
         {"JPEG cut inside its picture data", "cut short", withInput("photo.jpg", jpeg.left(295))},
@@ -434,7 +511,9 @@ TEST_F(BrandTool, AStrippedCopyKeepsItsFourResources)
 
 // A small zentravo package built by dpkg-deb (gzip, not its default xz):
 // the stand-in executable, a desktop entry, md5sums and control data.
-QString makePackage(BrandTool &t, const QString &name, const QByteArray &package, const QByteArray &executable)
+// `alter`, when given, changes the tree after its md5sums are written.
+QString makePackage(BrandTool &t, const QString &name, const QByteArray &package, const QByteArray &executable,
+                    const std::function<void(const QString &root)> &alter = {})
 {
     const QString root = t.path(name + ".root");
     QDir().mkpath(root + "/DEBIAN");
@@ -453,6 +532,8 @@ QString makePackage(BrandTool &t, const QString &name, const QByteArray &package
     writeFile(root + "/usr/share/applications/zentravo.desktop", "[Desktop Entry]\nName=Zentravo\n");
     const Outcome sums = run("sh", {"-c", "cd \"$1\" && find usr -type f | sort | xargs md5sum > DEBIAN/md5sums", "sh", root});
     EXPECT_EQ(sums.exitCode, 0) << qPrintable(sums.err);
+    if (alter)
+        alter(root);
     const QString deb = t.path(name);
     const Outcome built = run("dpkg-deb", {"--root-owner-group", "-Zgzip", "-b", root, deb});
     EXPECT_EQ(built.exitCode, 0) << qPrintable(built.err);
@@ -500,6 +581,12 @@ TEST_F(BrandTool, PackageCopyReplacesTheContentsAndKeepsEverythingElse)
     writeFile(path("email.txt"), "Zed_Q--1+x@branded.test\n");
     ASSERT_EQ(brandTool(packageArguments(*this, deb, path("zed2.deb"))).exitCode, 0);
     EXPECT_EQ(field(path("zed2.deb"), "Version"), "1.0.0+Zed.Q.1.x");
+
+    // A copy of a branded package replaces the suffix, never adds one.
+    writeFile(path("email.txt"), "ann@branded.test\n");
+    const Outcome again = brandTool(packageArguments(*this, path("zed.deb"), path("ann.deb")));
+    ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
+    EXPECT_EQ(field(path("ann.deb"), "Version"), "1.0.0+ann");
 }
 
 TEST_F(BrandTool, EachBadPackageFailsWithItsMessageAndWritesNothing)
@@ -533,6 +620,55 @@ TEST_F(BrandTool, EachBadPackageFailsWithItsMessageAndWritesNothing)
              return packageArguments(t, makePackage(t, "z.deb", "zentravo", readFile(t.path("zentravo"))),
                                      t.path("zed.deb"));
          }},
+        // Members that are links, made by the package's author: the tool
+        // reads and writes none of them, and changes nothing they point at.
+        {"a package whose md5sums is a link", "its member DEBIAN/md5sums is a symbolic link",
+         [](BrandTool &t) {
+             writeFile(t.path("victim.txt"), "outside the package");
+             const QString deb = makePackage(t, "z.deb", "zentravo", readFile(t.path("zentravo")), [&](const QString &root) {
+                 QFile::remove(root + "/DEBIAN/md5sums");
+                 QFile::link(t.path("victim.txt"), root + "/DEBIAN/md5sums");
+             });
+             return packageArguments(t, deb, t.path("zed.deb"));
+         }},
+        {"a package whose control file is a link", "its member DEBIAN/control is a symbolic link",
+         [](BrandTool &t) {
+             const QString deb = makePackage(t, "z.deb", "zentravo", readFile(t.path("zentravo")), [&](const QString &root) {
+                 QFile::rename(root + "/DEBIAN/control", t.path("control"));
+                 QFile::link(t.path("control"), root + "/DEBIAN/control");
+             });
+             return packageArguments(t, deb, t.path("zed.deb"));
+         }},
+        {"a package with a FIFO among its control files", "its member DEBIAN/templates is a FIFO",
+         [](BrandTool &t) {
+             const QString deb = makePackage(t, "z.deb", "zentravo", readFile(t.path("zentravo")), [](const QString &root) {
+                 ::mkfifo(QFile::encodeName(root + "/DEBIAN/templates").constData(), 0644);
+             });
+             return packageArguments(t, deb, t.path("zed.deb"));
+         }},
+        {"a package whose executable is a link", "its member usr/bin/zentravo is a symbolic link",
+         [](BrandTool &t) {
+             const QString deb = makePackage(t, "z.deb", "zentravo", readFile(t.path("zentravo")), [&](const QString &root) {
+                 QFile::remove(root + "/usr/bin/zentravo");
+                 QFile::link(t.path("zentravo"), root + "/usr/bin/zentravo");
+             });
+             return packageArguments(t, deb, t.path("zed.deb"));
+         }},
+        // The executable's folder a link to this folder: usr/bin/zentravo
+        // would name the stand-in executable here.
+        {"a package whose usr/bin is a link", "its member usr/bin is a symbolic link",
+         [](BrandTool &t) {
+             const QString deb = makePackage(t, "z.deb", "zentravo", readFile(t.path("zentravo")), [&](const QString &root) {
+                 QDir(root + "/usr/bin").removeRecursively();
+                 QFile::link(t.dir->path(), root + "/usr/bin");
+             });
+             return packageArguments(t, deb, t.path("zed.deb"));
+         }},
+        {"a FIFO as package", "not a regular file",
+         [](BrandTool &t) {
+             ::mkfifo(QFile::encodeName(t.path("pipe.deb")).constData(), 0600);
+             return packageArguments(t, t.path("pipe.deb"), t.path("zed.deb"));
+         }},
         {"an executable with --deb", "one too many",
          [](BrandTool &t) { return packageArguments(t, t.path("zentravo"), t.path("zed.deb")) << t.path("zentravo"); }},
     };
@@ -547,6 +683,56 @@ TEST_F(BrandTool, EachBadPackageFailsWithItsMessageAndWritesNothing)
         EXPECT_EQ(r.exitCode, QString(c.name).contains("--deb") ? 2 : 1) << qPrintable(r.err);
         EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << qPrintable(r.err);
         EXPECT_EQ(snapshot(dir->path()), before) << "files were written or changed";
+    }
+}
+
+// A --deb run ended by Ctrl+C or a signal while dpkg-deb works: the tool
+// ends dpkg-deb and what it started, removes its temporary folder, writes
+// no output and exits with 128 and the signal's number. The dpkg-deb first
+// on PATH unpacks as the real one does, then stays with a child of its own
+// until it is ended.
+TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
+{
+    const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
+    const QString bin = path("bin");
+    QDir().mkpath(bin);
+    writeFile(bin + "/dpkg-deb", "#!/bin/sh\n"
+                                 "/usr/bin/dpkg-deb \"$@\"\n"
+                                 "sleep 600 &\n"
+                                 "echo $$ $! > \"$MARKS/pids.new\" && mv \"$MARKS/pids.new\" \"$MARKS/pids\"\n"
+                                 "wait\n");
+    QFile::setPermissions(bin + "/dpkg-deb", QFile::ReadOwner | QFile::ExeOwner);
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const QString tmp = path(QStringLiteral("tmp%1").arg(signal)), marks = path(QStringLiteral("marks%1").arg(signal));
+        QDir().mkpath(tmp);
+        QDir().mkpath(marks);
+        QProcess tool;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", tmp);
+        environment.insert("MARKS", marks);
+        environment.insert("PATH", bin + ":" + environment.value("PATH"));
+        tool.setProcessEnvironment(environment);
+        tool.start(kTool, packageArguments(*this, deb, path("zed.deb")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marks + "/pids"); }, 60000)) << "dpkg-deb did not run";
+        EXPECT_FALSE(QDir(tmp).isEmpty()) << "no temporary folder while dpkg-deb runs";
+        ::kill(pid_t(tool.processId()), signal);
+        ASSERT_TRUE(tool.waitForFinished(30000)) << "the tool did not end";
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tool.exitCode(), 128 + signal) << tool.readAllStandardError().constData();
+        EXPECT_TRUE(QDir(tmp).isEmpty()) << "the temporary folder is left";
+        EXPECT_FALSE(QFile::exists(path("zed.deb")));
+        EXPECT_EQ(QDir(dir->path()).entryList({".zed.deb*"}, QDir::Files | QDir::Hidden).size(), 0);
+        for (const QByteArray &pid : readFile(marks + "/pids").trimmed().split(' ')) {
+            const pid_t p = pid_t(pid.toInt());
+            ASSERT_GT(p, 0);
+            // Gone, or a zombie that nobody waits for any more.
+            EXPECT_TRUE(QTest::qWaitFor([p] { return ::kill(p, 0) != 0 ||
+                                                     readFile(QStringLiteral("/proc/%1/stat").arg(p)).contains(") Z"); },
+                                        10000))
+                << "process " << p << " was not ended";
+        }
     }
 }
 

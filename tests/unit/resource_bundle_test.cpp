@@ -1,3 +1,4 @@
+#include "core/Bytes.h"
 #include "core/ResourceBundle.h"
 #include "core/Resources.h"
 
@@ -12,10 +13,6 @@ using namespace core;
 
 namespace {
 
-std::span<const std::byte> bytesOf(const QByteArray &a)
-{
-    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
-}
 
 QByteArray sampleBundle()
 {

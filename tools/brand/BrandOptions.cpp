@@ -1,5 +1,9 @@
 #include "BrandOptions.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <algorithm>
+
 QString BrandOptions::usage()
 {
     return QStringLiteral(
@@ -18,8 +22,10 @@ QString BrandOptions::usage()
         "\n"
         "With --deb, makes the same copy of the zentravo executable inside a Debian\n"
         "package: everything else in the package stays as it was, and the package's\n"
-        "version gains the e-mail address's local part (1.0.0+anna.sample), so apt\n"
-        "tells the copies apart. dpkg-deb unpacks and builds it.\n"
+        "version gains the e-mail address's local part (1.0.0+anna.sample; a branded\n"
+        "package's suffix is replaced), so apt tells the copies apart. dpkg-deb\n"
+        "unpacks and builds it; a package whose control files or executable are\n"
+        "links, or not regular files, is refused.\n"
         "\n"
         "  --deb PACKAGE.deb  the zentravo package to copy (instead of EXECUTABLE)\n"
         "  --photo FILE       the distributor's photograph: a baseline or progressive JPEG\n"
@@ -43,65 +49,89 @@ QString BrandOptions::usage()
         "The resources live in the executable's own ELF section .zentravo_bundle, which\n"
         "`strip` keeps: an executable may be stripped before or after branding.\n"
         "\n"
-        "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options.\n");
+        "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options;\n"
+        "128 and the signal's number when ended by SIGINT, SIGTERM or SIGHUP, after\n"
+        "removing what it had written.\n");
 }
+
+namespace {
+
+[[noreturn]] void wrongOptions(const QString &message) { throw BrandFailure(message, 2); }
+
+} // namespace
 
 BrandOptions BrandOptions::parse(const QStringList &arguments)
 {
     BrandOptions o;
-    bool list = false;
-    bool any = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        const auto value = [&]() -> QString {
-            if (i + 1 >= arguments.size())
-                throw BrandFailure(QStringLiteral("%1 needs a value\n\n%2").arg(a, usage()), 2);
-            return arguments[++i];
-        };
-        any = true;
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            o.mode = Mode::Help;
-            return o;
-        } else if (a == QLatin1String("--photo")) {
-            o.photo = value();
-        } else if (a == QLatin1String("--letter")) {
-            o.letter = value();
-        } else if (a == QLatin1String("--email")) {
-            o.email = value();
-        } else if (a == QLatin1String("--recording")) {
-            o.recording = value();
-        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-            o.output = value();
-        } else if (a == QLatin1String("--extract")) {
-            o.extractDir = value();
-        } else if (a == QLatin1String("--deb")) {
-            o.package = value();
-        } else if (a == QLatin1String("--list")) {
-            list = true;
-        } else if (a == QLatin1String("--init")) {
-            o.init = true;
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            throw BrandFailure(QStringLiteral("unknown option %1\n\n%2").arg(a, usage()), 2);
-        } else if (o.input.isEmpty()) {
-            o.input = a;
-        } else {
-            throw BrandFailure(QStringLiteral("more than one EXECUTABLE given: %1 and %2").arg(o.input, a), 2);
-        }
-    }
-    if (!any)
+    if (arguments.size() <= 1)
         return o;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption photo(QStringLiteral("photo"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption letter(QStringLiteral("letter"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption email(QStringLiteral("email"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption recording(QStringLiteral("recording"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE"));
+    const QCommandLineOption extract(QStringLiteral("extract"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption deb(QStringLiteral("deb"), {}, QStringLiteral("PACKAGE"));
+    const QCommandLineOption list(QStringLiteral("list"));
+    const QCommandLineOption init(QStringLiteral("init"));
+    QCommandLineParser parser;
+    parser.addOptions({help, photo, letter, email, recording, output, extract, deb, list, init});
+    const bool parsed = parser.parse(arguments);
+
+    // The first wrong argument is named; a --help before it shows the usage.
+    const qsizetype helpAt = [&] {
+        for (qsizetype i = 1; i < arguments.size(); ++i)
+            if (arguments[i] == QLatin1String("-h") || arguments[i] == QLatin1String("--help"))
+                return i;
+        return arguments.size();
+    }();
+    if (!parsed) {
+        const QStringList unknown = parser.unknownOptionNames();
+        for (qsizetype i = 1; i < helpAt; ++i) {
+            const QString &a = arguments[i];
+            if (unknown.isEmpty() || !a.startsWith(QLatin1Char('-')) || a.size() < 2)
+                continue;
+            // "--name[=value]", or "-abc": single letters put together.
+            const bool named = a.startsWith(QLatin1String("--"))
+                                   ? unknown.contains(a.mid(2).section(QLatin1Char('='), 0, 0))
+                                   : std::any_of(a.begin() + 1, a.end(), [&](QChar c) { return unknown.contains(QString(c)); });
+            if (named)
+                wrongOptions(QStringLiteral("unknown option %1\n\n%2").arg(a, usage()));
+        }
+        if (helpAt == arguments.size())
+            wrongOptions(QStringLiteral("%1 needs a value\n\n%2").arg(arguments.last(), usage()));
+    }
+    if (parser.isSet(help)) {
+        o.mode = Mode::Help;
+        return o;
+    }
+    o.photo = parser.value(photo);
+    o.letter = parser.value(letter);
+    o.email = parser.value(email);
+    o.recording = parser.value(recording);
+    o.output = parser.value(output);
+    o.extractDir = parser.value(extract);
+    o.package = parser.value(deb);
+    o.init = parser.isSet(init);
+    const bool listing = parser.isSet(list);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        wrongOptions(QStringLiteral("more than one EXECUTABLE given: %1 and %2").arg(positional[0], positional[1]));
+    if (!positional.isEmpty())
+        o.input = positional.front();
     if (!o.package.isEmpty()) {
         if (!o.input.isEmpty())
             throw BrandFailure(QStringLiteral("--deb takes the package in place of EXECUTABLE; %1 is one too many")
                                    .arg(o.input), 2);
-        if (list || !o.extractDir.isEmpty() || o.init)
+        if (listing || !o.extractDir.isEmpty() || o.init)
             throw BrandFailure(QStringLiteral("--deb makes a copy of a package; --list, --extract and --init take an "
                                               "executable\n\n%1").arg(usage()), 2);
         o.input = o.package;
     }
     if (o.input.isEmpty())
         throw BrandFailure(QStringLiteral("no EXECUTABLE given\n\n%1").arg(usage()), 2);
-    if (list) {
+    if (listing) {
         o.mode = Mode::List;
     } else if (!o.extractDir.isEmpty()) {
         o.mode = Mode::Extract;

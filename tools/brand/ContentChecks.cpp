@@ -1,11 +1,12 @@
 #include "ContentChecks.h"
 
-#include "JpegProbe.h"
 #include "MpegAudio.h"
 #include "TextFacts.h"
 #include "core/ContentNames.h"
 #include "core/JpegDecoder.h"
+#include "core/TextFromResource.h"
 
+#include <QRegularExpression>
 #include <cstring>
 #include <jerror.h>
 #include <jpeglib.h>
@@ -22,6 +23,19 @@ struct PhotoFacts {
     bool progressive = false, grayscale = false;
 };
 
+// libjpeg's text for a message code, its arguments left out; empty for a
+// code it does not know.
+QString jpegMessageText(int code)
+{
+    jpeg_error_mgr manager{};
+    jpeg_std_error(&manager);
+    if (code < 0 || code > manager.last_jpeg_message || !manager.jpeg_message_table[code])
+        return {};
+    QString text = QString::fromLatin1(manager.jpeg_message_table[code]);
+    static const QRegularExpression argument(QStringLiteral("\\s*%[-0-9.]*l?[a-zA-Z]"));
+    return text.remove(argument).trimmed();
+}
+
 std::optional<QString> photoProblem(std::span<const std::byte> bytes, PhotoFacts *facts)
 {
     namespace jpeg = core::jpeg;
@@ -30,24 +44,24 @@ std::optional<QString> photoProblem(std::span<const std::byte> bytes, PhotoFacts
     // The program's own decoding core: what it shows is what passes here.
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     jpeg::HeaderFacts header;
-    int code = jpeg::readHeader(data, bytes.size(), &header);
+    jpeg::DecodeNotes notes;
+    int code = jpeg::readHeader(data, bytes.size(), &header, &notes);
     if (code == 0) {
         const int components = header.grayscale ? 1 : 3;
         std::vector<unsigned char> pixels(std::size_t(header.width) * std::size_t(header.height) * components);
         const jpeg::PixelBuffer out{pixels.data(), std::ptrdiff_t(header.width) * components, header.width,
                                     header.height, components};
-        code = jpeg::decode(data, bytes.size(), &out);
+        code = jpeg::decode(data, bytes.size(), &out, &notes);
     }
-    const JpegProbe probe = JpegProbe::run(bytes);
     if (code != 0) {
-        QString text = code == probe.errorCode ? probe.errorText : jpegMessageText(code);
+        QString text = notes.message[0] ? QString::fromLocal8Bit(notes.message) : jpegMessageText(code);
         if (code == JERR_IMAGE_TOO_BIG)
             text = QStringLiteral("the picture has more than %1 pixels").arg(jpeg::kMaxPixels);
         return QStringLiteral("it is not a JPEG picture that can be decoded (JPEG error #%1%2)")
             .arg(code)
             .arg(text.isEmpty() ? QString() : QStringLiteral(": ") + text);
     }
-    if (probe.cutShort)
+    if (notes.cutShort)
         return QStringLiteral("the picture data ends before the picture does (libjpeg: %1); the file is cut short")
             .arg(jpegMessageText(JWRN_JPEG_EOF));
     *facts = {header.width, header.height, header.progressive, header.grayscale};
@@ -62,6 +76,18 @@ std::optional<QString> textProblem(std::span<const std::byte> bytes, const TextF
         return QStringLiteral("it holds a NUL byte at offset %1, so it is not a text file").arg(t.nulAt);
     if (t.badUtf8At >= 0)
         return QStringLiteral("it is not UTF-8 text (the byte at offset %1 is not UTF-8)").arg(t.badUtf8At);
+    return std::nullopt;
+}
+
+// The program's own rule, on the text as its text box would hold it.
+std::optional<QString> capacityProblem(std::span<const std::byte> bytes)
+{
+    const QString text = core::textFromResource(bytes);
+    if (core::exceedsTextCapacity(text))
+        return QStringLiteral("it makes a text of %1 characters (its line ends counted as CR LF), and the program's "
+                              "text box takes at most %2 (the program would say \"Text exceeds memo capacity\")")
+            .arg(text.size())
+            .arg(core::kTextCapacity);
     return std::nullopt;
 }
 
@@ -126,6 +152,8 @@ std::optional<QString> emailProblem(std::span<const std::byte> bytes, QString *a
 {
     const TextFacts t = TextFacts::of(bytes);
     if (auto problem = textProblem(bytes, t))
+        return problem;
+    if (auto problem = capacityProblem(bytes))
         return problem;
     const int extraBreaks = t.lineBreaks - (t.endsWithLineBreak ? 1 : 0);
     if (extraBreaks > 0)
@@ -201,6 +229,8 @@ void checkLetter(const QString &path, std::span<const std::byte> bytes)
 {
     if (const auto problem = textProblem(bytes, TextFacts::of(bytes)))
         fail("letter", path, *problem, "save the letter as plain text in UTF-8");
+    if (const auto problem = capacityProblem(bytes))
+        fail("letter", path, *problem, "shorten the letter");
 }
 
 void checkEmail(const QString &path, std::span<const std::byte> bytes)
@@ -240,6 +270,8 @@ QString describeContent(const std::string &type, const std::string &name, std::s
     if (type == "TEXT") {
         const TextFacts t = TextFacts::of(bytes);
         if (const auto problem = textProblem(bytes, t))
+            return unusable(*problem);
+        if (const auto problem = capacityProblem(bytes))
             return unusable(*problem);
         return describeText(t);
     }

@@ -10,8 +10,8 @@ struct ContentInputs {
     // Throws BrandFailure for the first file that cannot be read or used.
     explicit ContentInputs(const BrandOptions &options);
 
-    const InputFile photo;
-    const InputFile letter;
-    const InputFile email;
-    const InputFile recording;
+    const core::MappedFile photo;
+    const core::MappedFile letter;
+    const core::MappedFile email;
+    const core::MappedFile recording;
 };

@@ -3,9 +3,12 @@
 #include "ContentChecks.h"
 #include "ContentInputs.h"
 #include "InputFile.h"
+#include "Interruption.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
 #include "TerminalText.h"
+#include "core/Bytes.h"
+#include "core/FileReplacement.h"
 #include "core/ContentNames.h"
 #include "core/MappedFile.h"
 #include "core/ResourceBundle.h"
@@ -18,6 +21,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using core::bytesOf;
 
 using core::ResourceBundle::Entry;
 
@@ -48,10 +53,8 @@ QString noBundle(const QString &path, const core::ResourceBundle::Parsed &parsed
         .arg(path);
 }
 
-std::span<const std::byte> bytesOf(const QByteArray &a)
-{
-    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
-}
+
+} // namespace
 
 core::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file, const QString &path)
 {
@@ -63,8 +66,14 @@ core::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file, co
     }
 }
 
+namespace {
+
 core::MappedFile mapExecutable(const QString &path)
 {
+    // Looked at before it is opened: opening a device may act on it.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw BrandFailure(core::FileReadError(path, QStringLiteral("it is not a regular file")).message());
     try {
         return core::MappedFile(path);
     } catch (const core::Error &e) {
@@ -131,18 +140,18 @@ namespace {
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 } // namespace
 
-int brandExecutable(const BrandOptions &o)
+void requireBundle(const core::ResourceBundle::Parsed &parsed, const QString &path, bool init)
 {
-    checkOutputPath(o.input, o.output, QStringLiteral("executable"));
+    if (!parsed.section || (!parsed.present && !init))
+        throw BrandFailure(noBundle(path, parsed));
+}
 
-    const ContentInputs content(o);
-    const InputFile &photo = content.photo, &letter = content.letter, &email = content.email,
+void writeBrandedExecutable(const ContentInputs &content, const core::MappedFile &executable,
+                            const core::ResourceBundle::Parsed &parsed, const QString &path, bool init, int fd)
+{
+    const core::MappedFile &photo = content.photo, &letter = content.letter, &email = content.email,
                     &recording = content.recording;
-
-    const InputFile executable(o.input, QStringLiteral("executable"), QStringLiteral("EXECUTABLE"));
-    const auto parsed = parseExecutable(executable.bytes(), o.input);
-    if (!parsed.section || (!parsed.present && !o.init))
-        throw BrandFailure(noBundle(o.input, parsed));
+    requireBundle(parsed, path, init);
     const auto &section = *parsed.section;
 
     // The four resources are replaced; any other entry of the bundle stays as
@@ -186,11 +195,36 @@ int brandExecutable(const BrandOptions &o)
     if (section.headerOffset + core::Elf::kSectionHeaderSize > keep)
         throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (its section header lies inside the "
                                           "bundle); use an unmodified zentravo executable")
-                               .arg(o.input));
+                               .arg(path));
     const std::uint64_t padding = (section.alignment - keep % section.alignment) % section.alignment;
     const auto header = core::Elf::movedHeader(
         file.subspan(section.headerOffset).first<core::Elf::kSectionHeaderSize>(), keep + padding, bundleSize);
 
+    const std::size_t afterHeader = section.headerOffset + core::Elf::kSectionHeaderSize;
+    if (!appendRange(fd, executable.descriptor(), 0, file.first(section.headerOffset)) ||
+        !core::writeAll(fd, header) ||
+        !appendRange(fd, executable.descriptor(), afterHeader, file.subspan(afterHeader, keep - afterHeader)) ||
+        !core::writeAll(fd, bytesOf(QByteArray(qsizetype(padding), '\0'))))
+        throw WriteError(errno);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!appendRange(fd, sources[i].descriptor, sources[i].offset, entries[i].data))
+            throw WriteError(errno);
+    if (!core::writeAll(fd, bytesOf(tail)))
+        throw WriteError(errno);
+}
+
+int brandExecutable(const BrandOptions &o)
+{
+    checkOutputPath(o.input, o.output, QStringLiteral("executable"));
+
+    const ContentInputs content(o);
+    const auto executable = mapInput(o.input, QStringLiteral("executable"), QStringLiteral("EXECUTABLE"));
+    const auto parsed = parseExecutable(executable.bytes(), o.input);
+    requireBundle(parsed, o.input, o.init);
+
+    // Made before the output, it goes after it: a signal ends the run
+    // through the output's destructor, which removes the temporary file.
+    Interruption interruption;
     // Written to a temporary file beside the output, synced and renamed into
     // place: a failure leaves no partial output (the temporary file goes
     // with `out`).
@@ -201,23 +235,17 @@ int brandExecutable(const BrandOptions &o)
     };
     if (!out.open())
         throw writeFailure(out.errorString());
-    const int fd = out.handle();
-    const std::size_t afterHeader = section.headerOffset + core::Elf::kSectionHeaderSize;
-    if (!appendRange(fd, executable.descriptor(), 0, file.first(section.headerOffset)) ||
-        !appendBytes(fd, header) ||
-        !appendRange(fd, executable.descriptor(), afterHeader, file.subspan(afterHeader, keep - afterHeader)) ||
-        !appendBytes(fd, bytesOf(QByteArray(qsizetype(padding), '\0'))))
-        throw writeFailure(errnoText());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!appendRange(fd, sources[i].descriptor, sources[i].offset, entries[i].data))
-            throw writeFailure(errnoText());
-    if (!appendBytes(fd, bytesOf(tail)))
-        throw writeFailure(errnoText());
+    try {
+        writeBrandedExecutable(content, executable, parsed, o.input, o.init, out.handle());
+    } catch (const WriteError &e) {
+        throw writeFailure(QString::fromLocal8Bit(std::strerror(e.error)));
+    }
     struct stat input {};
     if (::fstat(executable.descriptor(), &input) != 0)
         throw writeFailure(errnoText());
     if (!out.setPermissions(input.st_mode))
         throw writeFailure(out.errorString());
+    interruption.check();
     if (!out.commit())
         throw writeFailure(out.errorString());
     return 0;

@@ -1,65 +1,74 @@
 #include "InputFile.h"
 
 #include "BrandOptions.h"
+#include "core/FileReplacement.h"
 
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-InputFile::InputFile(const QString &path, const QString &what, const QString &option)
+namespace {
+
+BrandFailure readFailure(const QString &path, const QString &what, const QString &option, const QString &why)
 {
-    const auto failure = [&](const QString &why) {
-        return BrandFailure(QStringLiteral("cannot read the %1 %2: %3; check the file given with %4")
-                                .arg(what, path, why, option));
-    };
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw failure(QString::fromLocal8Bit(std::strerror(errno)));
+    return BrandFailure(
+        QStringLiteral("cannot read the %1 %2: %3; check the file given with %4").arg(what, path, why, option));
+}
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+} // namespace
+
+QString fileKind(unsigned mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return {};
+    case S_IFDIR:
+        return QStringLiteral("a folder");
+    case S_IFIFO:
+        return QStringLiteral("a FIFO");
+    case S_IFSOCK:
+        return QStringLiteral("a socket");
+    case S_IFCHR:
+    case S_IFBLK:
+        return QStringLiteral("a device");
+    case S_IFLNK:
+        return QStringLiteral("a symbolic link");
+    }
+    return QStringLiteral("not a file");
+}
+
+core::MappedFile mapInput(const QString &path, const QString &what, const QString &option)
+{
+    // Looked at before it is opened: opening a device may act on it.
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = errno;
-        ::close(fd_);
-        throw failure(S_ISREG(info.st_mode) ? QString::fromLocal8Bit(std::strerror(error))
-                                            : QStringLiteral("it is not a regular file"));
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        throw readFailure(path, what, option, errnoText(errno));
+    if (!S_ISREG(info.st_mode))
+        throw readFailure(path, what, option, QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
+    try {
+        return core::MappedFile(path);
+    } catch (const core::FileReadError &e) {
+        throw readFailure(path, what, option, e.reason());
     }
-    size_ = static_cast<std::size_t>(info.st_size);
-    if (size_ == 0)
-        return;
-    void *mapping = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (mapping == MAP_FAILED) {
-        const int error = errno;
-        ::close(fd_);
-        throw failure(QString::fromLocal8Bit(std::strerror(error)));
-    }
-    data_ = static_cast<const std::byte *>(mapping);
 }
 
-InputFile::~InputFile()
+core::MappedFile mapInput(int descriptor, const QString &path, const QString &what, const QString &option)
 {
-    if (data_)
-        ::munmap(const_cast<std::byte *>(data_), size_);
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-bool appendBytes(int to, std::span<const std::byte> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(to, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        throw readFailure(path, what, option, QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
     }
-    return true;
+    try {
+        return core::MappedFile(descriptor, path);
+    } catch (const core::FileReadError &e) {
+        throw readFailure(path, what, option, e.reason());
+    }
 }
 
 bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte> bytes)
@@ -70,7 +79,7 @@ bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)  // not between these file systems (or the file shrank): write the rest from the mapping
-            return appendBytes(to, bytes);
+            return core::writeAll(to, bytes);
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
     return true;

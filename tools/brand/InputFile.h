@@ -1,32 +1,27 @@
 #pragma once
 
+#include "core/MappedFile.h"
+
 #include <QString>
 #include <cstddef>
 #include <span>
 
-// A regular file opened for reading and mapped read-only: its bytes for the
-// checks and the checksum, its descriptor for copying them in the kernel.
-// Closed and unmapped when the object goes.
-class InputFile {
-public:
-    // Throws BrandFailure naming `what` and the option that gave the path.
-    InputFile(const QString &path, const QString &what, const QString &option);
-    ~InputFile();
-    InputFile(const InputFile &) = delete;
-    InputFile &operator=(const InputFile &) = delete;
+// The tool's inputs, mapped read-only (core::MappedFile): their bytes for
+// the checks and the checksum, their descriptors for copying them in the
+// kernel.
 
-    std::span<const std::byte> bytes() const { return {data_, size_}; }
-    int descriptor() const { return fd_; }
+// Maps `path` (a link given by the user is followed to its file). A folder,
+// FIFO, device or socket is refused before it is opened. Throws BrandFailure
+// naming `what` and the option that gave the path.
+core::MappedFile mapInput(const QString &path, const QString &what, const QString &option);
+// Maps the file open as `descriptor`, which it takes over; refused as above.
+core::MappedFile mapInput(int descriptor, const QString &path, const QString &what, const QString &option);
 
-private:
-    int fd_ = -1;
-    const std::byte *data_ = nullptr;
-    std::size_t size_ = 0;
-};
+// What kind of file `mode` is, for a message: "a folder", "a FIFO", ...;
+// empty for a regular file.
+QString fileKind(unsigned mode);
 
 // Writes `bytes`, which lie at `offset` in the file open as `from`, to the
 // end of `to`: copied in the kernel where the file systems allow it, else
 // written from the mapping. False with errno set when it fails.
 bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte> bytes);
-// Writes all of `bytes` to `to`. False with errno set when it fails.
-bool appendBytes(int to, std::span<const std::byte> bytes);

@@ -1,5 +1,7 @@
 #include "MpegAudio.h"
 
+#include <QtEndian>
+
 namespace mpeg {
 namespace {
 
@@ -43,8 +45,7 @@ std::optional<FrameHeader> frameHeaderAt(std::span<const std::byte> bytes)
 {
     if (bytes.size() < 4)
         return std::nullopt;
-    const std::uint32_t h = (std::uint32_t(at(bytes, 0)) << 24) | (std::uint32_t(at(bytes, 1)) << 16) |
-                            (std::uint32_t(at(bytes, 2)) << 8) | std::uint32_t(at(bytes, 3));
+    const auto h = qFromBigEndian<std::uint32_t>(bytes.data());
     if ((h & 0xffe00000u) != 0xffe00000u)
         return std::nullopt;
     const unsigned versionBits = (h >> 19) & 3, layerBits = (h >> 17) & 3, bitrateIndex = (h >> 12) & 15,

@@ -1,29 +1,31 @@
 #pragma once
 
+#include "core/FileReplacement.h"
+
 #include <QString>
 
-// A file the tool writes: its bytes go to a new temporary file in the
-// output's folder, which commit() flushes to disk and renames onto the
-// output path. The rename replaces whatever entry had that name, a symbolic
-// link included, and never writes through it. A file that is not committed
-// is removed when the object goes, so a failure leaves nothing behind.
+// A file the tool writes, through core::FileReplacement: its bytes go to a
+// new temporary file in the output's folder, which commit() flushes to disk
+// and renames onto the output path. The rename replaces whatever entry had
+// that name, a symbolic link included, and never writes through it. A file
+// that is not committed is removed when the object goes, so a failure
+// leaves nothing behind.
 class OutputFile {
 public:
     explicit OutputFile(QString path);
-    ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
     // Creates the temporary file, with the permissions a new file gets;
     // false with errorString() on failure.
     bool open();
-    int handle() const { return fd_; }
+    int handle() const { return file_.descriptor(); }
     // The temporary file's path, for a program that writes the bytes in
     // place (it must not replace the file: commit() syncs this one).
     QString temporaryPath() const;
     bool setPermissions(unsigned mode);
     bool write(const char *data, qint64 size);
-    // Flushes, closes and renames the temporary file onto the output path.
+    // Flushes and renames the temporary file onto the output path.
     bool commit();
     QString errorString() const { return error_; }
 
@@ -31,7 +33,6 @@ private:
     bool fail();
 
     QString path_;
-    QByteArray temporary_;
-    int fd_ = -1;
+    core::FileReplacement file_;
     QString error_;
 };

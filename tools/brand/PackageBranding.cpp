@@ -7,18 +7,25 @@
 #include "OutputFile.h"
 #include "OutputPath.h"
 #include "TerminalText.h"
+#include "Interruption.h"
+#include "UnpackedPackage.h"
+#include "core/Bytes.h"
+#include "core/FileReplacement.h"
+#include "core/ContentNames.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+
+using core::bytesOf;
 
 namespace {
 
@@ -26,7 +33,7 @@ const QString kExecutable = QStringLiteral("usr/bin/zentravo");
 
 // The compression of the package's data member ("data.tar.xz" gives xz), read
 // from the ar archive's member headers. Throws when the file is no package.
-QString dataCompression(const InputFile &package, const QString &path)
+QString dataCompression(const core::MappedFile &package, const QString &path)
 {
     const auto bytes = package.bytes();
     const auto notAPackage = [&] {
@@ -63,51 +70,18 @@ QString dataCompression(const InputFile &package, const QString &path)
 }
 
 // Runs dpkg-deb with these arguments (no shell); throws with its message
-// when it fails.
-void dpkgDeb(const QStringList &arguments, const QString &failure)
+// when it fails, and ends it when a signal comes.
+void dpkgDeb(Interruption &interruption, const QStringList &arguments, const QString &failure)
 {
-    QProcess p;
-    p.setProgram(QStringLiteral("dpkg-deb"));
-    p.setArguments(arguments);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start();
-    if (!p.waitForStarted(-1))
-        throw BrandFailure(QStringLiteral("cannot run dpkg-deb (%1); install the dpkg package").arg(p.errorString()));
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw BrandFailure(failure.arg(terminalText(QString::fromLocal8Bit(p.readAllStandardError()).trimmed())));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw BrandFailure(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
-    return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        throw BrandFailure(QStringLiteral("cannot write %1: %2; free some space in the temporary folder")
-                               .arg(path, f.errorString()));
-}
-
-QByteArray md5Of(const QString &path)
-{
-    QFile f(path);
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
-        throw BrandFailure(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
-    return hash.result().toHex();
+    const auto finished = interruption.run(QStringLiteral("dpkg-deb"), arguments);
+    if (finished.exitCode != 0)
+        throw BrandFailure(failure.arg(terminalText(QString::fromLocal8Bit(finished.errors).trimmed())));
 }
 
 // The control file with the new version and installed size; every other
 // field as it was.
 QByteArray newControl(const QByteArray &control, const QString &package, const QByteArray &email,
-                      qint64 sizeBefore, qint64 sizeAfter)
+                      const QByteArray &previousEmail, qint64 sizeBefore, qint64 sizeAfter)
 {
     QList<QByteArray> lines = control.split('\n');
     bool versioned = false, named = false;
@@ -115,7 +89,7 @@ QByteArray newControl(const QByteArray &control, const QString &package, const Q
         if (line.startsWith("Package:")) {
             named = line.mid(8).trimmed() == "zentravo";
         } else if (line.startsWith("Version:")) {
-            line = "Version: " + brandedVersion(QString::fromUtf8(line.mid(8).trimmed()), email).toUtf8();
+            line = "Version: " + brandedVersion(QString::fromUtf8(line.mid(8).trimmed()), email, previousEmail).toUtf8();
             versioned = true;
         } else if (line.startsWith("Installed-Size:")) {
             const auto kib = [](qint64 bytes) { return (bytes + 1023) / 1024; };
@@ -148,9 +122,8 @@ QByteArray newMd5sums(const QByteArray &md5sums, const QByteArray &executableMd5
     return lines.join('\n');
 }
 
-} // namespace
-
-QString brandedVersion(const QString &version, const QByteArray &emailFile)
+// "+LOCAL" for the address in an e-mail file: see brandedVersion.
+QString versionSuffix(const QByteArray &emailFile)
 {
     const QString address = QString::fromUtf8(emailFile).trimmed();
     QString local = address.left(address.indexOf(QLatin1Char('@')));
@@ -164,22 +137,38 @@ QString brandedVersion(const QString &version, const QByteArray &emailFile)
         local.chop(1);
     if (local.isEmpty())
         local = QStringLiteral("branded");
-    return version + QLatin1Char('+') + local.left(64);
+    return QLatin1Char('+') + local.left(64);
+}
+
+
+} // namespace
+
+QString brandedVersion(const QString &version, const QByteArray &emailFile, const QByteArray &previousEmailFile)
+{
+    QString base = version;
+    if (!previousEmailFile.isEmpty()) {
+        const QString previous = versionSuffix(previousEmailFile);
+        if (base.size() > previous.size() && base.endsWith(previous))
+            base.chop(previous.size());
+    }
+    return base + versionSuffix(emailFile);
 }
 
 int brandPackage(const BrandOptions &o)
 {
     checkOutputPath(o.input, o.output, QStringLiteral("package"));
-    {
-        // Every input is checked before the package is unpacked.
-        const ContentInputs content(o);
-    }
+    // Every input is checked before the package is unpacked, and used as it
+    // was checked.
+    const ContentInputs content(o);
     QString compression;
     {
-        const InputFile package(o.input, QStringLiteral("package"), QStringLiteral("--deb"));
+        const auto package = mapInput(o.input, QStringLiteral("package"), QStringLiteral("--deb"));
         compression = dataCompression(package, o.input);
     }
 
+    // Made before the folder and the output, it goes after them: a signal
+    // ends the run through their destructors.
+    Interruption interruption;
     // A private folder (mode 0700), removed with everything in it however
     // this function ends.
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("zentravo-brand.XXXXXX")));
@@ -187,52 +176,88 @@ int brandPackage(const BrandOptions &o)
         throw BrandFailure(QStringLiteral("cannot make a temporary folder: %1; set TMPDIR to a writable folder")
                                .arg(work.errorString()));
     const QString root = work.filePath(QStringLiteral("root"));
-    dpkgDeb({QStringLiteral("--raw-extract"), o.input, root},
+    dpkgDeb(interruption, {QStringLiteral("--raw-extract"), o.input, root},
             QStringLiteral("%1 is not a Debian package that dpkg-deb can unpack (%2)").arg(o.input, QStringLiteral("%1")));
 
-    const QByteArray control = readAll(root + QStringLiteral("/DEBIAN/control"));
-    const QString executable = QDir(root).filePath(kExecutable);
-    struct stat info {};
-    if (::lstat(QFile::encodeName(executable).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    // The package's author made every file in `root`: none is opened by its
+    // path, and a link is never followed.
+    const UnpackedPackage unpacked(root, o.input);
+    unpacked.checkControlMembers();
+    const QString controlMember = QStringLiteral("DEBIAN/control"), md5sumsMember = QStringLiteral("DEBIAN/md5sums");
+    const auto control = unpacked.read(controlMember);
+    const auto executableFd = unpacked.open(kExecutable);
+    if (!executableFd)
         throw BrandFailure(QStringLiteral("%1 holds no zentravo executable (/%2); give the zentravo .deb file with "
                                           "--deb")
                                .arg(o.input, kExecutable));
+    // Messages name the member in the package; the user knows the package.
+    const QString shownExecutable = o.input + QStringLiteral(":/") + kExecutable;
+    const auto executable = mapInput(*executableFd, shownExecutable, QStringLiteral("executable"), QStringLiteral("--deb"));
+    const auto parsed = parseExecutable(executable.bytes(), shownExecutable);
+    requireBundle(parsed, shownExecutable, false);
+    QByteArray previousEmail;
+    for (const auto &e : parsed.entries)
+        if (e.type == core::kEmailAddress.type && e.name == core::kEmailAddress.name)
+            previousEmail = QByteArray(reinterpret_cast<const char *>(e.data.data()), qsizetype(e.data.size()));
+    struct stat info {};
+    if (::fstat(executable.descriptor(), &info) != 0)
+        throw BrandFailure(QStringLiteral("cannot read %1: %2").arg(shownExecutable, QString::fromLocal8Bit(std::strerror(errno))));
     const qint64 sizeBefore = info.st_size;
+    if (!control)
+        throw BrandFailure(QStringLiteral("%1 is not the zentravo package (it has no control file); give the zentravo "
+                                          ".deb file with --deb")
+                               .arg(o.input));
 
-    BrandOptions inner = o;
-    inner.mode = BrandOptions::Mode::Brand;
-    inner.package.clear();
-    inner.input = executable;
-    inner.output = work.filePath(QStringLiteral("zentravo"));
-    try {
-        if (brandExecutable(inner) != 0)
-            throw BrandFailure(QStringLiteral("cannot brand the executable of %1").arg(o.input));
-    } catch (const BrandFailure &e) {
-        // Messages name the unpacked file; the user knows the package.
-        throw BrandFailure(QString::fromUtf8(e.what()).replace(executable, o.input + QStringLiteral(":/") + kExecutable),
-                           e.exitCode());
+    qint64 sizeAfter = 0;
+    QByteArray executableMd5;
+    unpacked.replace(kExecutable, info.st_mode, [&](int fd) {
+        try {
+            writeBrandedExecutable(content, executable, parsed, shownExecutable, false, fd);
+        } catch (const WriteError &e) {
+            errno = e.error;
+            return false;
+        }
+        QCryptographicHash md5(QCryptographicHash::Md5);
+        char buffer[1 << 16];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            md5.addData(QByteArrayView(buffer, n));
+            at += n;
+            sizeAfter = at;
+        }
+        executableMd5 = md5.result().toHex();
+        return true;
+    });
+    interruption.check();
+
+    const QByteArray email(reinterpret_cast<const char *>(content.email.bytes().data()),
+                           qsizetype(content.email.bytes().size()));
+    const QByteArray newControlBytes = newControl(*control, o.input, email, previousEmail, sizeBefore, sizeAfter);
+    unpacked.replace(controlMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newControlBytes)); });
+    if (const auto md5sums = unpacked.read(md5sumsMember)) {
+        const QByteArray newSums = newMd5sums(*md5sums, executableMd5);
+        unpacked.replace(md5sumsMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newSums)); });
     }
-    if (::rename(QFile::encodeName(inner.output).constData(), QFile::encodeName(executable).constData()) != 0)
-        throw BrandFailure(QStringLiteral("cannot replace the unpacked executable: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    const qint64 sizeAfter = QFileInfo(executable).size();
-
-    QByteArray email = readAll(o.email);
-    writeAll(root + QStringLiteral("/DEBIAN/control"), newControl(control, o.input, email, sizeBefore, sizeAfter));
-    const QString md5sums = root + QStringLiteral("/DEBIAN/md5sums");
-    if (QFileInfo::exists(md5sums))
-        writeAll(md5sums, newMd5sums(readAll(md5sums), md5Of(executable)));
 
     // dpkg-deb writes the package into the output's temporary file in
     // place; commit() syncs it and renames it onto the output.
     OutputFile out(o.output);
     if (!out.open())
         throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path").arg(o.output, out.errorString()));
-    dpkgDeb({QStringLiteral("--root-owner-group"), QStringLiteral("-Z") + compression, QStringLiteral("--build"), root,
+    dpkgDeb(interruption,
+            {QStringLiteral("--root-owner-group"), QStringLiteral("-Z") + compression, QStringLiteral("--build"), root,
              out.temporaryPath()},
             QStringLiteral("dpkg-deb could not build the new package (%1)"));
     struct stat written {};
     if (::fstat(out.handle(), &written) != 0 || written.st_size == 0)
         throw BrandFailure(QStringLiteral("dpkg-deb did not write %1").arg(out.temporaryPath()));
+    interruption.check();
     if (!out.commit())
         throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
                                .arg(o.output, out.errorString()));
