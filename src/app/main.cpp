@@ -2,6 +2,7 @@
 #include "Program.h"
 #include "core/FreedMemory.h"
 #include "desktop/SingleInstance.h"
+#include "web/OwnPages.h"
 #include "web/WebProfile.h"
 #include "widgets/MessageBox.h"
 
@@ -24,6 +25,7 @@ int main(int, char **argv)
     core::returnLargeBlocksWhenFreed();
     static char *arguments[] = {argv[0], engineArgs, engineSwitch, nullptr};
     static int count = 3;
+    web::registerOwnPageScheme();
     app::Program program(count, arguments);
 
     // One running program per copy and user, settled before anything is
