@@ -42,6 +42,8 @@ public:
             showEnd();
     }
 
+    bool hasEnded() const { return ended_; }
+
 private:
     void showProgress()
     {
@@ -56,6 +58,7 @@ private:
 
     void showEnd()
     {
+        ended_ = true;
         progress_->hide();
         cancel_->hide();
         if (download_->state() == SiteDownload::State::Failed) {
@@ -94,6 +97,7 @@ private:
     }
 
     SiteDownload *download_;
+    bool ended_ = false;
     QLabel *name_;
     QProgressBar *progress_;
     QToolButton *cancel_;
@@ -129,8 +133,12 @@ void DownloadBar::add(SiteDownload *download)
     }
     auto *item = new DownloadItem(download, this);
     items_->insertWidget(0, item);
-    // The item goes with its download: the profile drops it when the page goes.
-    connect(download, &QObject::destroyed, item, &QObject::deleteLater);
+    // An item in progress goes with its download (the profile drops it when
+    // the page goes); one that ended stays, saying how.
+    connect(download, &QObject::destroyed, item, [item] {
+        if (!item->hasEnded())
+            item->deleteLater();
+    });
     show();
 }
 

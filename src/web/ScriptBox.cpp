@@ -24,12 +24,13 @@ ScriptBox::ScriptBox(QWidget *view, Kind kind, const QString &message, const QSt
     setWindowTitle(QCoreApplication::applicationName());
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    // The text takes at most half the screen's height and width.
+    // The text takes at most half the screen's height and three fifths of
+    // its width.
     const QScreen *screen = view->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const QFontMetrics metrics(font());
     const int maxLines = std::max(1, room.height() / 2 / std::max(1, metrics.lineSpacing()));
-    const int charsPerLine = std::max(20, room.width() / 2 / std::max(1, metrics.horizontalAdvance(QLatin1Char('W'))));
+    const int charsPerLine = std::max(20, room.width() * 3 / 5 / std::max(1, metrics.averageCharWidth()));
 
     auto *label = new QLabel(this);
     label->setObjectName(QStringLiteral("message"));

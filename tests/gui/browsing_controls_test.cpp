@@ -9,6 +9,7 @@
 #include "web/ZoomMemory.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -217,6 +218,43 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     w.views[0]->load(QUrl(site.address("/guide.pdf")));
     EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 3; }, 20000));
     EXPECT_FALSE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
+}
+
+TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExecuteBitAndNotOfferedToOpen)
+{
+    web::SiteDownloads downloads(&profile, origins);
+    BrowsingWindow w(&profile);
+    const QString folder = home.path() + "/downloads";
+    const auto attachment = [](const char *name) {
+        return QByteArray("Content-Disposition: attachment; filename=\"") + name + "\"\r\n";
+    };
+    site.pages["/install.sh"] = {"application/x-shellscript", "#!/bin/sh\necho hello\n", attachment("install.sh")};
+    site.pages["/start.desktop"] = {"text/plain", "[Desktop Entry]\nType=Application\nExec=sh\n", attachment("start.desktop")};
+    site.pages["/readme.txt"] = {"text/plain", "#!/bin/sh\nrm -rf ~\n", attachment("readme.txt")};  // a script inside
+    site.pages["/notes.txt"] = {"text/plain", "plain notes\n", attachment("notes.txt")};
+
+    for (const char *path : {"/install.sh", "/start.desktop", "/readme.txt", "/notes.txt"}) {
+        w.views[0]->load(QUrl(site.address(path)));
+        const QString saved = folder + path;
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(saved) && !testsupport::readFile(saved).isEmpty(); }, 20000))
+            << path;
+        EXPECT_EQ(QFileInfo(saved).permissions() &
+                      (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther),
+                  QFile::Permissions()) << path;
+    }
+    // Each item offers its folder; only the notes offer to open.
+    const auto buttons = [&](const QString &caption) {
+        int count = 0;
+        for (QPushButton *button : w.controls->downloadBar()->findChildren<QPushButton *>())
+            count += button->text() == caption;
+        return count;
+    };
+    EXPECT_TRUE(waitFor([&] { return buttons("Show in folder") == 4; }));
+    EXPECT_EQ(buttons("Open"), 1);
+    for (QPushButton *button : w.controls->downloadBar()->findChildren<QPushButton *>()) {
+        if (button->text() == "Open")
+            EXPECT_EQ(button->accessibleName(), QStringLiteral("Open notes.txt"));
+    }
 }
 
 } // namespace
