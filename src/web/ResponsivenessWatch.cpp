@@ -70,8 +70,8 @@ void ResponsivenessWatch::showBox()
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Over its window, holding up nothing.
     box->setWindowModality(Qt::NonModal);
-    auto *wait = box->addButton(tr("Wait"), QMessageBox::RejectRole);
-    auto *reload = box->addButton(tr("Reload"), QMessageBox::AcceptRole);
+    auto *wait = box->addButton(tr("&Wait"), QMessageBox::RejectRole);
+    auto *reload = box->addButton(tr("&Reload"), QMessageBox::AcceptRole);
     box->setDefaultButton(wait);
     box->setEscapeButton(wait);
     connect(box, &QMessageBox::buttonClicked, this, [this, reload](QAbstractButton *clicked) {

@@ -36,12 +36,6 @@ SiteDownload::SiteDownload(QWebEngineDownloadRequest *request, const QString &fo
       fileName_(safeDownloadFileName(request->suggestedFileName()))
 {
     QDir().mkpath(folder_);
-    if (const FolderSpace space = folderSpace(folder_); space.total > 0 && !statedSizeFits(space, request->totalBytes())) {
-        request_->cancel();
-        state_ = State::Failed;
-        failure_ = Failure::DoesNotFit;
-        return;
-    }
     temporaryPath_ = reserveTemporaryPath(folder_, fileName_);
     if (temporaryPath_.isEmpty()) {
         request_->cancel();
@@ -57,6 +51,7 @@ SiteDownload::SiteDownload(QWebEngineDownloadRequest *request, const QString &fo
     roomCheck_ = new QTimer(this);
     connect(roomCheck_, &QTimer::timeout, this, &SiteDownload::checkRoom);
     connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &SiteDownload::checkRoom);
+    connect(request_, &QWebEngineDownloadRequest::totalBytesChanged, this, &SiteDownload::checkRoom);
     roomCheck_->start(roomCheckMs);
     request_->accept();
 }
@@ -70,7 +65,13 @@ void SiteDownload::checkRoom()
     const qint64 sinceLastCheck = received - receivedAtLastCheck_;
     receivedAtLastCheck_ = received;
     const FolderSpace space = folderSpace(folder_);
-    if (space.total > 0 && wouldFallBelowReserve(space, sinceLastCheck))
+    if (space.total <= 0)
+        return;
+    // The engine learns the stated size with the response, after the
+    // download was requested: what is still to come must fit.
+    if (const qint64 stated = request_->totalBytes(); stated > 0 && !statedSizeFits(space, stated - received))
+        fail(Failure::DoesNotFit);
+    else if (wouldFallBelowReserve(space, sinceLastCheck))
         fail(Failure::FolderFull);
 }
 

@@ -16,8 +16,8 @@ namespace web {
 // cancelled or failed download leaves nothing: its temporary file is
 // removed. The download folder's file system keeps its reserve
 // (DownloadLimits): a download whose stated size does not fit is refused
-// before a byte is written, and one that would take the file system below
-// the reserve stops.
+// as soon as the engine knows the size (with the response's first bytes),
+// and one that would take the file system below the reserve stops.
 class SiteDownload : public QObject {
     Q_OBJECT
 public:

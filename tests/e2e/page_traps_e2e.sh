@@ -9,6 +9,9 @@
 # - The renderer process killed: the views come back with no input; killed
 #   twice within 30 s: the program's own page, whose Reload link brings the
 #   site's page back.
+# - A page whose script never ends: the toolbar and the dialogs still work,
+#   a box says "The page is not responding", and its Reload ends the
+#   renderer, after which the views load their pages again.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fault_lib.sh"
@@ -139,5 +142,23 @@ fault_click "$MAIN" 530 20
 confirm=$(e2e_wait_for_window '^Confirm$' 30)
 e2e_key "$confirm" Return
 fault_expect_exit_zero
+
+# ---- 7. a page that never answers: the box, and its Reload
+start busy
+click_block 4
+e2e_poll 30 fault__requested_since_start '^GET /busy\.html$' || e2e_fail "the busy page did not load"
+# The toolbar and its dialogs work while the page is held.
+about=$(e2e_click_until_window "$MAIN" 450 20 '^About$' 20 "$PROGRAM_PID")
+wmctrl -i -c "$about"
+box=$(e2e_wait_for_window "$FAULT_BOX_TITLE" 40)
+e2e_screenshot not-responding >/dev/null
+mark=$(wc -l <"$SITE_LOG")
+e2e_key "$box" alt+r
+# The renderer ended: every view loads its page again, with no input.
+for page in '/busy\.html' '/member/member\.php\?ref=' '/login/login\.php' '/contactus/contactus\.php'; do
+    e2e_poll 20 bash -c "tail -n +$((mark + 1)) '$SITE_LOG' | grep -qE '^GET ${page}'" ||
+        e2e_fail "no new request for $page after Reload: $(tail -n +$((mark + 1)) "$SITE_LOG")"
+done
+fault_close_main
 
 e2e_log "page traps end to end: all checks passed"

@@ -9,6 +9,7 @@
 #include "web/ZoomMemory.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,6 +252,21 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     };
     EXPECT_TRUE(waitFor([&] { return buttons("Show in folder") == 4; }));
     EXPECT_EQ(buttons("Open"), 1);
+
+    // A download stated larger than the download folder's file system holds:
+    // refused before a byte is written, and the bar says so.
+    site.pages["/huge.iso"] = {"application/octet-stream", "a few bytes",
+                               attachment("huge.iso") + "Content-Length: 1000000000000000\r\n"};
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    w.views[0]->load(QUrl(site.address("/huge.iso")));
+    EXPECT_TRUE(waitFor([&] {
+        for (QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>()) {
+            if (label->text() == "huge.iso: not saved, it does not fit in the download folder")
+                return true;
+        }
+        return false;
+    }, 20000));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     for (QPushButton *button : w.controls->downloadBar()->findChildren<QPushButton *>()) {
         if (button->text() == "Open")
             EXPECT_EQ(button->accessibleName(), QStringLiteral("Open notes.txt"));
