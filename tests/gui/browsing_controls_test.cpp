@@ -268,8 +268,9 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     }, 20000));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     for (QPushButton *button : w.controls->downloadBar()->findChildren<QPushButton *>()) {
-        if (button->text() == "Open")
+        if (button->text() == "Open") {
             EXPECT_EQ(button->accessibleName(), QStringLiteral("Open notes.txt"));
+        }
     }
 }
 
