@@ -74,6 +74,7 @@ void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
     const auto pause = reloadPause(outcome, failedInARow_);
     if (!pause) {
         failedInARow_ = 0;
+        timer_.stop();
         return;
     }
     ++failedInARow_;

@@ -2,9 +2,11 @@
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
+#include "web/AutoReload.h"
 #include "web/BrowsingControls.h"
 #include "web/DownloadBar.h"
 #include "web/FindBar.h"
+#include "web/OwnPages.h"
 #include "web/SiteDownloads.h"
 #include "web/ZoomMemory.h"
 
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -272,6 +275,48 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
             EXPECT_EQ(button->accessibleName(), QStringLiteral("Open notes.txt"));
         }
     }
+}
+
+TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageAndComesBackWhenTheNetworkIs)
+{
+    BrowsingWindow w(&profile);
+    QWebEngineView *view = w.views[0];
+    auto *autoReload = view->findChild<web::AutoReload *>();
+    ASSERT_NE(autoReload, nullptr);
+
+    // Nothing listens on the port any more.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(closed.serverPort()));
+    closed.close();
+
+    view->load(unreachable);
+    ASSERT_TRUE(waitFor([&] { return autoReload->isWaiting() && web::isOwnPage(view->url()); }, 20000))
+        << view->url().toString().toStdString();
+    EXPECT_EQ(web::addressBehind(view->url()), unreachable);
+    EXPECT_EQ(autoReload->pendingPauseMs(), 2000);
+    QString text;
+    ASSERT_TRUE(waitFor([&] {
+        view->page()->toPlainText([&](const QString &shown) { text = shown; });
+        return text.contains("The member site cannot be reached.");
+    }, 10000)) << text.toStdString();
+    EXPECT_TRUE(text.contains("Try again now"));
+
+    // The network is back: the page is asked for at once, not after the pause.
+    QSignalSpy started(view->page(), &QWebEnginePage::loadStarted);
+    autoReload->networkBack();
+    EXPECT_FALSE(autoReload->isWaiting());
+    ASSERT_TRUE(waitFor([&] { return !started.isEmpty(); }, 1500));
+    // Still unreachable: the own page again, the next pause longer.
+    EXPECT_TRUE(waitFor([&] { return autoReload->isWaiting(); }, 20000));
+    EXPECT_EQ(autoReload->pendingPauseMs(), 4000);
+
+    // A page that loads, and a 404 of the site, are left as the site sent them.
+    view->load(QUrl(site.address("/")));
+    EXPECT_TRUE(waitFor([&] { return view->title() == "First" && !autoReload->isWaiting(); }, 20000));
+    view->load(QUrl(site.address("/nowhere")));
+    EXPECT_TRUE(waitFor([&] { return site.requested.contains("/nowhere"); }, 20000));
+    EXPECT_FALSE(waitFor([&] { return autoReload->isWaiting() || web::isOwnPage(view->url()); }, 1500));
 }
 
 } // namespace
