@@ -7,6 +7,7 @@
 #include <QNetworkInformation>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <utility>
 
 namespace web {
 namespace {
@@ -38,6 +39,14 @@ AutoReload::AutoReload(QWebEngineView *view) : QObject(view), view_(view)
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &AutoReload::reload);
     connect(view->page(), &QWebEnginePage::loadingChanged, this, &AutoReload::loadingChanged);
+}
+
+void AutoReload::watchNetwork()
+{
+    // Asked only once a page could not reach the site: the start and an
+    // idle program never talk to the system bus for it.
+    if (std::exchange(watchingNetwork_, true))
+        return;
     if (QNetworkInformation *network = networkInformation())
         connect(network, &QNetworkInformation::reachabilityChanged, this,
                 [this](QNetworkInformation::Reachability reachability) {
@@ -78,6 +87,7 @@ void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
         return;
     }
     ++failedInARow_;
+    watchNetwork();
     address_ = info.url();
     timer_.start(*pause);
     showOwnPage(view_->page(), unreachablePage(address_, QDateTime::currentDateTime().addMSecs(pause->count())));

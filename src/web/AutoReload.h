@@ -32,12 +32,14 @@ public:
 private:
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void reload();
+    void watchNetwork();
 
     QWebEngineView *view_;
     QTimer timer_;
     QUrl address_;  // the page that could not be reached
     int failedInARow_ = 0;
     bool reloading_ = false;
+    bool watchingNetwork_ = false;
 };
 
 } // namespace web

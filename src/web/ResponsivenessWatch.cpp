@@ -1,6 +1,7 @@
 #include "ResponsivenessWatch.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWebEnginePage>
@@ -20,10 +21,24 @@ ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view)
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(probeInterval);
     connect(&timer_, &QTimer::timeout, this, &ResponsivenessWatch::probe);
-    timer_.start();
+    // Only a shown view is watched: a hidden one costs nothing.
+    view->installEventFilter(this);
+    if (view->isVisible())
+        timer_.start();
     // A new document or a new renderer answers afresh.
     connect(page, &QWebEnginePage::loadStarted, this, &ResponsivenessWatch::reset);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &ResponsivenessWatch::reset);
+}
+
+bool ResponsivenessWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view_ && event->type() == QEvent::Show) {
+        timer_.start();
+    } else if (watched == view_ && event->type() == QEvent::Hide) {
+        timer_.stop();
+        reset();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ResponsivenessWatch::probe()

@@ -32,6 +32,9 @@ public:
     // The box while it is up (tests).
     QMessageBox *box() const { return box_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void probe();
     void answered(int probeNumber);
