@@ -64,10 +64,16 @@ void SitePage::cancelScriptBox()
 bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     // The program's own pages: the one it is showing now, or one it showed
-    // before, reloaded or returned to. Pages of the web cannot reach them.
+    // before and the user returned to. Pages of the web cannot reach them.
     if (isOwnPage(url)) {
         const bool shownByProgram = url == std::exchange(ownPageAllowed_, QUrl());
-        return isMainFrame && (shownByProgram || type == NavigationTypeReload || type == NavigationTypeBackForward);
+        if (isMainFrame && type == NavigationTypeReload && addressBehind(url).isValid()) {
+            // Reloading it (F5) asks for the page it stands for.
+            QMetaObject::invokeMethod(this, [this, address = addressBehind(url)] { load(address); },
+                                      Qt::QueuedConnection);
+            return false;
+        }
+        return isMainFrame && (shownByProgram || type == NavigationTypeBackForward);
     }
     const NavigationRequest request{url, type, isMainFrame ? NavigationFrame::Main : NavigationFrame::Sub,
                                     userAction_->isFresh()};

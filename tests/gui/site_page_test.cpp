@@ -1,9 +1,11 @@
 // The site's page: what a page's script asks for, answered without loading
 // anything: windows it asks for and the script boxes.
+#include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "web/HandOffPage.h"
 #include "widgets/MessageBox.h"
 #include "web/RecentUserAction.h"
+#include "web/OwnPages.h"
 #include "web/ScriptBox.h"
 #include "web/SitePage.h"
 
@@ -220,6 +222,34 @@ TEST(SitePage, FromTheThirdBoxInTenSecondsThePageCanBeSilencedUntilItLoadsAgain)
     EXPECT_TRUE(fixture.page->confirm(QStringLiteral("eight")));
     EXPECT_EQ(widgets::MessageBox::shown().size(), 1u);
     widgets::MessageBox::clearNextAnswer();
+}
+
+TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsksForItsPage)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
+    QWebEngineProfile profile;
+    QWidget view;
+    auto *page = new SitePage(&profile, web::SiteOrigins::fromAddresses(site.address("")), &view);
+    const QUrl home(site.address("/"));
+    const QUrl own = web::stoppedPage(home);
+
+    // Asked for by anyone but the program: refused.
+    page->load(own);
+    EXPECT_FALSE(testsupport::waitFor([&] { return page->url() == own; }, 1500));
+
+    page->showOwnPage(own);
+    QString text;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        page->toPlainText([&](const QString &shown) { text = shown; });
+        return page->url() == own && text.contains("The page stopped working.");
+    }, 10000)) << text.toStdString();
+
+    // Reloaded (F5), it asks for the page it stands for.
+    page->triggerAction(QWebEnginePage::Reload);
+    EXPECT_TRUE(testsupport::waitFor([&] { return page->url() == home && page->title() == "Home"; }, 10000))
+        << page->url().toString().toStdString();
+    EXPECT_EQ(site.requested.count("/"), 1);
 }
 
 } // namespace
