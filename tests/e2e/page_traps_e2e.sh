@@ -5,7 +5,7 @@
 #   Alt+F4 on the main window each still end the program.
 # - The download folder on a small tmpfs (a mount namespace of the
 #   program's own): a download whose stated size does not fit is refused
-#   with nothing written; one that fits lands, without an execute bit.
+#   and leaves nothing; one that fits lands, without an execute bit.
 # - The renderer process killed: the views come back with no input; killed
 #   twice within 30 s: the program's own page, whose Reload link brings the
 #   site's page back.
