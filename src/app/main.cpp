@@ -3,6 +3,7 @@
 #include "core/FreedMemory.h"
 #include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
+#include "web/OwnPages.h"
 #include "web/WebProfile.h"
 #include "widgets/MessageBox.h"
 
@@ -30,6 +31,7 @@ int main(int, char **argv)
     const bool sessionBus = desktop::keepSessionBusFromStarting();
     static char *arguments[] = {argv[0], engineArgs, engineSwitch, noFileSystemApi, nullptr};
     static int count = 4;
+    web::registerOwnPageScheme();
     app::Program program(count, arguments);
 
     // One running program per copy and user, settled before anything is

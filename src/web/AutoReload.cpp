@@ -1,9 +1,13 @@
 #include "AutoReload.h"
 
+#include "OwnPages.h"
 #include "ReloadSchedule.h"
 
+#include <QDateTime>
+#include <QNetworkInformation>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <utility>
 
 namespace web {
 namespace {
@@ -19,6 +23,15 @@ LoadOutcome outcomeOf(const QWebEngineLoadingInfo &info)
     return LoadOutcome::OtherError;
 }
 
+// The desktop's word on the network: NetworkManager's, where it runs.
+// Without it the timed reloads alone bring the pages back.
+QNetworkInformation *networkInformation()
+{
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    return QNetworkInformation::instance();
+}
+
 } // namespace
 
 AutoReload::AutoReload(QWebEngineView *view) : QObject(view), view_(view)
@@ -28,8 +41,35 @@ AutoReload::AutoReload(QWebEngineView *view) : QObject(view), view_(view)
     connect(view->page(), &QWebEnginePage::loadingChanged, this, &AutoReload::loadingChanged);
 }
 
+void AutoReload::watchNetwork()
+{
+    // Asked only once a page could not reach the site: the start and an
+    // idle program never talk to the system bus for it.
+    if (std::exchange(watchingNetwork_, true))
+        return;
+    if (QNetworkInformation *network = networkInformation())
+        connect(network, &QNetworkInformation::reachabilityChanged, this,
+                [this](QNetworkInformation::Reachability reachability) {
+                    if (reachability == QNetworkInformation::Reachability::Online ||
+                        reachability == QNetworkInformation::Reachability::Site)
+                        networkBack();
+                });
+}
+
+void AutoReload::networkBack()
+{
+    if (!timer_.isActive())
+        return;
+    timer_.stop();
+    reload();
+}
+
 void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
 {
+    // The program's own page, shown in place of the one that failed, is no
+    // load of the user's or the site's.
+    if (isOwnPage(info.url()))
+        return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         // A load that is not this object's own reload is the user's or the
         // site's: it starts afresh.
@@ -43,16 +83,20 @@ void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
     const auto pause = reloadPause(outcome, failedInARow_);
     if (!pause) {
         failedInARow_ = 0;
+        timer_.stop();
         return;
     }
     ++failedInARow_;
+    watchNetwork();
+    address_ = info.url();
     timer_.start(*pause);
+    showOwnPage(view_->page(), unreachablePage(address_, QDateTime::currentDateTime().addMSecs(pause->count())));
 }
 
 void AutoReload::reload()
 {
     reloading_ = true;
-    view_->reload();
+    view_->load(address_);
 }
 
 } // namespace web

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 
 class QWebEngineLoadingInfo;
 class QWebEngineView;
@@ -9,10 +10,13 @@ class QWebEngineView;
 namespace web {
 
 // Brings back a view's page that failed because the site could not be
-// reached: while the view shows the engine's error page it reloads after
-// growing pauses (reloadPause()) until the page comes. A page that loaded,
-// or a load the user or the site stopped, is left alone; a navigation of
-// the user's own ends the waiting.
+// reached: the view shows the program's own page saying so (OwnPages), with
+// the time of the next try and a link to try at once, and loads the page
+// again after growing pauses (reloadPause()) until it comes; at once when
+// the desktop reports the network back (QNetworkInformation). A page that
+// loaded, an error answer of the site (404, 500: the site's own page shows),
+// or a load the user or the site stopped is left alone; a navigation of the
+// user's own ends the waiting.
 class AutoReload : public QObject {
     Q_OBJECT
 public:
@@ -22,14 +26,20 @@ public:
     bool isWaiting() const { return timer_.isActive(); }
     int pendingPauseMs() const { return timer_.interval(); }
 
+    // The network is back: a waiting reload happens now.
+    void networkBack();
+
 private:
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void reload();
+    void watchNetwork();
 
     QWebEngineView *view_;
     QTimer timer_;
+    QUrl address_;  // the page that could not be reached
     int failedInARow_ = 0;
     bool reloading_ = false;
+    bool watchingNetwork_ = false;
 };
 
 } // namespace web

@@ -42,6 +42,8 @@ public:
             showEnd();
     }
 
+    bool hasEnded() const { return ended_; }
+
 private:
     void showProgress()
     {
@@ -56,27 +58,46 @@ private:
 
     void showEnd()
     {
+        ended_ = true;
         progress_->hide();
         cancel_->hide();
         if (download_->state() == SiteDownload::State::Failed) {
-            name_->setText(tr("%1: download failed").arg(download_->fileName()));
+            name_->setText(failureText());
             return;
         }
         const QString path = download_->savedPath();
         name_->setText(QFileInfo(path).fileName());
-        auto *open = new QPushButton(tr("Open"), this);
+        // A program, library, script or desktop entry is never handed to
+        // the desktop to open: it would run. Its folder is shown instead.
+        if (download_->mayOpen()) {
+            auto *open = new QPushButton(tr("Open"), this);
+            open->setAccessibleName(tr("Open %1").arg(QFileInfo(path).fileName()));
+            layout()->addWidget(open);
+            connect(open, &QPushButton::clicked, this,
+                    [path] { desktop::handOff(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)); });
+        }
         auto *showInFolder = new QPushButton(tr("Show in folder"), this);
-        open->setAccessibleName(tr("Open %1").arg(QFileInfo(path).fileName()));
-        layout()->addWidget(open);
         layout()->addWidget(showInFolder);
-        connect(open, &QPushButton::clicked, this,
-                [path] { desktop::handOff(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)); });
         connect(showInFolder, &QPushButton::clicked, this, [path] {
             desktop::handOff(QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString(QUrl::FullyEncoded));
         });
     }
 
+    QString failureText() const
+    {
+        const QString name = download_->fileName();
+        switch (download_->failure()) {
+        case SiteDownload::Failure::DoesNotFit:
+            return tr("%1: not saved, it does not fit in the download folder").arg(name);
+        case SiteDownload::Failure::FolderFull:
+            return tr("%1: stopped, the download folder is almost full; nothing was kept").arg(name);
+        default:
+            return tr("%1: download failed").arg(name);
+        }
+    }
+
     SiteDownload *download_;
+    bool ended_ = false;
     QLabel *name_;
     QProgressBar *progress_;
     QToolButton *cancel_;
@@ -112,8 +133,12 @@ void DownloadBar::add(SiteDownload *download)
     }
     auto *item = new DownloadItem(download, this);
     items_->insertWidget(0, item);
-    // The item goes with its download: the profile drops it when the page goes.
-    connect(download, &QObject::destroyed, item, &QObject::deleteLater);
+    // An item in progress goes with its download (the profile drops it when
+    // the page goes); one that ended stays, saying how.
+    connect(download, &QObject::destroyed, item, [item] {
+        if (!item->hasEnded())
+            item->deleteLater();
+    });
     show();
 }
 

@@ -10,7 +10,8 @@ class SiteDownload;
 
 // The bar under the tab row that shows a window's downloads: for each its
 // file name and progress, then "Open" and "Show in folder" once it is saved
-// (handed to the desktop as file:// addresses), or that it failed. Hidden
+// (handed to the desktop as file:// addresses; no "Open" for a program,
+// library, script or desktop entry), or that it failed and why. Hidden
 // until a download starts; its close button hides it again.
 class DownloadBar : public QWidget {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "SiteDownload.h"
 
+#include "DownloadLimits.h"
 #include "DownloadNames.h"
+#include "OpenableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,10 @@ QString reserveTemporaryPath(const QString &folder, const QString &fileName)
     return {};
 }
 
+// How often a running download checks the room left: often enough that a
+// fast download cannot pass the reserve between two checks unseen.
+constexpr int roomCheckMs = 100;
+
 } // namespace
 
 SiteDownload::SiteDownload(QWebEngineDownloadRequest *request, const QString &folder)
@@ -34,6 +40,7 @@ SiteDownload::SiteDownload(QWebEngineDownloadRequest *request, const QString &fo
     if (temporaryPath_.isEmpty()) {
         request_->cancel();
         state_ = State::Failed;
+        failure_ = Failure::Other;
         return;
     }
     request_->setDownloadDirectory(folder_);
@@ -41,7 +48,41 @@ SiteDownload::SiteDownload(QWebEngineDownloadRequest *request, const QString &fo
     connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &SiteDownload::progressed);
     connect(request_, &QWebEngineDownloadRequest::totalBytesChanged, this, &SiteDownload::progressed);
     connect(request_, &QWebEngineDownloadRequest::stateChanged, this, &SiteDownload::engineStateChanged);
+    roomCheck_ = new QTimer(this);
+    connect(roomCheck_, &QTimer::timeout, this, &SiteDownload::checkRoom);
+    connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &SiteDownload::checkRoom);
+    connect(request_, &QWebEngineDownloadRequest::totalBytesChanged, this, &SiteDownload::checkRoom);
+    roomCheck_->start(roomCheckMs);
     request_->accept();
+}
+
+void SiteDownload::checkRoom()
+{
+    if (state_ != State::InProgress)
+        return;
+    const qint64 received = request_->receivedBytes();
+    // As much again as since the last check may come before the next one.
+    const qint64 sinceLastCheck = received - receivedAtLastCheck_;
+    receivedAtLastCheck_ = received;
+    const FolderSpace space = folderSpace(folder_);
+    if (space.total <= 0)
+        return;
+    // The engine learns the stated size with the response, after the
+    // download was requested: what is still to come must fit.
+    if (const qint64 stated = request_->totalBytes(); stated > 0 && !statedSizeFits(space, stated - received))
+        fail(Failure::DoesNotFit);
+    else if (wouldFallBelowReserve(space, sinceLastCheck))
+        fail(Failure::FolderFull);
+}
+
+void SiteDownload::fail(Failure failure)
+{
+    failure_ = failure;
+    request_->cancel();
+    // The engine may report the end later or not at all: the partial file
+    // goes now.
+    QFile::remove(temporaryPath_);
+    finish(State::Failed);
 }
 
 qint64 SiteDownload::receivedBytes() const { return request_->receivedBytes(); }
@@ -56,10 +97,14 @@ void SiteDownload::engineStateChanged()
 {
     switch (request_->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
+        // Nothing downloaded is ever a program the desktop would start.
+        QFile::setPermissions(temporaryPath_, QFile::permissions(temporaryPath_) &
+                                                  ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString target = uniqueFilePath(folder_, fileName_);
             if (renameWithoutReplacing(temporaryPath_, target)) {
                 savedPath_ = target;
+                mayOpen_ = mayOfferOpen(savedPath_, request_->mimeType());
                 finish(State::Saved);
                 return;
             }
@@ -67,11 +112,15 @@ void SiteDownload::engineStateChanged()
                 break;
         }
         QFile::remove(temporaryPath_);
+        failure_ = Failure::Other;
         finish(State::Failed);
         return;
     case QWebEngineDownloadRequest::DownloadCancelled:
     case QWebEngineDownloadRequest::DownloadInterrupted:
         QFile::remove(temporaryPath_);
+        if (failure_ == Failure::None)
+            failure_ = request_->interruptReason() == QWebEngineDownloadRequest::FileNoSpace ? Failure::FolderFull
+                                                                                            : Failure::Other;
         finish(State::Failed);
         return;
     default:
@@ -84,6 +133,8 @@ void SiteDownload::finish(State state)
     if (state_ != State::InProgress)
         return;
     state_ = state;
+    if (roomCheck_)
+        roomCheck_->stop();
     emit finished();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QWebEngineDownloadRequest;
 class QWebEnginePage;
@@ -11,12 +12,17 @@ namespace web {
 // One download of a site page, saved into FOLDER: the engine writes it
 // under a hidden temporary name reserved beside its final one; when it is
 // complete it is renamed to the server's file name made unique
-// (uniqueFilePath()), never over a file. A cancelled or failed download
-// leaves nothing: its temporary file is removed.
+// (uniqueFilePath()), never over a file, and without an execute bit. A
+// cancelled or failed download leaves nothing: its temporary file is
+// removed. The download folder's file system keeps its reserve
+// (DownloadLimits): a download whose stated size does not fit is refused
+// as soon as the engine knows the size (with the response's first bytes),
+// and one that would take the file system below the reserve stops.
 class SiteDownload : public QObject {
     Q_OBJECT
 public:
     enum class State { InProgress, Saved, Failed };
+    enum class Failure { None, DoesNotFit, FolderFull, Other };
 
     // Accepts REQUEST (a child of the profile, which keeps it): it becomes
     // this object's parent.
@@ -26,6 +32,10 @@ public:
     QString fileName() const { return fileName_; }
     // Where the file lies once saved.
     QString savedPath() const { return savedPath_; }
+    Failure failure() const { return failure_; }
+    // Whether the saved file may be offered to open: it is no program,
+    // library, script or desktop entry (mayOfferOpen()).
+    bool mayOpen() const { return mayOpen_; }
     qint64 receivedBytes() const;
     qint64 totalBytes() const;  // -1 when the server did not say
     QWebEnginePage *page() const;
@@ -37,6 +47,8 @@ signals:
 
 private:
     void engineStateChanged();
+    void checkRoom();
+    void fail(Failure failure);
     void finish(State state);
 
     QWebEngineDownloadRequest *request_;
@@ -45,6 +57,10 @@ private:
     QString temporaryPath_;
     QString savedPath_;
     State state_ = State::InProgress;
+    Failure failure_ = Failure::None;
+    bool mayOpen_ = false;
+    qint64 receivedAtLastCheck_ = 0;
+    QTimer *roomCheck_ = nullptr;
 };
 
 } // namespace web

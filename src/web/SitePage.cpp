@@ -2,9 +2,11 @@
 
 #include "HandOffPage.h"
 #include "LinkActivationListener.h"
-#include "widgets/MessageBox.h"
 #include "NavigationPolicy.h"
+#include "OwnPages.h"
 #include "RecentUserAction.h"
+#include "RendererRecovery.h"
+#include "ResponsivenessWatch.h"
 #include "TopPageGuard.h"
 #include "desktop/DesktopHandOff.h"
 
@@ -14,6 +16,8 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWidget>
+#include <chrono>
+#include <utility>
 
 namespace web {
 
@@ -39,6 +43,27 @@ SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, Q
     // refused here in so many words.
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+
+    // A page that loads again may show boxes again.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { boxThrottle_.pageLoaded(); });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this,
+            [this](RenderProcessTerminationStatus status, int) {
+                RendererRecovery::of(this->profile())->renderProcessEnded(this, status);
+            });
+    responsiveness_ = new ResponsivenessWatch(this, view);
+}
+
+void SitePage::showOwnPage(const QUrl &ownPage)
+{
+    serveOwnPages(profile());
+    ownPageAllowed_ = ownPage;
+    load(ownPage);
+}
+
+void SitePage::cancelScriptBox()
+{
+    if (box_)
+        box_->reject();
 }
 
 void SitePage::linkActivated(const QUrl &address)
@@ -49,6 +74,18 @@ void SitePage::linkActivated(const QUrl &address)
 
 bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    // The program's own pages: the one it is showing now, or one it showed
+    // before and the user returned to. Pages of the web cannot reach them.
+    if (isOwnPage(url)) {
+        const bool shownByProgram = url == std::exchange(ownPageAllowed_, QUrl());
+        if (isMainFrame && type == NavigationTypeReload && addressBehind(url).isValid()) {
+            // Reloading it (F5) asks for the page it stands for.
+            QMetaObject::invokeMethod(this, [this, address = addressBehind(url)] { load(address); },
+                                      Qt::QueuedConnection);
+            return false;
+        }
+        return isMainFrame && (shownByProgram || type == NavigationTypeBackForward);
+    }
     const bool pointed = isMainFrame && activatedLink_.pointsAt(url, ActivatedLink::monotonicNow());
     const NavigationRequest request{url, type, isMainFrame ? NavigationFrame::Main : NavigationFrame::Sub, pointed};
     const NavigationDecision decision = decideNavigation(request, siteOrigins_);
@@ -87,25 +124,43 @@ QStringList SitePage::chooseFiles(FileSelectionMode mode, const QStringList &old
 
 bool SitePage::isShown() const { return view_->isVisible(); }
 
+ScriptBox::Answer SitePage::askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue)
+{
+    if (!isShown())
+        return {};
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    const ScriptBoxThrottle::Verdict verdict = boxThrottle_.nextBox(now);
+    if (verdict == ScriptBoxThrottle::Verdict::Suppress)
+        return {};
+    // The page takes no input while its box is up; the rest of the window does.
+    QPointer<QWidget> view(view_);
+    view_->setEnabled(false);
+    const ScriptBox::Answer answer = ScriptBox::ask(view_, kind, message, defaultValue,
+                                                    verdict == ScriptBoxThrottle::Verdict::ShowWithStopOffer, &box_);
+    if (view)
+        view->setEnabled(true);
+    if (answer.stopBoxes)
+        boxThrottle_.stopBoxes();
+    return answer;
+}
+
 void SitePage::javaScriptAlert(const QUrl &, const QString &message)
 {
-    if (isShown())
-        widgets::MessageBox::message(QCoreApplication::applicationName(), message, Qt::PlainText);
+    askInBox(ScriptBox::Kind::Alert, message, {});
 }
 
 bool SitePage::javaScriptConfirm(const QUrl &, const QString &message)
 {
-    return isShown() && widgets::MessageBox::confirm(QCoreApplication::applicationName(), message, Qt::PlainText) == QMessageBox::Yes;
+    return askInBox(ScriptBox::Kind::Confirm, message, {}).accepted;
 }
 
 bool SitePage::javaScriptPrompt(const QUrl &, const QString &message, const QString &defaultValue, QString *result)
 {
-    if (!isShown())
-        return false;
-    const std::optional<QString> answer = widgets::MessageBox::prompt(view_, QCoreApplication::applicationName(), message, defaultValue);
-    if (answer && result)
-        *result = *answer;
-    return answer.has_value();
+    const ScriptBox::Answer answer = askInBox(ScriptBox::Kind::Prompt, message, defaultValue);
+    if (answer.accepted && result)
+        *result = answer.text;
+    return answer.accepted;
 }
 
 } // namespace web

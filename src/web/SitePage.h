@@ -2,6 +2,8 @@
 
 #include "ActivatedLink.h"
 #include "HandOffPage.h"
+#include "ScriptBox.h"
+#include "ScriptBoxThrottle.h"
 #include "SiteOrigins.h"
 
 #include <QPointer>
@@ -13,6 +15,7 @@ namespace web {
 
 class LinkActivationListener;
 class RecentUserAction;
+class ResponsivenessWatch;
 
 // The page of every view of the site (the main window's tabs, the how-to
 // dialog). It trusts nothing the site's pages ask for:
@@ -24,8 +27,13 @@ class RecentUserAction;
 //   time (a HandOffPage), and none from a script alone;
 // - a download only of the link the user activated (takeUserDownload());
 // - a script's alert, confirm or prompt only while the view is shown, in a
-//   box titled with the application title; a hidden page's alert is
-//   dropped and its confirm and prompt are answered as cancelled;
+//   box titled with the application title and modal to this page only
+//   (ScriptBox); a hidden page's alert is dropped and its confirm and
+//   prompt are answered as cancelled, as are all of a page whose user chose
+//   to see no more of its boxes (ScriptBoxThrottle), until it loads again;
+// - the program's own pages (OwnPages) only when the program shows them;
+// - its renderer's abnormal end is reported to RendererRecovery, and a
+//   shown page that stops answering is noticed (ResponsivenessWatch);
 // - every permission (camera, microphone, location, notifications, screen
 //   capture, ...) refused without asking, as are protocol handlers, file
 //   system access, the file-system API's save picker and certificate
@@ -45,6 +53,12 @@ public:
     // The window page alive now, if any (tests).
     HandOffPage *handOffPage() const { return handOff_; }
 
+    // Shows one of the program's own pages (OwnPages) in place of the site's.
+    void showOwnPage(const QUrl &ownPage);
+    // Answers a script box that is up as cancelled.
+    void cancelScriptBox();
+    ResponsivenessWatch *responsiveness() const { return responsiveness_; }
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
@@ -58,6 +72,8 @@ protected:
 private:
     bool isShown() const;
     void linkActivated(const QUrl &address);
+    // The user's answer to a box of the page, or cancelled with no box.
+    ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
 
     SiteOrigins siteOrigins_;
     QWidget *view_;
@@ -65,6 +81,10 @@ private:
     LinkActivationListener *linkActivations_;
     ActivatedLink activatedLink_;
     QPointer<HandOffPage> handOff_;
+    ScriptBoxThrottle boxThrottle_;
+    QPointer<ScriptBox> box_;
+    QUrl ownPageAllowed_;
+    ResponsivenessWatch *responsiveness_;
 };
 
 } // namespace web

@@ -38,6 +38,12 @@ void SiteView::navigate(const std::u16string &address)
     view_->load(QUrl(QString::fromStdU16String(address)));
 }
 
+void SiteView::cancelScriptBox()
+{
+    if (auto *page = view_ ? qobject_cast<SitePage *>(view_->page()) : nullptr)
+        page->cancelScriptBox();
+}
+
 bool SiteView::event(QEvent *event)
 {
     // A tooltip request the page itself did not answer stops here: the

@@ -26,6 +26,9 @@ public:
 
     QWebEngineView *view() const { return view_; }
 
+    // Answers a box of the page's script that is up as cancelled.
+    void cancelScriptBox();
+
     // Tests record the addresses instead of loading them; no engine is
     // started while a stand-in is set.
     using StandIn = std::function<void(SiteView *, const std::u16string &)>;

@@ -1,5 +1,7 @@
 #include "TopPageGuard.h"
 
+#include "OwnPages.h"
+
 #include <QPointer>
 #include <functional>
 #include <QWebEngineHistory>
@@ -53,12 +55,14 @@ TopPageGuard::TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins)
 
 bool TopPageGuard::mayStartTopPage(const QUrl &initiator, const SiteOrigins &siteOrigins)
 {
-    return initiator.isEmpty() || siteOrigins.contains(initiator);
+    return initiator.isEmpty() || siteOrigins.contains(initiator) || isOwnPage(initiator);
 }
 
 void TopPageGuard::urlChanged(const QUrl &url)
 {
-    if (url.isEmpty())
+    // The program's own pages stand in for a site page; only the program
+    // shows them (SitePage::showOwnPage()).
+    if (url.isEmpty() || isOwnPage(url))
         return;
     if (!siteOrigins_.contains(url)) {
         // Not from inside the engine's report of the commit.

@@ -23,7 +23,8 @@ public:
     TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins);
 
     // Whether a request for the top page that INITIATOR started may be sent:
-    // one the program started (no initiator) or a site page's.
+    // one the program started (no initiator), a site page's or one of the
+    // program's own pages' (their link to the site page they stand for).
     static bool mayStartTopPage(const QUrl &initiator, const SiteOrigins &siteOrigins);
 
 private:

@@ -19,6 +19,18 @@ void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { nextAnswer 
 void MessageBox::clearNextAnswer() { nextAnswer.reset(); }
 std::vector<MessageBox::Shown> &MessageBox::shown() { return history; }
 
+std::optional<QMessageBox::StandardButton> MessageBox::scriptedAnswer(Kind kind, const QString &title,
+                                                                     const QString &text,
+                                                                     QMessageBox::StandardButton escape)
+{
+    if (!nextAnswer && !scriptedMode)
+        return std::nullopt;
+    history.push_back({kind, title, text});
+    const auto answer = nextAnswer.value_or(escape);
+    nextAnswer.reset();
+    return answer;
+}
+
 QMessageBox::StandardButton MessageBox::exec(Kind kind, QMessageBox &box)
 {
     history.push_back({kind, box.windowTitle(), box.text()});

@@ -35,6 +35,13 @@ public:
     static std::optional<QString> prompt(QWidget *parent, const QString &title, const QString &text,
                                          const QString &defaultValue);
 
+    // For a box its caller builds and shows itself: when boxes are
+    // scripted, notes it as shown and returns the next answer set, or else
+    // ESCAPE; nothing when the box is to show for real.
+    static std::optional<QMessageBox::StandardButton> scriptedAnswer(Kind kind, const QString &title,
+                                                                     const QString &text,
+                                                                     QMessageBox::StandardButton escape);
+
     // Scripted: no box is shown; each answers with the next answer set, or
     // else with its escape button (OK, or No for a confirmation).
     static void setScripted(bool scripted);

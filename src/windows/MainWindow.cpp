@@ -236,6 +236,9 @@ void MainWindow::updateTabHint()
 
 void MainWindow::confirmExit()
 {
+    // A page's box that is up is answered as cancelled; then Exit asks.
+    for (web::SiteView *view : {homeView, joinView, loginView, contactView, howToDialog_->howToView})
+        view->cancelScriptBox();
     if (widgets::MessageBox::confirm(QStringLiteral("Confirm"), QStringLiteral("Are You Sure to Exit?")) ==
         QMessageBox::Yes)
         close();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Without a network connection (a network namespace with loopback only):
 # the program beeps and warns before its window shows, then starts all the
-# same and still requests the site pages.
+# same and still requests the site pages. With the site down, the views
+# show the program's own page saying the member site cannot be reached;
+# once the site is up, its "Try again now" link loads the page at once.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -34,5 +36,38 @@ e2e_key "$box" Return
 e2e_wait_for_window '^Welcome To Zentravo' 60 >/dev/null
 SITE_LOG=$site_log e2e_wait_for_log_lines '^GET /member/member\.php\?ref=anna\.sample@zentravo\.test$' 1 60
 SITE_LOG=$site_log e2e_wait_for_log_lines '^GET /contactus/contactus\.php$' 1 60
+e2e_stop_pid "$PROGRAM_PID" 10 || true
 pkill -TERM -f "$BUILD_DIR/zentravo-site --root" || true
+
+# ---- the site down: the program's own page, then "Try again now"
+mkdir -p "$E2E_DIR/start-offline"
+: >"$site_log"
+unshare -n bash -c 'ip link set lo up; cd "$2" && exec "$1/zentravo-demo"' \
+    inner "$BUILD_DIR" "$E2E_DIR/start-offline" >>"$E2E_DIR/program.log" 2>&1 &
+PROGRAM_PID=$!
+e2e_track_pid "$PROGRAM_PID" program
+box=$(e2e_wait_for_window '^Zentravo-demo$' 60)
+e2e_key "$box" Return
+main=$(e2e_wait_for_window '^Welcome To Zentravo' 60)
+view_top=$((47 + 30))
+view_colour() { import -display "$DISPLAY" -window "$main" png:- 2>/dev/null | convert - -format "%[hex:p{8,$((view_top + 300))}]" info:- 2>/dev/null; }
+# The own page's wash: the engine's error page is white and grey.
+e2e_poll 30 bash -c "[[ \$(import -display '$DISPLAY' -window '$main' png:- 2>/dev/null | convert - -format '%[hex:p{8,$((view_top + 300))}]' info:- 2>/dev/null) == EEF3F7* ]]" ||
+    e2e_fail "the program's own page did not show: $(view_colour)"
+e2e_screenshot site-unreachable >/dev/null
+# Three tries later the next is 16 s away; then the site comes up.
+xdotool sleep 15
+nsenter -t "$PROGRAM_PID" -n "$BUILD_DIR/zentravo-site" --root "$SOURCE_DIR/sample_site/pages" --port "$port" \
+    --log "$site_log" >/dev/null 2>&1 &
+e2e_track_pid $! zentravo-site
+e2e_poll 10 bash -c "nsenter -t $PROGRAM_PID -n bash -c 'exec 3<>/dev/tcp/127.0.0.1/$port' 2>/dev/null" ||
+    e2e_fail "the site did not start"
+! e2e_poll 2 grep -qx 'GET /' "$site_log" || e2e_fail "the timed try came too soon to tell the link from it"
+# Focus the page, then its one link, and follow it.
+xdotool mousemove --window "$main" 700 $((view_top + 500)) click 1
+e2e_key "$main" Tab Return
+e2e_poll 5 grep -qx 'GET /' "$site_log" || e2e_fail "\"Try again now\" did not load the home page: $(cat "$site_log")"
+e2e_poll 30 bash -c "[[ \$(import -display '$DISPLAY' -window '$main' png:- 2>/dev/null | convert - -format '%[hex:p{8,$((view_top + 300))}]' info:- 2>/dev/null) != EEF3F7* ]] || grep -q 'GET /style.css' '$site_log'" ||
+    e2e_fail "the home page did not show"
+e2e_screenshot site-back >/dev/null
 e2e_log "no connection end to end: all checks passed"

@@ -2,21 +2,26 @@
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
+#include "web/AutoReload.h"
 #include "web/BrowsingControls.h"
 #include "web/DownloadBar.h"
 #include "web/FindBar.h"
 #include "web/LinkActivationListener.h"
 #include "web/RecentUserAction.h"
+#include "web/OwnPages.h"
 #include "web/SiteDownloads.h"
 #include "web/SitePage.h"
 #include "web/ZoomMemory.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -235,6 +240,101 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     clickGuide();
     EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 4; }, 20000));
     EXPECT_FALSE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
+}
+
+TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExecuteBitAndNotOfferedToOpen)
+{
+    web::SiteDownloads downloads(&profile, origins);
+    BrowsingWindow w(&profile);
+    const QString folder = home.path() + "/downloads";
+    const auto attachment = [](const char *name) {
+        return QByteArray("Content-Disposition: attachment; filename=\"") + name + "\"\r\n";
+    };
+    site.pages["/install.sh"] = {"application/x-shellscript", "#!/bin/sh\necho hello\n", attachment("install.sh")};
+    site.pages["/start.desktop"] = {"text/plain", "[Desktop Entry]\nType=Application\nExec=sh\n", attachment("start.desktop")};
+    site.pages["/readme.txt"] = {"text/plain", "#!/bin/sh\nrm -rf ~\n", attachment("readme.txt")};  // a script inside
+    site.pages["/notes.txt"] = {"text/plain", "plain notes\n", attachment("notes.txt")};
+
+    for (const char *path : {"/install.sh", "/start.desktop", "/readme.txt", "/notes.txt"}) {
+        w.views[0]->load(QUrl(site.address(path)));
+        const QString saved = folder + path;
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(saved) && !testsupport::readFile(saved).isEmpty(); }, 20000))
+            << path;
+        EXPECT_EQ(QFileInfo(saved).permissions() &
+                      (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther),
+                  QFile::Permissions()) << path;
+    }
+    // Each item offers its folder; only the notes offer to open.
+    const auto buttons = [&](const QString &caption) {
+        int count = 0;
+        for (QPushButton *button : w.controls->downloadBar()->findChildren<QPushButton *>())
+            count += button->text() == caption;
+        return count;
+    };
+    EXPECT_TRUE(waitFor([&] { return buttons("Show in folder") == 4; }));
+    EXPECT_EQ(buttons("Open"), 1);
+
+    // A download stated larger than the download folder's file system holds:
+    // refused before a byte is written, and the bar says so.
+    site.pages["/huge.iso"] = {"application/octet-stream", "a few bytes",
+                               attachment("huge.iso") + "Content-Length: 1000000000000000\r\n"};
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    w.views[0]->load(QUrl(site.address("/huge.iso")));
+    EXPECT_TRUE(waitFor([&] {
+        for (QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>()) {
+            if (label->text() == "huge.iso: not saved, it does not fit in the download folder")
+                return true;
+        }
+        return false;
+    }, 20000));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    for (QPushButton *button : w.controls->downloadBar()->findChildren<QPushButton *>()) {
+        if (button->text() == "Open") {
+            EXPECT_EQ(button->accessibleName(), QStringLiteral("Open notes.txt"));
+        }
+    }
+}
+
+TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageAndComesBackWhenTheNetworkIs)
+{
+    BrowsingWindow w(&profile);
+    QWebEngineView *view = w.views[0];
+    auto *autoReload = view->findChild<web::AutoReload *>();
+    ASSERT_NE(autoReload, nullptr);
+
+    // Nothing listens on the port any more.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(closed.serverPort()));
+    closed.close();
+
+    view->load(unreachable);
+    ASSERT_TRUE(waitFor([&] { return autoReload->isWaiting() && web::isOwnPage(view->url()); }, 20000))
+        << view->url().toString().toStdString();
+    EXPECT_EQ(web::addressBehind(view->url()), unreachable);
+    EXPECT_EQ(autoReload->pendingPauseMs(), 2000);
+    QString text;
+    ASSERT_TRUE(waitFor([&] {
+        view->page()->toPlainText([&](const QString &shown) { text = shown; });
+        return text.contains("The member site cannot be reached.");
+    }, 10000)) << text.toStdString();
+    EXPECT_TRUE(text.contains("Try again now"));
+
+    // The network is back: the page is asked for at once, not after the pause.
+    QSignalSpy started(view->page(), &QWebEnginePage::loadStarted);
+    autoReload->networkBack();
+    EXPECT_FALSE(autoReload->isWaiting());
+    ASSERT_TRUE(waitFor([&] { return !started.isEmpty(); }, 1500));
+    // Still unreachable: the own page again, the next pause longer.
+    EXPECT_TRUE(waitFor([&] { return autoReload->isWaiting(); }, 20000));
+    EXPECT_EQ(autoReload->pendingPauseMs(), 4000);
+
+    // A page that loads, and a 404 of the site, are left as the site sent them.
+    view->load(QUrl(site.address("/")));
+    EXPECT_TRUE(waitFor([&] { return view->title() == "First" && !autoReload->isWaiting(); }, 20000));
+    view->load(QUrl(site.address("/nowhere")));
+    EXPECT_TRUE(waitFor([&] { return site.requested.contains("/nowhere"); }, 20000));
+    EXPECT_FALSE(waitFor([&] { return autoReload->isWaiting() || web::isOwnPage(view->url()); }, 1500));
 }
 
 } // namespace

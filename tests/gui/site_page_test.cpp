@@ -1,14 +1,21 @@
 // The site's page: what a page's script asks for, answered without loading
 // anything: windows it asks for, downloads, the file-system API's save
-// picker and the prompt's box.
+// picker and the script boxes.
+#include "LoopbackSite.h"
+#include "TestSupport.h"
 #include "web/HandOffPage.h"
 #include "web/LinkActivationListener.h"
 #include "widgets/MessageBox.h"
 #include "web/RecentUserAction.h"
+#include "web/OwnPages.h"
+#include "web/ScriptBox.h"
 #include "web/SitePage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -38,14 +45,41 @@ public:
         return javaScriptPrompt(QUrl(QStringLiteral("https://members.test.example")), message, defaultValue,
                                 result);
     }
+    void alert(const QString &message) { javaScriptAlert(QUrl(QStringLiteral("https://members.test.example")), message); }
+    bool confirm(const QString &message)
+    {
+        return javaScriptConfirm(QUrl(QStringLiteral("https://members.test.example")), message);
+    }
 };
+
+// The page's box that is up now, if any.
+web::ScriptBox *shownBox()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<web::ScriptBox *>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Runs WHAT on the box once it is up, from inside the box's wait.
+void onBox(std::function<void(web::ScriptBox *)> what)
+{
+    QTimer::singleShot(0, [what] {
+        if (testsupport::waitFor([] { return shownBox() != nullptr; }))
+            what(shownBox());
+        else
+            ADD_FAILURE() << "no box showed";
+    });
+}
 
 struct PageFixture {
     QWebEngineProfile profile;  // off the record: nothing written
-    QWidget view;
+    QWidget window;
+    QPushButton *toolButton = new QPushButton(QStringLiteral("Exit"), &window);
+    QWidget *view = new QWidget(&window);
     ScriptedSitePage *page =
         new ScriptedSitePage(&profile, web::SiteOrigins::fromAddresses(QStringLiteral("https://members.test.example")),
-                             &view);
+                             view);
 
     int liveHandOffPages()
     {
@@ -107,7 +141,7 @@ TEST(SitePage, ADownloadNeedsTheUsersClickOnItsLinkOncePerClick)
 TEST(SitePage, TheFileSystemApisSavePickerIsRefusedWithoutADialog)
 {
     PageFixture fixture;
-    fixture.view.show();
+    fixture.view->show();
     bool dialogShown = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -126,24 +160,19 @@ TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)
     widgets::MessageBox::setScripted(false);
     widgets::MessageBox::clearNextAnswer();
     PageFixture fixture;
-    fixture.view.show();
+    fixture.window.show();
     const QString message = QStringLiteral("<b>Bold</b> & <a href=\"https://evil.test\">link</a>");
 
     QString label;
     Qt::TextFormat format = Qt::RichText;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        if (auto *shownLabel = box->findChild<QLabel *>()) {
-            label = shownLabel->text();
-            format = shownLabel->textFormat();
-        }
-        if (auto *line = box->findChild<QLineEdit *>()) {
-            EXPECT_EQ(line->text(), QStringLiteral("suggested"));
-            line->setText(QStringLiteral("typed"));
-        }
-        QMetaObject::invokeMethod(box, "accept");
+    onBox([&](web::ScriptBox *box) {
+        auto *shownLabel = box->findChild<QLabel *>(QStringLiteral("message"));
+        label = shownLabel->text();
+        format = shownLabel->textFormat();
+        auto *line = box->findChild<QLineEdit *>();
+        EXPECT_EQ(line->text(), QStringLiteral("suggested"));
+        line->setText(QStringLiteral("typed"));
+        box->accept();
     });
     QString result;
     EXPECT_TRUE(fixture.page->prompt(message, QStringLiteral("suggested"), &result));
@@ -152,20 +181,126 @@ TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)
     EXPECT_EQ(result, QStringLiteral("typed"));
 
     // Cancelled: no answer.
-    QTimer::singleShot(0, [] {
-        if (QWidget *box = QApplication::activeModalWidget())
-            QMetaObject::invokeMethod(box, "reject");
-    });
+    onBox([](web::ScriptBox *box) { box->reject(); });
     result.clear();
     EXPECT_FALSE(fixture.page->prompt(message, QStringLiteral("suggested"), &result));
     EXPECT_TRUE(result.isEmpty());
 
     // A hidden view's page gets no box, answered as cancelled.
-    fixture.view.hide();
+    fixture.window.hide();
     widgets::MessageBox::setScripted(true);
     widgets::MessageBox::shown().clear();
     EXPECT_FALSE(fixture.page->prompt(message, QStringLiteral("suggested"), &result));
     EXPECT_TRUE(widgets::MessageBox::shown().empty());
+}
+
+TEST(SitePage, ABoxHoldsOnlyItsPageAndIsCancelledFromOutside)
+{
+    widgets::MessageBox::setScripted(false);
+    widgets::MessageBox::clearNextAnswer();
+    PageFixture fixture;
+    fixture.window.show();
+
+    bool checked = false;
+    onBox([&](web::ScriptBox *box) {
+        checked = true;
+        // No modal window: the rest of the window takes input, the page does not.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(fixture.view->isEnabled());
+        EXPECT_TRUE(fixture.toolButton->isEnabled());
+        EXPECT_EQ(box->parentWidget(), &fixture.window);
+        // What Exit does before it asks.
+        fixture.page->cancelScriptBox();
+    });
+    EXPECT_FALSE(fixture.page->confirm(QStringLiteral("Leave?")));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(fixture.view->isEnabled());
+
+    // Ten million characters: the box still fits the screen.
+    QSize boxSize;
+    onBox([&](web::ScriptBox *box) {
+        QCoreApplication::processEvents();
+        boxSize = box->frameGeometry().size();
+        box->accept();
+    });
+    fixture.page->alert(QString(10'000'000, QLatin1Char('x')));
+    const QSize screen = fixture.window.screen()->availableGeometry().size();
+    EXPECT_LE(boxSize.height(), screen.height());
+    EXPECT_LE(boxSize.width(), screen.width());
+}
+
+TEST(SitePage, FromTheThirdBoxInTenSecondsThePageCanBeSilencedUntilItLoadsAgain)
+{
+    widgets::MessageBox::setScripted(false);
+    widgets::MessageBox::clearNextAnswer();
+    PageFixture fixture;
+    fixture.window.show();
+
+    std::vector<bool> offered;
+    const auto answer = [&](bool stop) {
+        onBox([&offered, stop](web::ScriptBox *box) {
+            auto *offer = box->findChild<QCheckBox *>();
+            offered.push_back(offer != nullptr);
+            if (offer) {
+                EXPECT_EQ(offer->text(), QStringLiteral("Don't show more boxes from this page"));
+                offer->setChecked(stop);
+            }
+            box->accept();
+        });
+    };
+    answer(false);
+    fixture.page->alert(QStringLiteral("one"));
+    answer(false);
+    EXPECT_TRUE(fixture.page->confirm(QStringLiteral("two")));
+    answer(false);
+    fixture.page->alert(QStringLiteral("three"));
+    answer(true);
+    fixture.page->alert(QStringLiteral("four"));
+    EXPECT_EQ(offered, (std::vector<bool>{false, false, true, true}));
+
+    // Silenced: no box; confirms and prompts are cancelled.
+    widgets::MessageBox::setScripted(true);
+    widgets::MessageBox::shown().clear();
+    widgets::MessageBox::setNextAnswer(QMessageBox::Ok);
+    fixture.page->alert(QStringLiteral("five"));
+    EXPECT_FALSE(fixture.page->confirm(QStringLiteral("six")));
+    QString result;
+    EXPECT_FALSE(fixture.page->prompt(QStringLiteral("seven"), QStringLiteral("x"), &result));
+    EXPECT_TRUE(widgets::MessageBox::shown().empty());
+
+    // Loaded again, it shows boxes again.
+    emit fixture.page->loadStarted();
+    EXPECT_TRUE(fixture.page->confirm(QStringLiteral("eight")));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 1u);
+    widgets::MessageBox::clearNextAnswer();
+}
+
+TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsksForItsPage)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
+    QWebEngineProfile profile;
+    QWidget view;
+    auto *page = new SitePage(&profile, web::SiteOrigins::fromAddresses(site.address("")), &view);
+    const QUrl home(site.address("/"));
+    const QUrl own = web::stoppedPage(home);
+
+    // Asked for by anyone but the program: refused.
+    page->load(own);
+    EXPECT_FALSE(testsupport::waitFor([&] { return page->url() == own; }, 1500));
+
+    page->showOwnPage(own);
+    QString text;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        page->toPlainText([&](const QString &shown) { text = shown; });
+        return page->url() == own && text.contains("The page stopped working.");
+    }, 10000)) << text.toStdString();
+
+    // Reloaded (F5), it asks for the page it stands for.
+    page->triggerAction(QWebEnginePage::Reload);
+    EXPECT_TRUE(testsupport::waitFor([&] { return page->url() == home && page->title() == "Home"; }, 10000))
+        << page->url().toString().toStdString();
+    EXPECT_EQ(site.requested.count("/"), 1);
 }
 
 } // namespace

@@ -51,8 +51,12 @@ void LoopbackSite::send(QTcpSocket *socket, const QByteArray &path)
     const auto page = pages.constFind(path);
     const QByteArray status = page == pages.constEnd() ? "404 Not Found" : "200 OK";
     const Page shown = page == pages.constEnd() ? Page{"text/plain", "missing", {}} : *page;
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + shown.type + "\r\nContent-Length: " +
-                  QByteArray::number(shown.body.size()) + "\r\n" + shown.headers + "\r\n" + shown.body);
+    // A page may state a length of its own (a download larger than it is).
+    const QByteArray length = shown.headers.contains("Content-Length:")
+                                  ? QByteArray()
+                                  : "Content-Length: " + QByteArray::number(shown.body.size()) + "\r\n";
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + shown.type + "\r\n" + length + shown.headers + "\r\n" +
+                  shown.body);
 }
 
 } // namespace testsupport

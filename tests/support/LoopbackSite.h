@@ -18,7 +18,7 @@ public:
     struct Page {
         QByteArray type;
         QByteArray body;
-        QByteArray headers;
+        QByteArray headers;  // each ending in CR LF; a Content-Length here replaces the body's
     };
     QMap<QByteArray, Page> pages;
     QList<QByteArray> requested;

@@ -1,3 +1,5 @@
+#include "web/OwnPages.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    web::registerOwnPageScheme();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

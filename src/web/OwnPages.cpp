@@ -1,0 +1,165 @@
+#include "OwnPages.h"
+
+#include "SitePage.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <QUrlQuery>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace web {
+namespace {
+
+const QByteArray scheme = QByteArrayLiteral("zentravo");
+const QString unreachablePath = QStringLiteral("unreachable");
+const QString stoppedPath = QStringLiteral("stopped");
+
+class OwnPageHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QByteArray html = job->requestMethod() == "GET" ? ownPageHtml(job->requestUrl()) : QByteArray();
+        if (html.isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto *body = new QBuffer(job);
+        body->setData(html);
+        job->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
+    }
+};
+
+QUrl ownPage(const QString &path, const QUrl &address, const QString &nextTry = {})
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(scheme));
+    url.setPath(path);
+    QUrlQuery query;
+    // As base64url: no character of it means anything in a query.
+    query.addQueryItem(QStringLiteral("address"),
+                       QString::fromLatin1(address.toEncoded().toBase64(QByteArray::Base64UrlEncoding |
+                                                                         QByteArray::OmitTrailingEquals)));
+    if (!nextTry.isEmpty())
+        query.addQueryItem(QStringLiteral("next"), nextTry);
+    url.setQuery(query);
+    return url;
+}
+
+QString queryValue(const QUrl &url, const QString &key)
+{
+    return QUrlQuery(url).queryItemValue(key, QUrl::FullyDecoded);
+}
+
+// The sample site's plain look: its header bar and a white panel.
+QByteArray page(const QString &title, const QString &body)
+{
+    return QStringLiteral(R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
+<title>%1</title>
+<style>
+body { margin: 0; font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 15px; line-height: 1.5;
+       color: #1f2933; background: #eef3f7; }
+header { padding: 12px 24px; background: #1d6fa5; color: #fff; font-size: 22px; font-weight: bold; letter-spacing: 0.5px; }
+main { max-width: 760px; margin: 24px auto; padding: 24px 32px; background: #fff; border: 1px solid #d3dce4; border-radius: 6px; }
+h1 { margin-top: 0; font-size: 26px; }
+.note { color: #52606d; }
+a.button { display: inline-block; padding: 7px 16px; border-radius: 4px; background: #1d6fa5; color: #fff; text-decoration: none; }
+a.button:hover { background: #155a87; }
+</style></head>
+<body><header>Zentravo</header><main>
+%2
+</main></body></html>
+)")
+        .arg(title.toHtmlEscaped(), body)
+        .toUtf8();
+}
+
+// The link that loads ADDRESS again: only a web address ever gets one.
+QString linkTo(const QUrl &address, const QString &caption)
+{
+    const QString scheme = address.scheme();
+    if (!address.isValid() || address.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return QStringLiteral(R"(<p><a class="button" id="again" href="%1">%2</a></p>)")
+        .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(), caption.toHtmlEscaped());
+}
+
+} // namespace
+
+void registerOwnPageScheme()
+{
+    QWebEngineUrlScheme own(scheme);
+    own.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // Local: pages of the web cannot link to it, load it or frame it.
+    own.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::NoAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(own);
+}
+
+QUrl unreachablePage(const QUrl &address, const QDateTime &nextTry)
+{
+    return ownPage(unreachablePath, address, QString::number(nextTry.toSecsSinceEpoch()));
+}
+
+QUrl stoppedPage(const QUrl &address) { return ownPage(stoppedPath, address); }
+
+bool isOwnPage(const QUrl &url) { return url.scheme() == QLatin1String(scheme); }
+
+QUrl addressBehind(const QUrl &ownPage)
+{
+    if (!isOwnPage(ownPage))
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(queryValue(ownPage, QStringLiteral("address")).toLatin1(),
+                                                        QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? QUrl::fromEncoded(*decoded, QUrl::StrictMode) : QUrl();
+}
+
+QByteArray ownPageHtml(const QUrl &ownPage)
+{
+    if (!isOwnPage(ownPage))
+        return {};
+    const QUrl address = addressBehind(ownPage);
+    if (ownPage.path() == unreachablePath) {
+        bool valid = false;
+        const qint64 seconds = queryValue(ownPage, QStringLiteral("next")).toLongLong(&valid);
+        const QString when =
+            valid ? QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds).time(), QLocale::LongFormat) : QString();
+        QString body = QStringLiteral("<h1>The member site cannot be reached.</h1>\n"
+                                      "<p>The program tries again by itself, and at once when the network is back.</p>\n");
+        if (!when.isEmpty())
+            body += QStringLiteral("<p class=\"note\">Next try: %1.</p>\n").arg(when.toHtmlEscaped());
+        body += linkTo(address, QStringLiteral("Try again now"));
+        return page(QStringLiteral("The member site cannot be reached"), body);
+    }
+    if (ownPage.path() == stoppedPath) {
+        const QString body = QStringLiteral("<h1>The page stopped working.</h1>\n"
+                                            "<p>Something ended the part of the program that shows it.</p>\n") +
+                             linkTo(address, QStringLiteral("Reload"));
+        return page(QStringLiteral("The page stopped working"), body);
+    }
+    return {};
+}
+
+void serveOwnPages(QWebEngineProfile *profile)
+{
+    if (!profile->urlSchemeHandler(scheme))
+        profile->installUrlSchemeHandler(scheme, new OwnPageHandler(profile));
+}
+
+void showOwnPage(QWebEnginePage *page, const QUrl &ownPage)
+{
+    if (auto *sitePage = qobject_cast<SitePage *>(page)) {
+        sitePage->showOwnPage(ownPage);
+        return;
+    }
+    serveOwnPages(page->profile());
+    page->load(ownPage);
+}
+
+} // namespace web

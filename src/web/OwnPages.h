@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QUrl>
+
+class QWebEnginePage;
+class QWebEngineProfile;
+
+namespace web {
+
+// The program's own pages, shown in a site view in place of a page that
+// could not be shown: plain local pages in the site's look, with no remote
+// content and no script, served under the "zentravo:" scheme. A site page
+// cannot open them (the scheme is local); the view loads one only through
+// showOwnPage(). Each names the site address it stands for, and its link
+// loads that address again.
+// - unreachablePage: "The member site cannot be reached.", when the program
+//   tries again, and "Try again now";
+// - stoppedPage: the page stopped working (its renderer ended), "Reload".
+
+// Registers the scheme with the web engine; before the application object
+// is made.
+void registerOwnPageScheme();
+
+QUrl unreachablePage(const QUrl &address, const QDateTime &nextTry);
+QUrl stoppedPage(const QUrl &address);
+bool isOwnPage(const QUrl &url);
+// The site address OWN_PAGE stands for; empty for any other address.
+QUrl addressBehind(const QUrl &ownPage);
+
+// The page's HTML; empty for an address that is not one of them.
+QByteArray ownPageHtml(const QUrl &ownPage);
+
+// Serves the pages to PROFILE's views (once per profile).
+void serveOwnPages(QWebEngineProfile *profile);
+
+// Shows OWN_PAGE in PAGE: a SitePage lets it in past the site's navigation
+// policy (SitePage::showOwnPage()).
+void showOwnPage(QWebEnginePage *page, const QUrl &ownPage);
+
+} // namespace web

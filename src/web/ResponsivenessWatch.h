@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+
+#include <QMessageBox>
+class QWebEnginePage;
+class QWidget;
+
+namespace web {
+
+// Notices a shown page that stopped answering (a script in an endless
+// loop holds its renderer): while VIEW is visible, a tiny script of the
+// program's own, in a world the page cannot reach, asks the page for an
+// answer now and then. Unanswered for unansweredLimit, a box over the
+// view's window says "The page is not responding" with Wait and Reload;
+// Wait gives it as long again, Reload ends the renderer process so that
+// the views come back (RendererRecovery). The box goes by itself when the
+// page answers. It holds up nothing: the rest of the program goes on.
+class ResponsivenessWatch : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds probeInterval{2500};
+    static constexpr std::chrono::milliseconds unansweredLimit{10000};
+    static const QString boxText;
+
+    ResponsivenessWatch(QWebEnginePage *page, QWidget *view);
+
+    // The box while it is up (tests).
+    QMessageBox *box() const { return box_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void probe();
+    void answered(int probeNumber);
+    void reset();
+    void showBox();
+    void endRenderer();
+
+    QWebEnginePage *page_;
+    QPointer<QWidget> view_;
+    QTimer timer_;
+    QElapsedTimer waiting_;  // since the unanswered probe was sent
+    int probesSent_ = 0;
+    bool outstanding_ = false;
+    QPointer<QMessageBox> box_;
+};
+
+} // namespace web

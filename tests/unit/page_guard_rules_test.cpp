@@ -1,0 +1,220 @@
+// Rules that keep a page from trapping the user or filling the disk: the
+// script box throttle and the text cut to fit, the download folder's
+// reserve and the types never offered to open, the schedule after a
+// renderer's death, and the program's own pages.
+#include "web/DownloadLimits.h"
+#include "web/OpenableFile.h"
+#include "web/OwnPages.h"
+#include "web/RecoverySchedule.h"
+#include "web/ScriptBoxText.h"
+#include "web/ScriptBoxThrottle.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Verdict = web::ScriptBoxThrottle::Verdict;
+using Step = web::RecoverySchedule::Step;
+
+constexpr qint64 MiB = qint64(1) << 20;
+constexpr qint64 GiB = qint64(1) << 30;
+
+TEST(ScriptBoxThrottle, TheThirdBoxWithinTenSecondsOffersToStopAndStoppingLastsUntilTheNextLoad)
+{
+    web::ScriptBoxThrottle throttle;
+    const struct {
+        std::chrono::milliseconds at;
+        Verdict expected;
+    } boxes[] = {
+        {0ms, Verdict::Show},
+        {4000ms, Verdict::Show},
+        {9999ms, Verdict::ShowWithStopOffer},   // three within 10 s
+        {12000ms, Verdict::ShowWithStopOffer},  // 4 s, 10 s and 12 s: still three within 10 s
+        {40000ms, Verdict::Show},               // a quiet page starts afresh
+        {41000ms, Verdict::Show},
+    };
+    for (const auto &box : boxes)
+        EXPECT_EQ(throttle.nextBox(box.at), box.expected) << box.at.count();
+
+    throttle.stopBoxes();
+    for (auto at : {42000ms, 60000ms, 600000ms})
+        EXPECT_EQ(throttle.nextBox(at), Verdict::Suppress) << at.count();
+    throttle.pageLoaded();
+    EXPECT_EQ(throttle.nextBox(600001ms), Verdict::Show);
+}
+
+TEST(ScriptBoxText, TextIsCutToTheLinesAndWidthThatFit)
+{
+    const struct {
+        const char *text;
+        int maxLines, perLine;
+        const char *shown;
+    } cases[] = {
+        {"short", 3, 10, "short"},
+        {"a\nb\nc", 3, 10, "a\nb\nc"},
+        {"a\r\nb", 3, 10, "a\nb"},
+        {"a\nb\nc\nd", 3, 10, "a\nb\nc\u2026"},
+        {"abcdefghij", 3, 4, "abcd\nefgh\nij"},          // a line without blanks is broken
+        {"abcdefghijklmnop", 2, 4, "abcd\nefg\u2026"},   // and cut, the mark within the width
+        {"\n\n\n\n", 2, 10, "\n\u2026"},
+        {"", 2, 10, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(web::cutBoxText(QString::fromUtf8(c.text), c.maxLines, c.perLine), QString::fromUtf8(c.shown))
+            << c.text;
+
+    // Ten million characters become a box's worth.
+    const QString shown = web::cutBoxText(QString(10'000'000, QLatin1Char('x')), 40, 100);
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 39);
+    EXPECT_LE(shown.size(), 40 * 101);
+    // A character outside the basic plane is never split.
+    const QString emoji = QString::fromUtf8("\U0001F600").repeated(10);
+    for (const QString &line : web::cutBoxText(emoji, 3, 3).split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.back().isHighSurrogate()) << line.size();
+}
+
+TEST(DownloadLimits, TheReserveIsOneGibibyteOrFivePercentAndAStatedSizeMustFitAboveIt)
+{
+    EXPECT_EQ(web::downloadReserve(1000 * GiB), GiB);
+    EXPECT_EQ(web::downloadReserve(20 * GiB), GiB);
+    EXPECT_EQ(web::downloadReserve(64 * MiB), 64 * MiB / 20);
+    EXPECT_EQ(web::downloadReserve(0), 0);
+
+    const web::FolderSpace small{64 * MiB, 10 * MiB};  // reserve 3.2 MiB
+    const web::FolderSpace large{500 * GiB, 3 * GiB};  // reserve 1 GiB
+    const struct {
+        web::FolderSpace space;
+        qint64 stated;
+        bool fits;
+    } stated[] = {
+        {small, -1, true},  // not stated: checked while it runs
+        {small, 0, true},
+        {small, 6 * MiB, true},
+        {small, 7 * MiB, false},  // 3 MiB would be left, under the reserve
+        {large, 2 * GiB, true},
+        {large, 2 * GiB + 1, false},
+        {large, std::numeric_limits<qint64>::max(), false},
+        {{64 * MiB, 0}, 1, false},
+    };
+    for (const auto &c : stated)
+        EXPECT_EQ(web::statedSizeFits(c.space, c.stated), c.fits) << c.space.available << " " << c.stated;
+
+    const struct {
+        web::FolderSpace space;
+        qint64 coming;
+        bool stops;
+    } running[] = {
+        {small, 0, false},
+        {small, 6 * MiB, false},
+        {small, 7 * MiB, true},           // as much again as in the last check would pass the reserve
+        {{64 * MiB, 3 * MiB}, 0, true},   // already below it
+        {large, 100 * MiB, false},
+        {{500 * GiB, GiB - 1}, 0, true},
+    };
+    for (const auto &c : running)
+        EXPECT_EQ(web::wouldFallBelowReserve(c.space, c.coming), c.stops) << c.space.available << " " << c.coming;
+
+    QTemporaryDir dir;
+    const web::FolderSpace real = web::folderSpace(dir.path());
+    EXPECT_GT(real.total, 0);
+    EXPECT_LE(real.available, real.total);
+    EXPECT_EQ(web::folderSpace(dir.path() + "/missing").total, 0);
+}
+
+TEST(OpenableFile, ProgramsLibrariesScriptsAndDesktopEntriesAreNeverOfferedToOpen)
+{
+    const QMimeDatabase types;
+    for (const char *runnable : {"application/x-executable", "application/x-sharedlib", "application/x-shellscript",
+                                 "application/x-desktop", "application/x-perl", "text/x-python3",
+                                 "application/x-ms-dos-executable", "application/x-java-archive", "application/x-csh"})
+        EXPECT_TRUE(web::isRunnableType(types.mimeTypeForName(runnable))) << runnable;
+    for (const char *shown : {"application/pdf", "text/plain", "image/png", "text/html", "application/zip",
+                              "application/octet-stream"})
+        EXPECT_FALSE(web::isRunnableType(types.mimeTypeForName(shown))) << shown;
+
+    QTemporaryDir dir;
+    const auto file = [&](const char *name, const QByteArray &bytes) {
+        const QString path = dir.path() + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    const struct {
+        QString path;
+        const char *serverType;
+        bool open;
+    } files[] = {
+        {file("guide.pdf", "%PDF-1.4\n"), "application/pdf", true},
+        {file("notes.txt", "plain notes\n"), "text/plain", true},
+        {file("install.sh", "echo hello\n"), "application/octet-stream", false},                    // by name
+        {file("readme.txt", "#!/bin/sh\nrm -rf ~\n"), "text/plain", false},                        // by content
+        {file("photo.jpg", "\x7f" "ELF\x02\x01\x01"), "image/jpeg", false},                        // by content
+        {file("app.desktop", "[Desktop Entry]\nExec=sh\n"), "text/plain", false},                    // by name
+        {file("report.pdf", "%PDF-1.4\n"), "application/x-shellscript; charset=utf-8", false},     // by the server
+        {file("libfoo.so", "data"), "application/octet-stream", false},
+        {file("setup.dat", "data"), "application/x-msdownload", false},  // a name the database may not know
+    };
+    for (const auto &f : files)
+        EXPECT_EQ(web::mayOfferOpen(f.path, QString::fromLatin1(f.serverType)), f.open) << f.path.toStdString();
+}
+
+TEST(RecoverySchedule, AFirstDeathReloadsASecondWithinThirtySecondsShowsTheStoppedPage)
+{
+    web::RecoverySchedule schedule;
+    const struct {
+        std::chrono::milliseconds at;
+        Step expected;
+    } reports[] = {
+        {1000ms, Step::Reload},
+        {1200ms, Step::Reload},           // another view reporting the same death
+        {1999ms, Step::Reload},
+        {20000ms, Step::ShowStoppedPage}, // again within 30 s
+        {20500ms, Step::ShowStoppedPage},
+        {45000ms, Step::ShowStoppedPage}, // the program's own page ended too, 25 s later
+        {76000ms, Step::Reload},          // 31 s after the last: a first death again
+        {105999ms, Step::ShowStoppedPage},
+        {200000ms, Step::Reload},
+    };
+    for (const auto &r : reports)
+        EXPECT_EQ(schedule.deathReported(r.at), r.expected) << r.at.count();
+}
+
+TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
+{
+    const QUrl address("http://127.0.0.1:47653/member/member.php?ref=a%26b%3Cscript%3E&x=\"y\"");
+    const QDateTime next = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    const QUrl unreachable = web::unreachablePage(address, next);
+    EXPECT_TRUE(web::isOwnPage(unreachable));
+    EXPECT_FALSE(web::isOwnPage(address));
+    EXPECT_EQ(web::addressBehind(unreachable), address);
+    EXPECT_EQ(web::addressBehind(web::stoppedPage(address)), address);
+    EXPECT_TRUE(web::addressBehind(address).isEmpty());
+
+    const QString html = QString::fromUtf8(web::ownPageHtml(unreachable));
+    EXPECT_TRUE(html.contains("The member site cannot be reached."));
+    EXPECT_TRUE(html.contains("tries again by itself"));
+    EXPECT_TRUE(html.contains(">Try again now</a>"));
+    EXPECT_TRUE(html.contains(QLocale().toString(next.time(), QLocale::LongFormat)));
+    EXPECT_TRUE(html.contains("href=\"" + address.toString(QUrl::FullyEncoded).toHtmlEscaped() + "\""));
+    EXPECT_FALSE(html.contains("<script"));
+    EXPECT_FALSE(html.contains("\"y\""));
+    EXPECT_TRUE(html.contains("default-src 'none'"));
+
+    const QString stopped = QString::fromUtf8(web::ownPageHtml(web::stoppedPage(address)));
+    EXPECT_TRUE(stopped.contains("The page stopped working."));
+    EXPECT_TRUE(stopped.contains(">Reload</a>"));
+
+    // Only a web address gets a link; an unknown page is none of them.
+    EXPECT_FALSE(QString::fromUtf8(web::ownPageHtml(web::stoppedPage(QUrl("javascript:alert(1)")))).contains("href="));
+    EXPECT_TRUE(web::ownPageHtml(QUrl("zentravo:elsewhere")).isEmpty());
+    QUrl forged = unreachable;
+    forged.setQuery("address=%%%");
+    EXPECT_TRUE(web::addressBehind(forged).isEmpty());
+}
+
+} // namespace
