@@ -64,10 +64,28 @@ struct BrowsingWindow {
         view->load(QUrl(address));
         return waitFor([&] { return !finished.isEmpty(); }, 20000) && finished.last().value(0).toBool();
     }
+    // The user's click on a site link to ADDRESS in the first view, as its
+    // site page hears of it, and the load the link starts.
+    void clickLink(const web::SiteOrigins &origins, const QUrl &address)
+    {
+        useSitePage(origins);
+        sitePage->userInput()->note();
+        sitePage->linkActivations()->report(address.toString());
+        views[0]->load(address);
+    }
+    // The first view shows a site page, as the program's views do.
+    void useSitePage(const web::SiteOrigins &origins)
+    {
+        if (!sitePage) {
+            sitePage = new web::SitePage(views[0]->page()->profile(), origins, views[0]);
+            views[0]->setPage(sitePage);
+        }
+    }
     QWidget window;
     QTabWidget *tabs = new QTabWidget(&window);
     web::BrowsingControls *controls = new web::BrowsingControls(&window, web::SiteOrigins());
     QWebEngineView *views[2] = {};
+    web::SitePage *sitePage = nullptr;
 };
 
 class BrowsingControlsTest : public ::testing::Test {
@@ -201,15 +219,9 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     ASSERT_TRUE(QDir().mkpath(folder));
     testsupport::writeFile(folder + "/guide.pdf", "the user's own file");
 
-    // The user's click on the guide's link, as the site page hears of it.
-    auto *page = new web::SitePage(&profile, origins, w.views[0]);
-    w.views[0]->setPage(page);
     const QUrl guide(site.address("/guide.pdf"));
-    const auto clickGuide = [&] {
-        page->userInput()->note();
-        page->linkActivations()->report(guide.toString());
-        w.views[0]->load(guide);
-    };
+    const auto clickGuide = [&] { w.clickLink(origins, guide); };
+    w.useSitePage(origins);
 
     // Without the click: asked for, and nothing written.
     w.views[0]->load(guide);
@@ -256,7 +268,7 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     site.pages["/notes.txt"] = {"text/plain", "plain notes\n", attachment("notes.txt")};
 
     for (const char *path : {"/install.sh", "/start.desktop", "/readme.txt", "/notes.txt"}) {
-        w.views[0]->load(QUrl(site.address(path)));
+        w.clickLink(origins, QUrl(site.address(path)));
         const QString saved = folder + path;
         ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(saved) && !testsupport::readFile(saved).isEmpty(); }, 20000))
             << path;
@@ -279,7 +291,7 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     site.pages["/huge.iso"] = {"application/octet-stream", "a few bytes",
                                attachment("huge.iso") + "Content-Length: 1000000000000000\r\n"};
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    w.views[0]->load(QUrl(site.address("/huge.iso")));
+    w.clickLink(origins, QUrl(site.address("/huge.iso")));
     EXPECT_TRUE(waitFor([&] {
         for (QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>()) {
             if (label->text() == "huge.iso: not saved, it does not fit in the download folder")
