@@ -10,7 +10,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_require_commands appstreamcli dpkg-parsechangelog /usr/bin/python3
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zentravo-appstream.XXXXXX")
-trap 'status=$?; [[ $status == 0 ]] && rm -rf "$E2E_DIR" || echo "kept $E2E_DIR" >&2; exit $status' EXIT
+remove_unless_failed() {
+    local status=$?
+    if [[ $status == 0 ]]; then rm -rf "$E2E_DIR"; else echo "kept $E2E_DIR" >&2; fi
+    return "$status"
+}
+trap remove_unless_failed EXIT
 root=$E2E_DIR/root
 DESTDIR=$root cmake --install "$BUILD_DIR" --prefix /usr >"$E2E_DIR/install.log" 2>&1 ||
     e2e_fail "cmake --install failed: $(tail -n 5 "$E2E_DIR/install.log")"

@@ -54,23 +54,26 @@ header_colour='#1D6FA5'
 weston_screenshot() {
     local name=$1 dir=${SCREENSHOT_DIR:-$E2E_DIR}
     mkdir -p "$dir"
-    weston__shot_drawn() {
-        rm -f "$E2E_DIR"/shots/*.png
-        (cd "$E2E_DIR/shots" && timeout 20 weston-screenshooter >>"$E2E_DIR/screenshooter.log" 2>&1) || return 1
-        local shot pixels
-        shot=$(ls "$E2E_DIR"/shots/*.png 2>/dev/null | head -n 1)
-        [[ -n $shot ]] || return 1
-        mv "$shot" "$dir/$name.png"
-        pixels=$(convert "$dir/$name.png" -fill black +opaque "$header_colour" -fill white -opaque "$header_colour" \
-            -format '%[fx:round(mean*w*h)]' info: 2>/dev/null) || return 1
-        ((pixels > 20000))
-    }
-    e2e_poll 60 weston__shot_drawn ||
+    e2e_poll 60 weston__page_shot "$dir/$name.png" ||
         e2e_fail "no screenshot of weston's screen shows the site's page: $(tail -n 3 "$E2E_DIR/screenshooter.log")"
     local size
     size=$(identify -format '%wx%h' "$dir/$name.png")
     [[ $size == 1280x1024 ]] || e2e_fail "the screenshot is $size, not weston's 1280x1024"
     printf '%s\n' "$dir/$name.png"
+}
+
+# weston__page_shot FILE: takes a screenshot into FILE; true when it shows
+# the page's header.
+weston__page_shot() {
+    rm -f "$E2E_DIR"/shots/*.png
+    (cd "$E2E_DIR/shots" && timeout 20 weston-screenshooter >>"$E2E_DIR/screenshooter.log" 2>&1) || return 1
+    local shots=("$E2E_DIR"/shots/*.png)
+    [[ -f ${shots[0]} ]] || return 1
+    mv "${shots[0]}" "$1"
+    local pixels
+    pixels=$(convert "$1" -fill black +opaque "$header_colour" -fill white -opaque "$header_colour" \
+        -format '%[fx:round(mean*w*h)]' info: 2>/dev/null) || return 1
+    ((pixels > 20000))
 }
 weston_screenshot wayland-main-window >/dev/null
 
