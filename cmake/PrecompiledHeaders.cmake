@@ -7,14 +7,15 @@
 #                                   zentravo-brand, the benchmark on core)
 #   widgets  zentravo_widgets       + Qt Widgets
 #   web      zentravo_web           + Qt WebEngine (windows, app, the executables)
-#   tests    zentravo_test_support  + GoogleTest, Qt Test (the unit and gui tests)
+#   tests    the first test         + GoogleTest, Qt Test (the unit and gui tests)
 #
 # A layer's header holds nothing of the layers above it, so a source that
 # includes what its layer may not use still fails to compile. GCC uses a
 # precompiled header only when the definitions it was made with are also
 # defined for the source; -Winvalid-pch says when one was not used. The
-# sound player is built with GStreamer's -pthread (_REENTRANT), and the sample
-# site's server with cpp-httplib's definitions: each parses its own headers.
+# sound player and the tests' support library are built with GStreamer's
+# -pthread (_REENTRANT), and the sample site's server with cpp-httplib's
+# definitions: each of them parses its own headers.
 #
 # Off by default under a compiler launcher such as ccache: a cached build is
 # already cheap, and ccache does not cache sources built with a precompiled
