@@ -17,16 +17,12 @@
 # -pthread (_REENTRANT), and the sample site's server with cpp-httplib's
 # definitions: each of them parses its own headers.
 #
-# Off by default under a compiler launcher such as ccache: a cached build is
-# already cheap, and ccache does not cache sources built with a precompiled
-# header unless its sloppiness settings allow it.
-
-if(CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_C_COMPILER_LAUNCHER)
-  set(zentravo_pch_default OFF)
-else()
-  set(zentravo_pch_default ON)
-endif()
-option(ZENTRAVO_PRECOMPILED_HEADERS "Precompile the Qt and standard headers" ${zentravo_pch_default})
+# Off by default: measured on a fresh 2-core build with GCC 12, the headers
+# (150 to 200 MB each, with debug information) cost each source more to load
+# than they saved, and the whole build took longer. ccache, moreover, does not
+# cache sources built with a precompiled header unless its sloppiness
+# settings allow it.
+option(ZENTRAVO_PRECOMPILED_HEADERS "Precompile the Qt and standard headers" OFF)
 if(ZENTRAVO_PRECOMPILED_HEADERS)
   add_compile_options(-Winvalid-pch)
 endif()
