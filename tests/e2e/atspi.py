@@ -5,8 +5,6 @@ over AT-SPI (pyatspi: Debian's python3-pyatspi, run with /usr/bin/python3).
     atspi.py APP windows                 the titles of the program's showing windows, one a line
     atspi.py APP wait-window TITLE [S]   waits until a window titled TITLE shows
     atspi.py APP press WINDOW NAME       presses the button NAME in the window titled WINDOW
-    atspi.py APP select-tab WINDOW NAME  selects the tab NAME in the window titled WINDOW
-    atspi.py APP set-text WINDOW NAME T  puts T into the text box NAME in the window titled WINDOW
     atspi.py APP controls WINDOW         the window's showing buttons, tabs, text boxes, pictures
                                          and links, one a line: KIND, tab, NAME, tab, and "named"
                                          or "unnamed" (no name a person understands)
@@ -167,25 +165,16 @@ def main(argv):
             deadline = float(args[1])
         if poll(deadline, lambda: window(app_name, args[0])) is None:
             fail(f"no window titled {args[0]!r} after {deadline:g} s")
-    elif command in ("press", "select-tab", "set-text"):
-        roles = {
-            "press": {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON},
-            "select-tab": {pyatspi.ROLE_PAGE_TAB},
-            "set-text": {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY},
-        }[command]
-        node = poll(deadline, lambda: control(app_name, args[0], roles, args[1]))
+    elif command == "press":
+        buttons = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON}
+        node = poll(deadline, lambda: control(app_name, args[0], buttons, args[1]))
         if node is None:
-            fail(f"no {command} target {args[1]!r} in the window titled {args[0]!r}")
-        if command == "set-text":
-            if not node.queryEditableText().setTextContents(args[2]):
-                fail(f"the text box {args[1]!r} refused the text")
-            return
+            fail(f"no button {args[1]!r} in the window titled {args[0]!r}")
         action = node.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
-        wanted = {"press": ("press", "click"), "select-tab": ("press", "click", "select")}[command]
-        index = next((i for i, n in enumerate(names) if n.lower() in wanted), 0 if names else None)
+        index = next((i for i, n in enumerate(names) if n.lower() in ("press", "click")), 0 if names else None)
         if index is None or not action.doAction(index):
-            fail(f"{args[1]!r} offers no action to {command} it (actions: {names})")
+            fail(f"{args[1]!r} offers no action to press it (actions: {names})")
     elif command == "controls":
         w = poll(deadline, lambda: window(app_name, args[0]))
         if w is None:
