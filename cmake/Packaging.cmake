@@ -1,8 +1,8 @@
 # The Debian package: `cpack -G DEB` in the build folder (scripts/package).
 # It holds what `cmake --install --strip` puts under /usr: the branded program
 # and the branding tool, stripped (the program's bundle lies in an ELF section
-# that `strip` keeps), the desktop entry, the icons, the copyright file, the
-# changelog and the manual pages (packaging/).
+# that `strip` keeps), the desktop entry, the icons, the AppStream metainfo,
+# the copyright file, the changelog and the manual pages (packaging/).
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zentravo)
@@ -35,5 +35,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # transitional package for the sink that -good holds.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good (>= 1.18), xdg-utils")
+# On a Wayland session Qt draws natively with its Wayland plugin, else
+# through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

@@ -49,6 +49,9 @@ Program::Program(int &argc, char **argv)
         application_ = std::make_unique<QApplication>(argc, argv);
     title_ = applicationTitleFromPath(executablePath());
     QCoreApplication::setApplicationName(title_);
+    // The installed desktop entry's name: a Wayland compositor matches the
+    // windows to the menu entry and its icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zentravo.zentravo"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new widgets::ProgramStyle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/mainicon.svg")));

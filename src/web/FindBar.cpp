@@ -18,6 +18,10 @@ FindBar::FindBar(QWidget *parent) : QWidget(parent), text_(new QLineEdit(this)),
     text_->setAccessibleName(tr("Text to find"));
     text_->setPlaceholderText(tr("Find in page"));
     text_->setClearButtonEnabled(true);
+    // The clear button is a tool button the line edit makes for its clear
+    // action, with an icon and no text: screen readers need its name.
+    for (auto *clearButton : text_->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        clearButton->setAccessibleName(tr("Clear the text to find"));
     text_->installEventFilter(this);
     count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(QStringLiteral("000 of 000")));
 

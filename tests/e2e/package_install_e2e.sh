@@ -27,6 +27,11 @@ for package in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6 libqt
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good libjpeg62-turbo xdg-utils; do
     grep -qxF "$package" <<<"$depended" || e2e_fail "Depends lacks $package: $depends"
 done
+# Qt's Wayland plugin, recommended: without it a Wayland session runs the
+# program through XWayland.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+tr ',|' '\n' <<<"$recommends" | awk '{ print $1 }' | grep -qx qt6-wayland ||
+    e2e_fail "Recommends lacks qt6-wayland: $recommends"
 
 # ---- the programs: the branded executable and the branding tool, both
 # stripped; the bundle's section stays
@@ -40,7 +45,8 @@ cmp -s <("$bin/zentravo-brand" --list "$bin/zentravo") <("$bin/zentravo-brand" -
 
 # ---- what Debian's policy asks beside the programs, and lintian's verdict
 for file in usr/share/doc/zentravo/copyright usr/share/doc/zentravo/changelog.gz \
-    usr/share/man/man1/zentravo.1.gz usr/share/man/man1/zentravo-brand.1.gz; do
+    usr/share/man/man1/zentravo.1.gz usr/share/man/man1/zentravo-brand.1.gz \
+    usr/share/metainfo/org.zentravo.zentravo.metainfo.xml; do
     [[ -f $root/$file ]] || e2e_fail "the package lacks /$file"
 done
 if command -v lintian >/dev/null 2>&1; then
@@ -53,7 +59,7 @@ for name in MYJPEG MYTEXT MYEMAIL MYMP3; do
 done
 
 # ---- the desktop entry
-entry=$root/usr/share/applications/zentravo.desktop
+entry=$root/usr/share/applications/org.zentravo.zentravo.desktop
 [[ -f $entry ]] || e2e_fail "no desktop entry"
 desktop-file-validate "$entry" || e2e_fail "desktop-file-validate refused the entry"
 for line in 'Type=Application' 'Name=Zentravo' 'Exec=zentravo' 'Icon=zentravo' 'Terminal=false'; do
