@@ -55,15 +55,16 @@ struct RecordingPlayer::Pipeline {
     void watchFor(RecordingPlayer *player) { watch = gst_bus_add_watch(bus.get(), &Pipeline::onBusMessage, player); }
 
     // Takes the pipeline to PAUSED and waits until the recording is decoded
-    // up to its first sound at the sink; true when it got there with no
-    // error. What the bus holds by then is dropped: the player takes the
-    // pipeline as a prerolled one.
-    bool preroll()
+    // up to its first sound, then back to READY: every element is made,
+    // every plugin loaded and the sound server connected, and the recording
+    // is known to decode, but no stream waits at the server. True when it
+    // got there with no error. What the bus holds by then is dropped.
+    bool warmUp()
     {
         constexpr GstClockTime longestWait = 30 * GST_SECOND;
         if (gst_element_set_state(playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ||
             gst_element_get_state(playbin.get(), nullptr, nullptr, longestWait) != GST_STATE_CHANGE_SUCCESS ||
-            postedError())
+            gst_element_set_state(playbin.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE || postedError())
             return false;
         gst_bus_set_flushing(bus.get(), TRUE);
         gst_bus_set_flushing(bus.get(), FALSE);
@@ -138,7 +139,7 @@ void RecordingPlayer::prepare(const QString &path)
         } catch (...) {
             return;
         }
-        if (!pipeline->preroll())
+        if (!pipeline->warmUp())
             return;
         QMetaObject::invokeMethod(
             this, [this, pipeline, path] { keepPrepared(pipeline, path); }, Qt::QueuedConnection);
@@ -167,28 +168,17 @@ void RecordingPlayer::open(const QString &path)
     close();
     path_ = path;
     std::shared_ptr<Pipeline> pipeline = takePrepared(path);
-    const bool prerolled = pipeline != nullptr;
     if (!pipeline) {
         gst_init(nullptr, nullptr);
         pipeline = std::make_shared<Pipeline>(path);
-        if (gst_element_set_state(pipeline->playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
-            throw PlayerError(orUnknown(pipeline->postedError().value_or(QString())));
     }
+    if (gst_element_set_state(pipeline->playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        throw PlayerError(orUnknown(pipeline->postedError().value_or(QString())));
     pipeline->watchFor(this);
     pipeline_ = std::move(pipeline);
-    prerolled_ = prerolled;
+    prerolled_ = false;
     atEnd_ = false;
     state_ = State::Stopped;
-    // A prepared pipeline is where it was asked to be already; its news
-    // comes as a new one's would, after the open has returned.
-    if (prerolled)
-        QMetaObject::invokeMethod(
-            this,
-            [this, opened = pipeline_.get()] {
-                if (pipeline_.get() == opened && state_ == State::Stopped)
-                    emit stateChanged(State::Stopped);
-            },
-            Qt::QueuedConnection);
 }
 
 void RecordingPlayer::requireOpen() const

@@ -25,13 +25,14 @@ public:
 
     // Gets the recording at path ready to sound at once, on a thread of its
     // own: GStreamer's start (a scan of its plugins on a first run), the
-    // pipeline, and the recording decoded up to its first sound, waiting
-    // at the sound server. Nothing is open meanwhile. The next open() of
-    // the same, unchanged file takes what was prepared, so that play()
-    // only lets the sound go; anything else opens anew, and a preparation
-    // that failed is forgotten: the open finds the failure itself. Once
-    // per player; a preparation that ends while a recording is open is
-    // dropped, so that one recording is open at a time.
+    // pipeline with every plugin it needs, the connection to the sound
+    // server, and a first decoding that shows the recording decodes.
+    // Nothing is open meanwhile and no stream waits at the server. The next
+    // open() of the same, unchanged file takes what was prepared; anything
+    // else opens anew, and a preparation that failed is forgotten: the open
+    // finds the failure itself. Once per player; a preparation that ends
+    // while a recording is open is dropped, so that one recording is open at
+    // a time.
     void prepare(const QString &path);
     // Closes the open recording, then opens the file at path and starts
     // GStreamer reading it. What can be known at once (the file is there, is

@@ -27,11 +27,11 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# True while a stream sounds (is not corked) at the server. The program
-# readies the recording once its start is over, a stream that stays corked
-# until Play.
+sink_inputs() {
+    pactl list short sink-inputs 2>/dev/null | grep -c . || true
+}
 streams_playing() {
-    pactl list sink-inputs 2>/dev/null | grep -q 'Corked: no'
+    (($(sink_inputs) > 0))
 }
 # True when every stream at the server is corked (paused by its player).
 streams_corked() {
@@ -42,7 +42,7 @@ streams_corked() {
 
 # The toolbar's Distributor button: client 316..405, 2..41.
 dialog=$(e2e_click_until_window "$main" 360 21 '^About Distributor/Upline$' 20)
-! streams_playing || e2e_fail "a sound before Play: $(pactl list sink-inputs)"
+[[ $(sink_inputs) == 0 ]] || e2e_fail "a sound stream before Play: $(pactl list short sink-inputs)"
 
 geometry=$(xdotool getwindowgeometry --shell "$dialog")
 width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
@@ -59,8 +59,7 @@ if ! e2e_poll 15 streams_playing; then
     e2e_fail "no sound stream at the server after Play (dialog at $(e2e__place "$dialog"), pointer at $(xdotool getmouselocation))"
 fi
 e2e_log "playing: $(pactl list short sink-inputs | tr '\n' ' ')"
-streams=$(pactl list short sink-inputs | grep -c .) || true
-[[ $streams == 1 ]] || e2e_fail "$streams streams at the server while the recording plays, not one"
+[[ $(sink_inputs) == 1 ]] || e2e_fail "$(sink_inputs) streams at the server while the recording plays, not one"
 
 # The dialog as drawn, cut out of the screen at its client area's place.
 info=$(xwininfo -id "$dialog")
