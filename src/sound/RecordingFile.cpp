@@ -22,6 +22,8 @@ RecordingFile::RecordingFile(const QString &path)
         ::close(descriptor_);
         throw PlayerError(QStringLiteral("The recording is not a regular file."));
     }
+    modified_ = info.st_mtim;
+    size_ = info.st_size;
 }
 
 RecordingFile::~RecordingFile() { ::close(descriptor_); }
@@ -29,6 +31,15 @@ RecordingFile::~RecordingFile() { ::close(descriptor_); }
 QByteArray RecordingFile::uri() const
 {
     return QByteArrayLiteral("file:///proc/self/fd/") + QByteArray::number(descriptor_);
+}
+
+bool RecordingFile::isStillAt(const QString &path) const
+{
+    struct stat named {};
+    struct stat held {};
+    return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(descriptor_, &held) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino && held.st_size == size_ &&
+           held.st_mtim.tv_sec == modified_.tv_sec && held.st_mtim.tv_nsec == modified_.tv_nsec;
 }
 
 } // namespace sound

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ctime>
+
 namespace sound {
 
 // The recording, opened by the player and read by GStreamer through the
@@ -21,9 +23,15 @@ public:
 
     // The address GStreamer reads the open file through.
     QByteArray uri() const;
+    // Whether path names this very file, unchanged since it was opened: an
+    // open of path now would read what this one reads.
+    bool isStillAt(const QString &path) const;
 
 private:
     int descriptor_ = -1;
+    // The file's modification time and size when opened.
+    struct timespec modified_ {};
+    long long size_ = 0;
 };
 
 } // namespace sound

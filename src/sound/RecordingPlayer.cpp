@@ -4,7 +4,10 @@
 #include "PlayerError.h"
 #include "RecordingFile.h"
 
+#include <QMetaObject>
+
 #include <optional>
+#include <utility>
 
 namespace sound {
 
@@ -32,12 +35,12 @@ QString orUnknown(const QString &text)
 
 } // namespace
 
-// One open recording: its file, the playbin reading it and the watch of the
-// playbin's bus. Destroying it takes the pipeline to NULL, which ends
-// GStreamer's threads, and removes the watch, so no message of this
-// pipeline reaches the player afterwards.
+// One recording: its file, the playbin reading it and, once it is the open
+// one, the watch of the playbin's bus. Destroying it takes the pipeline to
+// NULL, which ends GStreamer's threads, and removes the watch, so no message
+// of this pipeline reaches the player afterwards.
 struct RecordingPlayer::Pipeline {
-    Pipeline(RecordingPlayer *player, const QString &path) : file(path)
+    explicit Pipeline(const QString &path) : file(path)
     {
         GstElement *element = gst_element_factory_make("playbin", nullptr);
         if (!element)
@@ -45,7 +48,27 @@ struct RecordingPlayer::Pipeline {
         playbin.reset(GST_ELEMENT(gst_object_ref_sink(element)));
         g_object_set(playbin.get(), "uri", file.uri().constData(), "flags", playAudio | playSoftVolume, nullptr);
         bus.reset(gst_element_get_bus(playbin.get()));
-        watch = gst_bus_add_watch(bus.get(), &Pipeline::onBusMessage, player);
+    }
+
+    // From now on the bus's messages, those waiting included, go to the
+    // player, on the GLib main context that Qt's event loop runs.
+    void watchFor(RecordingPlayer *player) { watch = gst_bus_add_watch(bus.get(), &Pipeline::onBusMessage, player); }
+
+    // Takes the pipeline to PAUSED and waits until the recording is decoded
+    // up to its first sound, then back to READY: every element is made,
+    // every plugin loaded and the sound server connected, and the recording
+    // is known to decode, but no stream waits at the server. True when it
+    // got there with no error. What the bus holds by then is dropped.
+    bool warmUp()
+    {
+        constexpr GstClockTime longestWait = 30 * GST_SECOND;
+        if (gst_element_set_state(playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ||
+            gst_element_get_state(playbin.get(), nullptr, nullptr, longestWait) != GST_STATE_CHANGE_SUCCESS ||
+            gst_element_set_state(playbin.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE || postedError())
+            return false;
+        gst_bus_set_flushing(bus.get(), TRUE);
+        gst_bus_set_flushing(bus.get(), FALSE);
+        return true;
     }
 
     ~Pipeline()
@@ -101,16 +124,57 @@ RecordingPlayer::RecordingPlayer(QObject *parent) : QObject(parent) {}
 
 RecordingPlayer::~RecordingPlayer() = default;
 
+void RecordingPlayer::prepare(const QString &path)
+{
+    if (preparing_.joinable() || pipeline_)
+        return;
+    preparing_ = std::jthread([this, path] {
+        std::shared_ptr<Pipeline> pipeline;
+        try {
+            // GStreamer starts here, not with the dialog nor at the first
+            // Play: its start (a plugin scan on a first run) would delay the
+            // site's pages or the sound.
+            gst_init(nullptr, nullptr);
+            pipeline = std::make_shared<Pipeline>(path);
+        } catch (...) {
+            return;
+        }
+        if (!pipeline->warmUp())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, pipeline, path] { keepPrepared(pipeline, path); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordingPlayer::keepPrepared(std::shared_ptr<Pipeline> pipeline, const QString &path)
+{
+    if (pipeline_)
+        return;
+    prepared_ = std::move(pipeline);
+    preparedPath_ = path;
+    emit prepared();
+}
+
+std::shared_ptr<RecordingPlayer::Pipeline> RecordingPlayer::takePrepared(const QString &path)
+{
+    std::shared_ptr<Pipeline> pipeline = std::exchange(prepared_, nullptr);
+    if (pipeline && preparedPath_ == path && pipeline->file.isStillAt(path))
+        return pipeline;
+    return nullptr;
+}
+
 void RecordingPlayer::open(const QString &path)
 {
     close();
     path_ = path;
-    // GStreamer starts at the first open, not with the dialog: its start
-    // (a plugin scan on a first run) would otherwise delay the site's pages.
-    gst_init(nullptr, nullptr);
-    auto pipeline = std::make_unique<Pipeline>(this, path);
+    std::shared_ptr<Pipeline> pipeline = takePrepared(path);
+    if (!pipeline) {
+        gst_init(nullptr, nullptr);
+        pipeline = std::make_shared<Pipeline>(path);
+    }
     if (gst_element_set_state(pipeline->playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         throw PlayerError(orUnknown(pipeline->postedError().value_or(QString())));
+    pipeline->watchFor(this);
     pipeline_ = std::move(pipeline);
     prerolled_ = false;
     atEnd_ = false;

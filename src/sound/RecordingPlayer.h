@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 namespace sound {
 
@@ -22,6 +23,17 @@ public:
     explicit RecordingPlayer(QObject *parent = nullptr);
     ~RecordingPlayer() override;
 
+    // Gets the recording at path ready to sound at once, on a thread of its
+    // own: GStreamer's start (a scan of its plugins on a first run), the
+    // pipeline with every plugin it needs, the connection to the sound
+    // server, and a first decoding that shows the recording decodes.
+    // Nothing is open meanwhile and no stream waits at the server. The next
+    // open() of the same, unchanged file takes what was prepared; anything
+    // else opens anew, and a preparation that failed is forgotten: the open
+    // finds the failure itself. Once per player; a preparation that ends
+    // while a recording is open is dropped, so that one recording is open at
+    // a time.
+    void prepare(const QString &path);
     // Closes the open recording, then opens the file at path and starts
     // GStreamer reading it. What can be known at once (the file is there, is
     // a regular file, the pipeline can be built and started) raises
@@ -52,6 +64,8 @@ public:
     qint64 position() const;
 
 signals:
+    // What prepare() asked for is ready for the next open of its file.
+    void prepared();
     // The pipeline has reached the state asked for, or the player closed.
     void stateChanged(sound::RecordingPlayer::State state);
     // Playback reached the end of the recording; the player is stopped there.
@@ -65,13 +79,19 @@ signals:
 private:
     struct Pipeline;
 
+    void keepPrepared(std::shared_ptr<Pipeline> pipeline, const QString &path);
+    std::shared_ptr<Pipeline> takePrepared(const QString &path);
     void requireOpen() const;
     void setTarget(State state);
     void onError(const QString &message);
     void onEndOfStream();
     void onPipelineState(int reached);
 
-    std::unique_ptr<Pipeline> pipeline_;
+    std::shared_ptr<Pipeline> pipeline_;
+    std::shared_ptr<Pipeline> prepared_;
+    QString preparedPath_;
+    // Last, so that it is joined before the other members go.
+    std::jthread preparing_;
     State state_ = State::Closed;
     QString path_;
     bool prerolled_ = false;

@@ -160,6 +160,8 @@ void DistributorDialog::setEmailLinkPoints(int points)
 
 void DistributorDialog::writeToDistributor() { desktop::handOff(desktop::mailtoAddress(content_.emailText)); }
 
+void DistributorDialog::prepareRecording() { recordingPlayer->prepare(content_.recordingToPlay()); }
+
 void DistributorDialog::playRecording()
 {
     // Opened anew at every press: playback starts from the beginning. The

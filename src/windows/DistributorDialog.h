@@ -46,6 +46,9 @@ public:
     sound::RecordingPlayer *recordingPlayer;
 
 public slots:
+    // Gets the recording ready in the background, so that Play sounds at
+    // once; nothing is open until Play.
+    void prepareRecording();
     // Opens the recording anew and plays it from the beginning.
     void playRecording();
     // Pauses while playing and goes on while paused.

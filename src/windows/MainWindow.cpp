@@ -62,6 +62,9 @@ MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &
     aboutDialog_ = std::make_unique<AboutDialog>(this, settings_.authorMailAddress);
     howToDialog_ = std::make_unique<HowToDialog>(this, settings_);
     watchStartPages();
+    // GStreamer starts once the start's pages are in, off the user-interface
+    // thread, and the recording waits ready for Play.
+    connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &DistributorDialog::prepareRecording);
 }
 
 MainWindow::~MainWindow()

@@ -59,6 +59,7 @@ if ! e2e_poll 15 streams_playing; then
     e2e_fail "no sound stream at the server after Play (dialog at $(e2e__place "$dialog"), pointer at $(xdotool getmouselocation))"
 fi
 e2e_log "playing: $(pactl list short sink-inputs | tr '\n' ' ')"
+[[ $(sink_inputs) == 1 ]] || e2e_fail "$(sink_inputs) streams at the server while the recording plays, not one"
 
 # The dialog as drawn, cut out of the screen at its client area's place.
 info=$(xwininfo -id "$dialog")

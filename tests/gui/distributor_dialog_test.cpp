@@ -241,6 +241,24 @@ TEST_F(DistributorDialogTest, PauseOrStopBeforePlayShowsTheDeviceErrorAndTheDial
     EXPECT_EQ(errorTexts(), (QStringList{noDevice, noDevice}));
 }
 
+// The recording made ready after the start changes nothing the user sees:
+// nothing is open until Play, which plays it from its beginning.
+TEST_F(DistributorDialogTest, RecordingPreparedAfterTheStartOpensOnlyAtPlay)
+{
+    QSignalSpy prepared(player, &sound::RecordingPlayer::prepared);
+    dialog->prepareRecording();
+    ASSERT_TRUE(waitFor([&] { return prepared.count() == 1; }, 15000));
+    showDialog();
+    EXPECT_EQ(clickAnswering(dialog->stopButton), QStringList{QStringLiteral("No MCI device open.")});
+    EXPECT_FALSE(player->isOpen());
+
+    EXPECT_TRUE(clickAnswering(dialog->playButton).isEmpty());
+    EXPECT_EQ(player->path(), written());
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_LT(player->position(), 500);
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+}
+
 TEST_F(DistributorDialogTest, PlayKeepsToTheRecordingThisRunWroteWhateverBecameOfTheName)
 {
     showDialog();

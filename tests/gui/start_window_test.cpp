@@ -4,7 +4,7 @@
 // that keeps the page back still gets the window after the longest wait.
 // The engine draws the HOME page once, at the size it keeps: the page is
 // held back from the engine until the window is exposed at its maximized
-// size.
+// size. Pages nobody sees are hidden from the engine.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "core/DistributorContent.h"
@@ -13,6 +13,7 @@
 #include "windows/MainWindow.h"
 #include "windows/PageAddresses.h"
 #include "windows/ProgramSettings.h"
+#include "windows/SiteTabs.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -116,6 +117,64 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
     EXPECT_TRUE(homeChanges.back().exposed);
     EXPECT_EQ(homeChanges.back().size, home->size());
     EXPECT_GT(home->height(), 544 - 47);
+}
+
+// What the page's own scripts are told of its visibility, or "no answer".
+QString visibilityState(QWebEngineView *view)
+{
+    auto state = std::make_shared<QString>();
+    view->page()->runJavaScript(QStringLiteral("document.visibilityState"),
+                                [state](const QVariant &value) { *state = value.toString(); });
+    waitFor([&] { return !state->isEmpty(); }, 10000);
+    return state->isEmpty() ? QStringLiteral("no answer") : *state;
+}
+
+// Whether each view's page comes to tell its scripts it is visible, exactly
+// for the views given, and hidden for the others.
+bool onlyVisible(const std::vector<web::SiteView *> &views, const std::vector<web::SiteView *> &visible)
+{
+    return waitFor(
+        [&] {
+            return std::ranges::all_of(views, [&](web::SiteView *view) {
+                const bool shown = std::ranges::find(visible, view) != visible.end();
+                return view->view()->page()->isVisible() == shown &&
+                       visibilityState(view->view()) == (shown ? "visible" : "hidden");
+            });
+        },
+        30000);
+}
+
+TEST_F(StartWindowTest, OnlyThePagesOnTheScreenAreVisibleToTheEngine)
+{
+    site.held.insert("/");
+    windows::MainWindow window(content(), settings);
+    QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
+    window.showMaximizedWhenHomePageArrives(10min);
+    web::SiteView *howTo = window.howToDialog()->howToView;
+    const std::vector<web::SiteView *> views{window.homeView, window.joinView, window.loginView, window.contactView,
+                                             howTo};
+
+    // While the window waits for HOME, the other pages load, hidden: the
+    // engine neither lays them out nor draws them beside HOME.
+    std::vector<std::unique_ptr<QSignalSpy>> otherPagesLoaded;
+    for (web::SiteView *view : {window.joinView, window.loginView, window.contactView, howTo})
+        otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(view->view(), &QWebEngineView::loadFinished));
+    ASSERT_TRUE(waitFor(
+        [&] { return std::ranges::all_of(otherPagesLoaded, [](const auto &spy) { return !spy->isEmpty(); }); },
+        30000));
+    EXPECT_TRUE(onlyVisible({window.joinView, window.loginView, window.contactView, howTo}, {}));
+
+    site.release("/");
+    ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }, 30000));
+    // The tabs not selected and the hidden dialog's page stay loaded, hidden.
+    EXPECT_TRUE(onlyVisible(views, {window.homeView}));
+    window.siteTabs->setCurrentIndex(2);
+    EXPECT_TRUE(onlyVisible(views, {window.loginView}));
+    window.showHowToDialog();
+    EXPECT_TRUE(onlyVisible(views, {window.loginView, howTo}));
+    window.howToDialog()->close();
+    window.siteTabs->setCurrentIndex(0);
+    EXPECT_TRUE(onlyVisible(views, {window.homeView}));
 }
 
 TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using sound::PlayerError;
@@ -118,6 +119,57 @@ TEST_F(RecordingPlayerTest, EndOfRecordingStopsThereAndPlayRewinds)
     EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(failures.count(), 0);
+}
+
+// A recording prepared in the background opens nothing by itself; the next
+// open of the same file takes it, on the one output it already has.
+TEST_F(RecordingPlayerTest, PreparedRecordingIsTakenByTheNextOpenOfTheSameFile)
+{
+    QSignalSpy prepared(&player, &RecordingPlayer::prepared);
+    player.prepare(recording);
+    ASSERT_TRUE(waitFor([&] { return prepared.count() == 1; }, 15000));
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_EQ(failureOf([&] { player.pause(); }), QStringLiteral("No MCI device open"));
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+
+    player.open(recording);
+    ASSERT_TRUE(reaches(State::Stopped));
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+    const long long rendered = FakeAudioSink::buffersRendered();
+    player.play();
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_TRUE(waitFor([&] { return FakeAudioSink::buffersRendered() > rendered; }));
+    EXPECT_LT(player.position(), 500);
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+
+    // Once per player: what opens later opens anew.
+    player.prepare(recording);
+    player.close();
+    player.open(recording);
+    EXPECT_EQ(prepared.count(), 1);
+}
+
+// What was prepared is not what plays when the name holds another file by
+// the time of the open: the open reads what the name holds now.
+TEST_F(RecordingPlayerTest, PreparedRecordingReplacedSinceIsOpenedAnew)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mp3temp.mp3"));
+    ASSERT_TRUE(QFile::copy(recording, path));
+    QSignalSpy prepared(&player, &RecordingPlayer::prepared);
+    player.prepare(path);
+    ASSERT_TRUE(waitFor([&] { return prepared.count() == 1; }, 15000));
+
+    const QString damaged = folder.filePath(QStringLiteral("damaged.mp3"));
+    ASSERT_TRUE(QFile::copy(testData(QStringLiteral("audio/damaged.mp3")), damaged));
+    ASSERT_EQ(::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(path).constData()), 0);
+    QSignalSpy openFailures(&player, &RecordingPlayer::openFailed);
+    player.open(path);
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return openFailures.count() == 1; }));
+    EXPECT_EQ(openFailures.front().front().toString(), QStringLiteral("Could not determine type of stream."));
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
 }
 
 TEST_F(RecordingPlayerTest, CommandsWithNothingOpenRaiseTheDeviceError)
