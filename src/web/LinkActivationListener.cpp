@@ -12,7 +12,7 @@ namespace {
 // come first, and the page cannot remove or wrap them (they live in another
 // world). The channel needs a moment to start; a link activated before it
 // is ready is not reported.
-constexpr char listenerScript[] = R"JS(
+constexpr char listenerSource[] = R"JS(
 (function () {
   'use strict';
   if (typeof qt === 'undefined' || !qt.webChannelTransport)
@@ -49,21 +49,55 @@ QString channelScript()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QWebEngineScript listenerScript()
+{
+    // A script made afresh has an identity of its own.
+    QWebEngineScript script;
+    script.setName(QStringLiteral("link-activation"));
+    script.setWorldId(LinkActivationListener::worldId);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(channelScript() + QLatin1String(listenerSource));
+    return script;
+}
+
+// Scheme, host and port: a document of another one replaces the page's
+// frame.
+QUrl originOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 } // namespace
 
-LinkActivationListener::LinkActivationListener(QWebEnginePage *page) : QObject(page)
+LinkActivationListener::LinkActivationListener(QWebEnginePage *page)
+    : QObject(page), page_(page), script_(listenerScript())
 {
     auto *channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("linkActivation"), this);
     page->setWebChannel(channel, worldId);
+    page->scripts().insert(script_);
+    connect(page, &QWebEnginePage::loadFinished, this, &LinkActivationListener::documentLoaded);
+}
 
-    QWebEngineScript script;
-    script.setName(QStringLiteral("link-activation"));
-    script.setWorldId(worldId);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(channelScript() + QLatin1String(listenerScript));
-    page->scripts().insert(script);
+void LinkActivationListener::documentLoaded()
+{
+    // The engine keeps a page's script once per renderer process, under the
+    // script's identity, and forgets it there when any frame that had it
+    // goes. A document of another origin (the program's own page and the
+    // site's page after it) comes in a new frame, often in the same
+    // process, and the frame it replaced goes after it has come: with it
+    // the script, and the page's next documents would run without the
+    // listener. Registered again under a new identity once the new document
+    // stands, the script outlives the frame that went.
+    const QUrl origin = originOf(page_->url());
+    const bool movedOrigin = !shownOrigin_.isEmpty() && origin != shownOrigin_;
+    shownOrigin_ = origin;
+    if (!movedOrigin)
+        return;
+    page_->scripts().remove(script_);
+    script_ = listenerScript();
+    page_->scripts().insert(script_);
 }
 
 void LinkActivationListener::report(const QString &address)

@@ -27,6 +27,13 @@ public:
 
 signals:
     void activated(const QUrl &address);
+
+private:
+    void documentLoaded();
+
+    QWebEnginePage *page_;
+    QWebEngineScript script_;
+    QUrl shownOrigin_;
 };
 
 } // namespace web

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -301,6 +304,49 @@ TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsk
     EXPECT_TRUE(testsupport::waitFor([&] { return page->url() == home && page->title() == "Home"; }, 10000))
         << page->url().toString().toStdString();
     EXPECT_EQ(site.requested.count("/"), 1);
+}
+
+TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
+{
+    testsupport::LoopbackSite site;
+    // One link filling the page, so a click anywhere in it lands on the link.
+    site.pages["/"] = {"text/html",
+                       "<html><head><title>Home</title></head><body style='margin:0'>"
+                       "<a href='/next' style='display:block;height:400px'>next</a></body></html>",
+                       {}};
+    site.pages["/next"] = {"text/html", "<html><head><title>Next</title></head><body>next</body></html>", {}};
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    auto *page = new SitePage(&profile, web::SiteOrigins::fromAddresses(site.address("")), &view);
+    view.setPage(page);
+    view.resize(600, 400);
+    view.show();
+    const QUrl home(site.address("/"));
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    const auto loadsOk = [&](const std::function<void()> &start) {
+        loaded.clear();
+        start();
+        return testsupport::waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+    };
+
+    // The site page comes after the program's own page, then loads again a
+    // few times: each new document of the page must hear the user's click.
+    ASSERT_TRUE(loadsOk([&] { page->showOwnPage(web::unreachablePage(home, QDateTime::currentDateTime())); }));
+    ASSERT_TRUE(loadsOk([&] { page->load(home); }));
+    for (int reload = 0; reload < 3; ++reload)
+        ASSERT_TRUE(loadsOk([&] { page->triggerAction(QWebEnginePage::Reload); })) << reload;
+
+    QSignalSpy heard(page->linkActivations(), &web::LinkActivationListener::activated);
+    QWidget *input = view.focusProxy() ? view.focusProxy() : &view;
+    // The listener's channel opens just after the document: click until the
+    // link is heard or followed.
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        if (heard.isEmpty() && page->title() == "Home")
+            QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+        return !heard.isEmpty() || page->title() == "Next";
+    }, 20000));
+    ASSERT_FALSE(heard.isEmpty()) << "the click on the link was not heard";
+    EXPECT_EQ(heard.first().first().toUrl(), QUrl(site.address("/next")));
 }
 
 } // namespace
