@@ -5,9 +5,6 @@
 #include "core/FreedMemory.h"
 #include "core/Resources.h"
 #include "widgets/ProgramStyle.h"
-#include "windows/AboutDialog.h"
-#include "windows/DistributorDialog.h"
-#include "windows/HowToDialog.h"
 
 #include <QFile>
 #include <QIcon>
@@ -58,14 +55,20 @@ Program::Program(int &argc, char **argv)
     watchTerminationSignals();
 }
 
-Program::~Program() { mainWindow_.reset(); }
+Program::~Program()
+{
+    // The windows' pages go before the profile they were made with.
+    mainWindow_.reset();
+    siteProfile_.reset();
+}
 
-void Program::start(const windows::ProgramSettings &settings)
+void Program::start(const windows::ProgramSettings &settings, web::SiteProfile::PageLoader loadPage)
 {
     warnWithoutConnection();
     // The executable is mapped while its content is read, and no longer.
     core::DistributorContent content = loadDistributorContent(core::Resources::module());
-    mainWindow_ = createWindow<windows::MainWindow>(std::move(content), settings);
+    siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, web::webProfileFolder(), std::move(loadPage));
+    mainWindow_ = createWindow<windows::MainWindow>(std::move(content), settings, *siteProfile_);
 }
 
 void Program::activateMainWindow()
@@ -80,19 +83,15 @@ void Program::activateMainWindow()
 int Program::run()
 {
     if (mainWindow_) {
-        mainWindow_->showMaximizedWhenHomePageArrives(std::chrono::milliseconds(500));
+        showWhenHomePageArrives(*mainWindow_, std::chrono::milliseconds(500));
         // Once the start's pages are in, start-up is over: what it freed
         // goes back to the system.
         QObject::connect(mainWindow_.get(), &windows::MainWindow::startPagesLoaded, mainWindow_.get(),
                          core::releaseFreedMemory);
     }
     QApplication::exec();
-    if (mainWindow_) {
-        for (QWidget *dialog : std::initializer_list<QWidget *>{mainWindow_->distributorDialog(),
-                                                               mainWindow_->aboutDialog(), mainWindow_->howToDialog()})
-            dialog->hide();
-        mainWindow_->hide();
-    }
+    if (mainWindow_)
+        mainWindow_->hideWithDialogs();
     mainWindow_.reset();
     return 0;
 }

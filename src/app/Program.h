@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Error.h"
+#include "web/SiteProfile.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>
@@ -29,9 +30,11 @@ public:
     // The application title, from the executable's name.
     QString title() const { return title_; }
 
-    // Runs the start sequence; throws StartupFailure when the main window
-    // cannot be built.
-    void start(const windows::ProgramSettings &settings);
+    // Runs the start sequence: makes the web side (the site profile, whose
+    // views load their pages through LOAD_PAGE, by default the engine's own
+    // loading) and the main window; throws StartupFailure when the main
+    // window cannot be built.
+    void start(const windows::ProgramSettings &settings, web::SiteProfile::PageLoader loadPage = {});
 
     windows::MainWindow *mainWindow() const { return mainWindow_.get(); }
 
@@ -40,7 +43,7 @@ public:
     void activateMainWindow();
 
     // Runs the event loop, in which the main window shows maximized once its
-    // HOME page begins to arrive (see MainWindow); then hides and destroys the
+    // HOME page begins to arrive (showWhenHomePageArrives()); then hides and destroys the
     // windows, the dialogs newest first. Returns the exit code.
     int run();
 
@@ -64,6 +67,7 @@ private:
     void watchTerminationSignals();
 
     std::unique_ptr<QApplication> application_;
+    std::unique_ptr<web::SiteProfile> siteProfile_;
     std::unique_ptr<windows::MainWindow> mainWindow_;
     QString title_;
 };

@@ -7,8 +7,12 @@
 #include "widgets/Artwork.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MessageBox.h"
+#include "windows/MainWindow.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+#include <memory>
+#include <utility>
 
 namespace app {
 
@@ -33,6 +37,18 @@ core::DistributorContent loadDistributorContent(core::Resources resources)
     widgets::reportingErrors([&] { content.loadEmailText(resources); });
     widgets::reportingErrors([&] { content.writeSoundFile(resources); });
     return content;
+}
+
+void showWhenHomePageArrives(windows::MainWindow &window, std::chrono::milliseconds longestWait)
+{
+    // Whichever comes first shows the window; the others find it done.
+    auto shown = std::make_shared<bool>(false);
+    const auto showOnce = [&window, shown] {
+        if (!std::exchange(*shown, true))
+            window.showMaximizedDrawingHomeOnce();
+    };
+    QTimer::singleShot(longestWait, &window, showOnce);
+    QObject::connect(&window, &windows::MainWindow::homePageArriving, &window, showOnce);
 }
 
 } // namespace app

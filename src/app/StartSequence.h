@@ -2,8 +2,14 @@
 
 #include "core/DistributorContent.h"
 
+#include <chrono>
+
 namespace core {
 class Resources;
+}
+
+namespace windows {
+class MainWindow;
 }
 
 namespace app {
@@ -18,5 +24,13 @@ void warnWithoutConnection();
 // photograph stays the "no photo" picture when its header cannot be read.
 // The resources (and their mapping) go when the content is read.
 core::DistributorContent loadDistributorContent(core::Resources resources);
+
+// Shows WINDOW maximized once its HOME page has begun to arrive or its load
+// has ended, and after LONGEST_WAIT at the latest. Until then the
+// user-interface thread, which the web engine shares, sends the start's
+// page requests on their way instead of drawing the maximized window first:
+// under a software renderer that drawing takes longer than everything else
+// before the requests leave.
+void showWhenHomePageArrives(windows::MainWindow &window, std::chrono::milliseconds longestWait);
 
 } // namespace app

@@ -4,7 +4,7 @@
 #include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
 #include "web/OwnPages.h"
-#include "web/WebProfile.h"
+#include "web/SiteProfile.h"
 #include "widgets/MessageBox.h"
 
 #include <QFileInfo>

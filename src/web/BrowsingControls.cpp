@@ -6,6 +6,7 @@
 #include "NavigationPolicy.h"
 #include "SiteDownload.h"
 #include "SiteDownloads.h"
+#include "SiteProfile.h"
 #include "ZoomSteps.h"
 #include "desktop/DesktopHandOff.h"
 
@@ -36,10 +37,19 @@ constexpr QWebEnginePage::WebAction droppedActions[] = {
 
 } // namespace
 
-BrowsingControls::BrowsingControls(QWidget *window, const SiteOrigins &siteOrigins)
-    : QObject(window), window_(window), siteOrigins_(siteOrigins), findBar_(new FindBar(window)),
+BrowsingControls::BrowsingControls(QWidget *window, const SiteProfile &siteProfile)
+    : QObject(window), window_(window), siteOrigins_(siteProfile.origins()), findBar_(new FindBar(window)),
       downloadBar_(new DownloadBar(window))
 {
+    // The profile's downloads: this window shows those of its own views.
+    connect(siteProfile.downloads(), &SiteDownloads::started, this, [this](SiteDownload *download) {
+        for (const auto &shown : views_)
+            if (shown && shown->page() == download->page()) {
+                downloadBar_->add(download);
+                return;
+            }
+    });
+
     const auto bind = [this](const QList<QKeySequence> &keys, void (BrowsingControls::*action)()) {
         for (const QKeySequence &key : keys) {
             auto *shortcut = new QShortcut(key, window_);
@@ -72,19 +82,6 @@ void BrowsingControls::addView(QWebEngineView *view)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint &position) { showContextMenu(view, position); });
-
-    // The profile's downloads: this window shows those of its own views.
-    if (SiteDownloads *downloads = SiteDownloads::of(view->page()->profile());
-        downloads && !watchingDownloads_) {
-        watchingDownloads_ = true;
-        connect(downloads, &SiteDownloads::started, this, [this](SiteDownload *download) {
-            for (const auto &shown : views_)
-                if (shown && shown->page() == download->page()) {
-                    downloadBar_->add(download);
-                    return;
-                }
-        });
-    }
 }
 
 QWebEngineView *BrowsingControls::shownView() const

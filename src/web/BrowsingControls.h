@@ -16,6 +16,7 @@ namespace web {
 
 class DownloadBar;
 class FindBar;
+class SiteProfile;
 
 // The browser habits of one window with site views (the main window's
 // tabs, the how-to dialog), acting on the view that is shown:
@@ -38,7 +39,7 @@ class FindBar;
 class BrowsingControls : public QObject {
     Q_OBJECT
 public:
-    BrowsingControls(QWidget *window, const SiteOrigins &siteOrigins);
+    BrowsingControls(QWidget *window, const SiteProfile &siteProfile);
     ~BrowsingControls() override;
 
     // Adds a view of the window (a SiteView's view()).
@@ -74,7 +75,6 @@ private:
     QList<QPointer<QWebEngineView>> views_;
     FindBar *findBar_;
     DownloadBar *downloadBar_;
-    bool watchingDownloads_ = false;
     std::unique_ptr<QPrinter> printer_;  // while a print runs
 };
 

@@ -15,11 +15,6 @@ SiteDownloads::SiteDownloads(QWebEngineProfile *profile, const SiteOrigins &site
     connect(profile, &QWebEngineProfile::downloadRequested, this, &SiteDownloads::take);
 }
 
-SiteDownloads *SiteDownloads::of(QWebEngineProfile *profile)
-{
-    return profile ? profile->findChild<SiteDownloads *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
 QString SiteDownloads::folder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
 
 void SiteDownloads::take(QWebEngineDownloadRequest *request)

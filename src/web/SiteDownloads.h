@@ -12,7 +12,7 @@ namespace web {
 class SiteDownload;
 
 // The downloads of the profile every view shares: one object per profile
-// (made with it in sharedWebProfile()). A download from an http or https
+// (SiteProfile makes it with the profile). A download from an http or https
 // address of the site's origins goes straight into the user's download
 // folder (SiteDownload); any other (another site, data:, blob:, a saved
 // page) is cancelled. Windows show the downloads of their own views.
@@ -20,9 +20,6 @@ class SiteDownloads : public QObject {
     Q_OBJECT
 public:
     SiteDownloads(QWebEngineProfile *profile, const SiteOrigins &siteOrigins);
-
-    // The object made for PROFILE; null for a profile without one.
-    static SiteDownloads *of(QWebEngineProfile *profile);
 
     // Where downloads go: QStandardPaths::DownloadLocation.
     static QString folder();

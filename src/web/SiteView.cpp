@@ -1,56 +1,38 @@
 #include "SiteView.h"
 
 #include "SitePage.h"
-#include "WebProfile.h"
+#include "SiteProfile.h"
 
 #include <QEvent>
-#include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace web {
-namespace {
 
-SiteView::StandIn standIn;
-
-} // namespace
-
-void SiteView::setStandIn(StandIn s) { standIn = std::move(s); }
-
-SiteView::SiteView(QWidget *parent, const QRect &bounds, const SiteOrigins &siteOrigins) : QWidget(parent)
+SiteView::SiteView(SiteProfile &profile, QWidget *parent)
+    : QWebEngineView(parent), profile_(profile),
+      page_(new SitePage(profile.engineProfile(), profile.origins(), this))
 {
-    setGeometry(bounds);
-    if (standIn)
-        return;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view_ = new QWebEngineView(this);
-    view_->setPage(new SitePage(sharedWebProfile(siteOrigins), siteOrigins, view_));
-    layout->addWidget(view_);
+    setPage(page_);
 }
 
-void SiteView::navigate(const std::u16string &address)
+void SiteView::navigate(const QUrl &address)
 {
     navigated_ = true;
-    if (standIn) {
-        standIn(this, address);
-        return;
-    }
-    view_->load(QUrl(QString::fromStdU16String(address)));
+    profile_.load(*this, address);
 }
 
-void SiteView::cancelScriptBox()
-{
-    if (auto *page = view_ ? qobject_cast<SitePage *>(view_->page()) : nullptr)
-        page->cancelScriptBox();
-}
+void SiteView::cancelScriptBox() { page_->cancelScriptBox(); }
 
 bool SiteView::event(QEvent *event)
 {
-    // A tooltip request the page itself did not answer stops here: the
-    // notebook's hint shows over its own area only, never over a page.
-    if (event->type() == QEvent::ToolTip)
+    // The view shows the page's own hint, if it has one; a tooltip request
+    // stops here either way: the site tabs' hint shows over their own area
+    // only, never over a page.
+    if (event->type() == QEvent::ToolTip) {
+        QWebEngineView::event(event);
+        event->accept();
         return true;
-    return QWidget::event(event);
+    }
+    return QWebEngineView::event(event);
 }
 
 } // namespace web

@@ -1,44 +1,40 @@
 #pragma once
 
-#include "SiteOrigins.h"
-
-#include <QWidget>
-#include <functional>
-#include <string>
-
-class QWebEngineView;
+#include <QUrl>
+#include <QWebEngineView>
 
 namespace web {
 
-// The embedded web view. The program uses one operation of it, Navigate:
+class SitePage;
+class SiteProfile;
+
+// The embedded web view. The program uses one operation of it, navigate():
 // it starts loading the address and returns at once. Everything else the
 // view shows is the web engine's own, under the site's rules (SitePage):
 // pages of the site's origins only; other addresses go to the desktop's
 // browser or mail program after the user's own click, or nowhere.
-class SiteView : public QWidget {
+class SiteView : public QWebEngineView {
     Q_OBJECT
 public:
-    SiteView(QWidget *parent, const QRect &bounds, const SiteOrigins &siteOrigins);
+    // A view with its SitePage, of PROFILE, which outlives it.
+    SiteView(SiteProfile &profile, QWidget *parent);
 
-    void navigate(const std::u16string &address);
+    // Asks PROFILE to load ADDRESS here.
+    void navigate(const QUrl &address);
     // Whether navigate() has asked for a page yet.
     bool hasNavigated() const { return navigated_; }
 
-    QWebEngineView *view() const { return view_; }
+    SitePage *sitePage() const { return page_; }
 
     // Answers a box of the page's script that is up as cancelled.
     void cancelScriptBox();
-
-    // Tests record the addresses instead of loading them; no engine is
-    // started while a stand-in is set.
-    using StandIn = std::function<void(SiteView *, const std::u16string &)>;
-    static void setStandIn(StandIn standIn);
 
 protected:
     bool event(QEvent *event) override;
 
 private:
-    QWebEngineView *view_ = nullptr;
+    SiteProfile &profile_;
+    SitePage *page_;
     bool navigated_ = false;
 };
 

@@ -11,23 +11,24 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+#include <QUrl>
 
 namespace windows {
 
-HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings)
+HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings, web::SiteProfile &siteProfile)
     : Dialog(mainWindow, QStringLiteral("How To Make Money?"), {749, 490})
 {
     // Designed place; the first showing centres the dialog over the main window.
     move(48, -4);
 
     // The panel along the bottom edge: a lowered inner bevel, no caption.
-    buttonPanel = new QFrame(this);
+    auto *buttonPanel = new QFrame(this);
     buttonPanel->setGeometry(0, 448, 749, 42);
     buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     buttonPanel->setLineWidth(1);
 
-    closeButton = new QPushButton(QStringLiteral("Close"), buttonPanel);
+    auto *closeButton = new QPushButton(QStringLiteral("Close"), buttonPanel);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setGeometry(336, 8, 65, 33);
     closeButton->setAutoDefault(false);
     closeButton->setDefault(false);
@@ -36,28 +37,25 @@ HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings)
     // hidden until used, take their room from its top.
     auto *pageArea = new QWidget(this);
     pageArea->setGeometry(0, 0, 749, 448);
-    howToView = new web::SiteView(pageArea, {0, 0, 749, 448}, settings.siteOrigins);
-    howToView->setAccessibleName(tr("How-to page"));
-    if (howToView->view())
-        howToView->view()->setAccessibleName(tr("How-to page"));
-    browsing = new web::BrowsingControls(this, settings.siteOrigins);
-    if (howToView->view())
-        browsing->addView(howToView->view());
+    howToView_ = new web::SiteView(siteProfile, pageArea);
+    howToView_->setObjectName(QStringLiteral("howToView"));
+    howToView_->setAccessibleName(tr("How-to page"));
+    auto *browsing = new web::BrowsingControls(this, siteProfile);
+    browsing->addView(howToView_);
     auto *pageLayout = new QVBoxLayout(pageArea);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
     pageLayout->addWidget(browsing->findBar());
     pageLayout->addWidget(browsing->downloadBar());
-    pageLayout->addWidget(howToView, 1);
+    pageLayout->addWidget(howToView_, 1);
 
     // The panel's button first, then the web view.
-    QWidget *viewFocus = howToView->view() ? static_cast<QWidget *>(howToView->view()) : howToView;
-    setTabOrder(closeButton, viewFocus);
+    setTabOrder(closeButton, howToView_);
 
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    const QString address = howToPageAddress(settings.siteBaseAddress);
-    widgets::reportingErrors([&] { howToView->navigate(address.toStdU16String()); });
+    const QUrl address(howToPageAddress(settings.siteBaseAddress));
+    widgets::reportingErrors([&] { howToView_->navigate(address); });
 }
 
 } // namespace windows

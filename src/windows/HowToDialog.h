@@ -2,11 +2,8 @@
 
 #include "Dialog.h"
 
-class QFrame;
-class QPushButton;
-
 namespace web {
-class BrowsingControls;
+class SiteProfile;
 class SiteView;
 }
 
@@ -14,19 +11,21 @@ namespace windows {
 
 struct ProgramSettings;
 
-// The how-to dialog: the member site's how-to page in a web view, with a
-// Close button beneath it. The page is requested once, when the dialog is
-// created at start; showing the dialog never requests it again.
+// The how-to dialog: the member site's how-to page in a web view
+// ("howToView"), with a Close button ("closeButton") beneath it. The page is
+// requested once, when the dialog is created at start; showing the dialog
+// never requests it again.
 class HowToDialog : public Dialog {
     Q_OBJECT
 public:
-    HowToDialog(QWidget *mainWindow, const ProgramSettings &settings);
+    HowToDialog(QWidget *mainWindow, const ProgramSettings &settings, web::SiteProfile &siteProfile);
 
-    QFrame *buttonPanel;
-    web::SiteView *howToView;
-    // Reload, history, zoom, find, print and downloads for the page.
-    web::BrowsingControls *browsing;
-    QPushButton *closeButton;
+    // The page's view: the main window waits for its first load at start,
+    // and Exit answers its script's box.
+    web::SiteView *howToView() const { return howToView_; }
+
+private:
+    web::SiteView *howToView_;
 };
 
 } // namespace windows

@@ -21,11 +21,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QTabBar>
-#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 #include <utility>
 
 namespace windows {
@@ -33,8 +33,9 @@ namespace windows {
 using widgets::connectReportingErrors;
 using widgets::PictureButton;
 
-MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &settings)
-    : QWidget(nullptr, Qt::Window), content_(std::move(content)), settings_(settings)
+MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &settings,
+                       web::SiteProfile &siteProfile)
+    : QWidget(nullptr, Qt::Window), content_(std::move(content)), settings_(settings), siteProfile_(siteProfile)
 {
     setWindowTitle(QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
     setWindowIcon(QIcon(widgets::renderArtwork(QStringLiteral("form1icon.svg"), {32, 32})));
@@ -48,20 +49,21 @@ MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(toolBar);
-    layout->addWidget(siteTabs, 1);
+    layout->addWidget(toolBar_);
+    layout->addWidget(siteTabs_, 1);
 
     // Bounds when not maximized: the frame at -4, -4, 808 x 578 outside,
     // 800 x 544 inside.
     resize(800, 544);
     move(-4, -4);
-    setTabOrder(toolBar, siteTabs);
+    setTabOrder(toolBar_, siteTabs_);
 
     widgets::reportingErrors([this] { requestSitePages(); });
     distributorDialog_ = std::make_unique<DistributorDialog>(this, content_);
     aboutDialog_ = std::make_unique<AboutDialog>(this, settings_.authorMailAddress);
-    howToDialog_ = std::make_unique<HowToDialog>(this, settings_);
+    howToDialog_ = std::make_unique<HowToDialog>(this, settings_, siteProfile_);
     watchStartPages();
+    watchHomePage();
     // GStreamer starts once the start's pages are in, off the user-interface
     // thread, and the recording waits ready for Play.
     connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &DistributorDialog::prepareRecording);
@@ -76,89 +78,96 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildToolBar()
 {
-    toolBar = new ToolBar(this);
-    toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setAccessibleName(tr("Commands"));
-    toolBar->setGeometry(0, 0, 800, 47);
-    toolBar->setFixedHeight(47);
+    toolBar_ = new ToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setAccessibleName(tr("Commands"));
+    toolBar_->setFixedHeight(47);
+    // The buttons stand side by side from the left edge, 2 pixels below
+    // the top line, each at its own fixed size.
+    auto *row = new QHBoxLayout(toolBar_);
+    row->setContentsMargins(0, 2, 0, 6);
+    row->setSpacing(0);
 
-    const auto button = [this](const QRect &bounds, const QString &caption, const QString &hint,
-                               const QString &artwork, QSize pictureSize) {
-        auto *b = new PictureButton(toolBar, bounds, caption, artwork, pictureSize);
+    const auto button = [this, row](const char *name, QSize size, const QString &caption, const QString &hint,
+                                    const QString &artwork, QSize pictureSize) {
+        auto *b = new PictureButton(toolBar_, QRect(QPoint(), size), caption, artwork, pictureSize);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(size);
         widgets::setHint(b, hint);
         b->setAccessibleName(caption);
+        row->addWidget(b);
         return b;
     };
-    howToButton = button({0, 2, 153, 39}, QStringLiteral("How To Make Money"), QStringLiteral("How To Make Money "),
-                         QStringLiteral("howto.svg"), {15, 23});
-    signUpButton = button({153, 2, 163, 39}, QStringLiteral("Free! Paypal Sign Up"), QStringLiteral("Paypal Sign Up"),
-                          QStringLiteral("signup.svg"), {45, 13});
-    distributorButton = button({316, 2, 89, 39}, QStringLiteral("Distributor"), QStringLiteral("About Your Upline"),
-                               QStringLiteral("distributor.svg"), {20, 26});
-    aboutButton = button({405, 2, 88, 39}, QStringLiteral("About"), QStringLiteral("About "),
-                         QStringLiteral("about.svg"), {21, 28});
-    exitButton = button({493, 2, 81, 39}, QStringLiteral("Exit"), QStringLiteral("Exit"),
-                        QStringLiteral("exit.svg"), {24, 20});
-    howToButton->setAccessibleDescription(tr("Shows the site's how-to page"));
-    signUpButton->setAccessibleDescription(tr("Opens the payment service's sign-up page in the desktop's browser"));
-    distributorButton->setAccessibleDescription(tr("Shows your distributor's photograph, letter and recording"));
-    aboutButton->setAccessibleDescription(tr("About this program"));
-    exitButton->setAccessibleDescription(tr("Ends the program"));
+    howToButton_ = button("howToButton", {153, 39}, QStringLiteral("How To Make Money"),
+                          QStringLiteral("How To Make Money "), QStringLiteral("howto.svg"), {15, 23});
+    signUpButton_ = button("signUpButton", {163, 39}, QStringLiteral("Free! Paypal Sign Up"),
+                           QStringLiteral("Paypal Sign Up"), QStringLiteral("signup.svg"), {45, 13});
+    distributorButton_ = button("distributorButton", {89, 39}, QStringLiteral("Distributor"),
+                                QStringLiteral("About Your Upline"), QStringLiteral("distributor.svg"), {20, 26});
+    aboutButton_ = button("aboutButton", {88, 39}, QStringLiteral("About"), QStringLiteral("About "),
+                          QStringLiteral("about.svg"), {21, 28});
+    exitButton_ = button("exitButton", {81, 39}, QStringLiteral("Exit"), QStringLiteral("Exit"),
+                         QStringLiteral("exit.svg"), {24, 20});
+    row->addStretch(1);
+    howToButton_->setAccessibleDescription(tr("Shows the site's how-to page"));
+    signUpButton_->setAccessibleDescription(tr("Opens the payment service's sign-up page in the desktop's browser"));
+    distributorButton_->setAccessibleDescription(tr("Shows your distributor's photograph, letter and recording"));
+    aboutButton_->setAccessibleDescription(tr("About this program"));
+    exitButton_->setAccessibleDescription(tr("Ends the program"));
 
-    connectReportingErrors(howToButton, &PictureButton::clicked, this, &MainWindow::showHowToDialog);
-    connectReportingErrors(signUpButton, &PictureButton::clicked, this, &MainWindow::openSignUpPage);
-    connectReportingErrors(distributorButton, &PictureButton::clicked, this, &MainWindow::showDistributorDialog);
-    connectReportingErrors(aboutButton, &PictureButton::clicked, this, &MainWindow::showAboutDialog);
-    connectReportingErrors(exitButton, &PictureButton::clicked, this, &MainWindow::confirmExit);
+    connectReportingErrors(howToButton_, &PictureButton::clicked, this, &MainWindow::showHowToDialog);
+    connectReportingErrors(signUpButton_, &PictureButton::clicked, this, &MainWindow::openSignUpPage);
+    connectReportingErrors(distributorButton_, &PictureButton::clicked, this, &MainWindow::showDistributorDialog);
+    connectReportingErrors(aboutButton_, &PictureButton::clicked, this, &MainWindow::showAboutDialog);
+    connectReportingErrors(exitButton_, &PictureButton::clicked, this, &MainWindow::confirmExit);
 }
 
 void MainWindow::buildSiteTabs()
 {
-    siteTabs = new SiteTabs(this, {0, 47, 800, 497});
-    siteTabs->tabBar()->setFont(widgets::designFont(11));
-    widgets::setHint(siteTabs, QStringLiteral("Home"));
-    siteTabs->setAccessibleName(tr("Site pages"));
+    siteTabs_ = new SiteTabs(this);
+    siteTabs_->setObjectName(QStringLiteral("siteTabs"));
+    siteTabs_->tabBar()->setFont(widgets::designFont(11));
+    widgets::setHint(siteTabs_, QStringLiteral("Home"));
+    siteTabs_->setAccessibleName(tr("Site pages"));
 
-    const auto page = [this](const QString &caption, const QString &name) {
-        auto *p = new QWidget(siteTabs);
-        p->setAccessibleName(name);
-        auto *view = new web::SiteView(p, {0, 0, 792, 469}, settings_.siteOrigins);
-        view->setAccessibleName(name);
-        if (view->view())
-            view->view()->setAccessibleName(name);
+    const auto page = [this](const char *name, const QString &caption, const QString &accessibleName) {
+        auto *p = new QWidget(siteTabs_);
+        p->setAccessibleName(accessibleName);
+        auto *view = new web::SiteView(siteProfile_, p);
+        view->setObjectName(QLatin1String(name));
+        view->setAccessibleName(accessibleName);
         auto *layout = new QVBoxLayout(p);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
-        siteTabs->addTab(p, caption);
+        siteTabs_->addTab(p, caption);
         return view;
     };
-    homeView = page(QStringLiteral("HOME"), tr("Home page"));
-    joinView = page(QStringLiteral("JOIN"), tr("Join page"));
-    loginView = page(QStringLiteral("MEMBER LOGIN"), tr("Member login page"));
-    contactView = page(QStringLiteral("CONTACT US"), tr("Contact us page"));
-    siteTabs->setCurrentIndex(0);
+    homeView_ = page("homeView", QStringLiteral("HOME"), tr("Home page"));
+    joinView_ = page("joinView", QStringLiteral("JOIN"), tr("Join page"));
+    loginView_ = page("loginView", QStringLiteral("MEMBER LOGIN"), tr("Member login page"));
+    contactView_ = page("contactView", QStringLiteral("CONTACT US"), tr("Contact us page"));
+    siteTabs_->setCurrentIndex(0);
     // The window starts with the tab row in the keyboard's hands, as before
     // the toolbar's buttons took the focus from Tab.
-    siteTabs->setFocus();
+    siteTabs_->setFocus();
 
-    connectReportingErrors(siteTabs, &SiteTabs::clicked, this, &MainWindow::updateTabHint);
+    connectReportingErrors(siteTabs_, &SiteTabs::clicked, this, &MainWindow::updateTabHint);
 
-    browsing = new web::BrowsingControls(this, settings_.siteOrigins);
-    for (web::SiteView *view : {homeView, joinView, loginView, contactView})
-        if (view->view())
-            browsing->addView(view->view());
-    moveBrowsingBarsTo(siteTabs->currentIndex());
-    connect(siteTabs, &QTabWidget::currentChanged, this, &MainWindow::moveBrowsingBarsTo);
+    browsing_ = new web::BrowsingControls(this, siteProfile_);
+    for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_})
+        browsing_->addView(view);
+    moveBrowsingBarsTo(siteTabs_->currentIndex());
+    connect(siteTabs_, &QTabWidget::currentChanged, this, &MainWindow::moveBrowsingBarsTo);
 }
 
 void MainWindow::moveBrowsingBarsTo(int tabIndex)
 {
-    QWidget *page = siteTabs->widget(tabIndex);
+    QWidget *page = siteTabs_->widget(tabIndex);
     auto *layout = page ? qobject_cast<QVBoxLayout *>(page->layout()) : nullptr;
     if (!layout)
         return;
     int position = 0;
-    for (QWidget *bar : {static_cast<QWidget *>(browsing->findBar()), static_cast<QWidget *>(browsing->downloadBar())}) {
+    for (QWidget *bar : {static_cast<QWidget *>(browsing_->findBar()), static_cast<QWidget *>(browsing_->downloadBar())}) {
         // A widget given a new parent is hidden: it keeps what it was.
         const bool shown = !bar->isHidden();
         layout->insertWidget(position++, bar);
@@ -169,22 +178,22 @@ void MainWindow::moveBrowsingBarsTo(int tabIndex)
 void MainWindow::requestSitePages()
 {
     const PageAddresses pages = composePageAddresses(settings_.siteBaseAddress, content_.emailText);
-    homeView->navigate(pages.home.toStdU16String());
-    joinView->navigate(pages.join.toStdU16String());
-    loginView->navigate(pages.login.toStdU16String());
-    contactView->navigate(pages.contact.toStdU16String());
+    homeView_->navigate(QUrl(pages.home));
+    joinView_->navigate(QUrl(pages.join));
+    loginView_->navigate(QUrl(pages.login));
+    contactView_->navigate(QUrl(pages.contact));
 }
 
 void MainWindow::watchStartPages()
 {
     // Pages load only once the event loop runs, after the constructor: no
     // load can end before it is watched.
-    for (web::SiteView *view : {homeView, joinView, loginView, contactView, howToDialog_->howToView}) {
-        if (!view->view() || !view->hasNavigated())
+    for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_, howToDialog_->howToView()}) {
+        if (!view->hasNavigated())
             continue;
         ++startPagesLoading_;
         connect(
-            view->view(), &QWebEngineView::loadFinished, this,
+            view, &QWebEngineView::loadFinished, this,
             [this] {
                 if (--startPagesLoading_ == 0)
                     emit startPagesLoaded();
@@ -193,30 +202,20 @@ void MainWindow::watchStartPages()
     }
 }
 
-void MainWindow::showMaximizedWhenHomePageArrives(std::chrono::milliseconds longestWait)
+void MainWindow::watchHomePage()
 {
-    const auto showOnce = [this] {
-        if (!std::exchange(shownOnce_, true))
-            showMaximizedDrawingHomeOnce();
-    };
-    QTimer::singleShot(longestWait, this, showOnce);
-    if (QWebEngineView *home = homeView->view()) {
-        // The load starts at progress 0; anything more means the page's
-        // response has come and the page is being committed to the view.
-        connect(home, &QWebEngineView::loadProgress, this, [showOnce](int percent) {
-            if (percent > 0)
-                showOnce();
-        });
-        connect(home, &QWebEngineView::loadFinished, this, showOnce);
-    }
+    // The load starts at progress 0; anything more means the page's
+    // response has come and the page is being committed to the view.
+    connect(homeView_, &QWebEngineView::loadProgress, this, [this](int percent) {
+        if (percent > 0)
+            emit homePageArriving();
+    });
+    connect(homeView_, &QWebEngineView::loadFinished, this, &MainWindow::homePageArriving);
 }
 
 void MainWindow::showMaximizedDrawingHomeOnce()
 {
     showMaximized();
-    QWebEngineView *home = homeView->view();
-    if (!home)
-        return;
     // Shown with the window, the page has taken the window's normal size;
     // the maximized size comes a moment later, when the window manager
     // answers. Left visible, the engine would draw the page at both sizes
@@ -226,21 +225,29 @@ void MainWindow::showMaximizedDrawingHomeOnce()
     // with its final size. The view itself stays shown: a web view that
     // appears in a window already on the screen makes Qt map the window
     // anew for OpenGL composition, and the window would flicker.
-    QWebEnginePage *page = home->page();
+    QWebEnginePage *page = homeView_->page();
     page->setVisible(false);
     widgets::onFirstExpose(windowHandle(), page, [page] { page->setVisible(true); });
 }
 
+void MainWindow::hideWithDialogs()
+{
+    for (QWidget *dialog : std::initializer_list<QWidget *>{distributorDialog_.get(), aboutDialog_.get(),
+                                                           howToDialog_.get()})
+        dialog->hide();
+    hide();
+}
+
 void MainWindow::updateTabHint()
 {
-    if (const auto hint = hintForPage(siteTabs->currentIndex()))
-        widgets::setHint(siteTabs, *hint);
+    if (const auto hint = hintForPage(siteTabs_->currentIndex()))
+        widgets::setHint(siteTabs_, *hint);
 }
 
 void MainWindow::confirmExit()
 {
     // A page's box that is up is answered as cancelled; then Exit asks.
-    for (web::SiteView *view : {homeView, joinView, loginView, contactView, howToDialog_->howToView})
+    for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_, howToDialog_->howToView()})
         view->cancelScriptBox();
     if (widgets::MessageBox::confirm(QStringLiteral("Confirm"), QStringLiteral("Are You Sure to Exit?")) ==
         QMessageBox::Yes)

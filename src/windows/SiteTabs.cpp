@@ -7,9 +7,8 @@
 
 namespace windows {
 
-SiteTabs::SiteTabs(QWidget *parent, const QRect &bounds) : QTabWidget(parent)
+SiteTabs::SiteTabs(QWidget *parent) : QTabWidget(parent)
 {
-    setGeometry(bounds);
     tabBar()->installEventFilter(this);
     tabBar()->setCursor(Qt::PointingHandCursor);
     setCursor(Qt::PointingHandCursor);

@@ -11,7 +11,7 @@ namespace windows {
 class SiteTabs : public QTabWidget {
     Q_OBJECT
 public:
-    SiteTabs(QWidget *parent, const QRect &bounds);
+    explicit SiteTabs(QWidget *parent);
 
 signals:
     void clicked();

@@ -10,6 +10,7 @@
 #include "web/RecentUserAction.h"
 #include "web/OwnPages.h"
 #include "web/SiteDownloads.h"
+#include "web/SiteProfile.h"
 #include "web/SitePage.h"
 #include "web/ZoomMemory.h"
 
@@ -29,6 +30,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -42,14 +44,14 @@ QByteArray html(const char *title, const char *body)
 
 // A window as the program makes it: the bars under a tab row of two views.
 struct BrowsingWindow {
-    explicit BrowsingWindow(QWebEngineProfile *profile)
+    explicit BrowsingWindow(web::SiteProfile &profile) : controls(new web::BrowsingControls(&window, profile))
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(tabs);
         layout->addWidget(controls->findBar());
         layout->addWidget(controls->downloadBar());
         for (QWebEngineView *&view : views) {
-            view = new QWebEngineView(profile, tabs);
+            view = new QWebEngineView(profile.engineProfile(), tabs);
             tabs->addTab(view, QStringLiteral("Page"));
             controls->addView(view);
         }
@@ -83,7 +85,7 @@ struct BrowsingWindow {
     }
     QWidget window;
     QTabWidget *tabs = new QTabWidget(&window);
-    web::BrowsingControls *controls = new web::BrowsingControls(&window, web::SiteOrigins());
+    web::BrowsingControls *controls;
     QWebEngineView *views[2] = {};
     web::SitePage *sitePage = nullptr;
 };
@@ -103,16 +105,17 @@ protected:
         site.pages["/guide.pdf"] = {"application/pdf", QByteArray("%PDF-1.4 guide\n").repeated(1000),
                                     "Content-Disposition: attachment; filename=\"guide.pdf\"\r\n"};
         origins = web::SiteOrigins::fromAddresses(site.address(""));
+        profile.emplace(origins, QString());  // off the record
     }
     QTemporaryDir home;
     LoopbackSite site;
     web::SiteOrigins origins;
-    QWebEngineProfile profile;  // off the record
+    std::optional<web::SiteProfile> profile;
 };
 
 TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
 {
-    BrowsingWindow w(&profile);
+    BrowsingWindow w(*profile);
     QWebEngineView *shown = w.views[0];
     ASSERT_TRUE(w.load(shown, site.address("/")));
     ASSERT_TRUE(w.load(shown, site.address("/second")));
@@ -160,7 +163,7 @@ TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
 TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)
 {
     {
-        BrowsingWindow w(&profile);
+        BrowsingWindow w(*profile);
         ASSERT_TRUE(w.load(w.views[0], site.address("/")));
         QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
         QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
@@ -169,7 +172,7 @@ TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)
     EXPECT_TRUE(web::ZoomMemory::settingsPath().startsWith(home.path() + "/config/"));
     EXPECT_TRUE(QFile::exists(web::ZoomMemory::settingsPath()));
 
-    BrowsingWindow next(&profile);
+    BrowsingWindow next(*profile);
     ASSERT_TRUE(next.load(next.views[1], site.address("/second")));
     EXPECT_TRUE(waitFor([&] { return qAbs(next.views[1]->zoomFactor() - 1.25) < 0.001; }));
     // Another site (another port is another origin) keeps its own zoom.
@@ -178,7 +181,7 @@ TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)
 
 TEST_F(BrowsingControlsTest, TheFindBarCountsMatchesStepsThroughThemAndClosesWithEscape)
 {
-    BrowsingWindow w(&profile);
+    BrowsingWindow w(*profile);
     ASSERT_TRUE(w.load(w.views[0], site.address("/find")));
     web::FindBar *bar = w.controls->findBar();
     QSignalSpy counts(bar, &web::FindBar::countShown);
@@ -212,8 +215,7 @@ TEST_F(BrowsingControlsTest, TheFindBarCountsMatchesStepsThroughThemAndClosesWit
 
 TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqueNames)
 {
-    web::SiteDownloads downloads(&profile, origins);
-    BrowsingWindow w(&profile);
+    BrowsingWindow w(*profile);
     const QString folder = home.path() + "/downloads";
     ASSERT_EQ(web::SiteDownloads::folder(), folder);
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -246,9 +248,10 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
         w.window.grab().save(dir + "/download-bar.png");
 
     // A download from another origin is cancelled: nothing is written.
-    web::SiteDownloads elsewhere(&profile, web::SiteOrigins::fromAddresses("https://members.test.example"));
-    downloads.disconnect();
-    profile.disconnect(&downloads);
+    web::SiteDownloads elsewhere(profile->engineProfile(),
+                                 web::SiteOrigins::fromAddresses("https://members.test.example"));
+    profile->downloads()->disconnect();
+    profile->engineProfile()->disconnect(profile->downloads());
     clickGuide();
     EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 4; }, 20000));
     EXPECT_FALSE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
@@ -256,8 +259,7 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
 
 TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExecuteBitAndNotOfferedToOpen)
 {
-    web::SiteDownloads downloads(&profile, origins);
-    BrowsingWindow w(&profile);
+    BrowsingWindow w(*profile);
     const QString folder = home.path() + "/downloads";
     const auto attachment = [](const char *name) {
         return QByteArray("Content-Disposition: attachment; filename=\"") + name + "\"\r\n";
@@ -309,7 +311,7 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
 
 TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageAndComesBackWhenTheNetworkIs)
 {
-    BrowsingWindow w(&profile);
+    BrowsingWindow w(*profile);
     QWebEngineView *view = w.views[0];
     auto *autoReload = view->findChild<web::AutoReload *>();
     ASSERT_NE(autoReload, nullptr);

@@ -57,7 +57,7 @@ protected:
     // The dialog as the toolbar command shows it, drawn.
     void showDialog()
     {
-        window->distributorButton->click();
+        window->findChild<widgets::PictureButton *>(QStringLiteral("distributorButton"))->click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         QApplication::processEvents();
     }
@@ -489,7 +489,7 @@ TEST_F(DistributorDialogTest, FirstShowingIsCentredOverTheMainWindowLaterOnesKee
 
     const QPoint moved = centred + QPoint(37, -21);
     dialog->move(moved);
-    window->distributorButton->click(); // while visible: only brought to the front
+    window->findChild<widgets::PictureButton *>(QStringLiteral("distributorButton"))->click(); // while visible: only brought to the front
     EXPECT_EQ(dialog->pos(), moved);
     dialog->closeButton->click();
     showDialog();

@@ -2,6 +2,7 @@
 // dialog only ever hides.
 #include "ProgramFixture.h"
 #include "app/BuiltInSettings.h"
+#include "web/SiteProfile.h"
 #include "web/SiteView.h"
 #include "widgets/MessageBox.h"
 #include "windows/HowToDialog.h"
@@ -29,7 +30,7 @@ TEST(HowToDialog, RequestsItsPageOnceAtStartUpAfterTheMainWindowsFour)
 
     // Showing, closing both ways and showing again asks for nothing more.
     howto->showOverMainWindow();
-    QTest::mouseClick(howto->closeButton, Qt::LeftButton);
+    QTest::mouseClick(howto->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
     howto->showOverMainWindow();
     howto->close();
     howto->showOverMainWindow();
@@ -50,12 +51,13 @@ TEST(HowToDialog, IsRequestedWithoutAConnectionToo)
 TEST(HowToDialog, AFailedRequestShowsTheErrorBoxAndTheDialogIsCreatedAllTheSame)
 {
     testsupport::ProgramFixture program;
-    web::SiteView::setStandIn([](web::SiteView *, const std::u16string &) {
+    const windows::ProgramSettings settings = app::builtInSettings();
+    web::SiteProfile failing(settings.siteOrigins, QString(), [](QWebEngineView &, const QUrl &) {
         throw core::Error(QStringLiteral("The web view cannot load pages"));
     });
     widgets::MessageBox::shown().clear();
     widgets::MessageBox::setNextAnswer(QMessageBox::Ok);
-    windows::HowToDialog howto(&program.mainWindow(), app::builtInSettings());
+    windows::HowToDialog howto(&program.mainWindow(), settings, failing);
 
     const auto &shown = widgets::MessageBox::shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -81,10 +83,12 @@ TEST(HowToDialog, CloseButtonAndCloseBoxOnlyHideIt)
 {
     testsupport::ProgramFixture program;
     auto *dialog = program.mainWindow().howToDialog();
-    auto *view = dialog->howToView;
+    auto *view = dialog->findChild<web::SiteView *>(QStringLiteral("howToView"));
+    auto *closeButton = dialog->findChild<QPushButton *>(QStringLiteral("closeButton"));
+    ASSERT_TRUE(view && closeButton);
 
     dialog->showOverMainWindow();
-    EXPECT_EQ(loopResultAround([&] { QTest::mouseClick(dialog->closeButton, Qt::LeftButton); }), 7);
+    EXPECT_EQ(loopResultAround([&] { QTest::mouseClick(closeButton, Qt::LeftButton); }), 7);
     EXPECT_FALSE(dialog->isVisible());
 
     dialog->showOverMainWindow();
@@ -93,10 +97,10 @@ TEST(HowToDialog, CloseButtonAndCloseBoxOnlyHideIt)
 
     // The same window and web view, shown again.
     EXPECT_EQ(program.mainWindow().howToDialog(), dialog);
-    EXPECT_EQ(dialog->howToView, view);
+    EXPECT_EQ(dialog->findChild<web::SiteView *>(QStringLiteral("howToView")), view);
     dialog->showOverMainWindow();
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->howToView->isVisible());
+    EXPECT_TRUE(view->isVisible());
 }
 
 } // namespace

@@ -49,6 +49,13 @@ QStringList errorTexts()
 
 QString applicationTitle() { return QCoreApplication::applicationName(); }
 
+// A part of the main window, found by its object name.
+template <class Part>
+Part *part(MainWindow &window, const char *name)
+{
+    return window.findChild<Part *>(QLatin1String(name));
+}
+
 } // namespace
 
 TEST(MainWindow, HasItsCaptionToolbarAndTabs)
@@ -56,45 +63,53 @@ TEST(MainWindow, HasItsCaptionToolbarAndTabs)
     ProgramFixture program;
     MainWindow &window = program.mainWindow();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
+    // The toolbar's layout places the buttons once the window is shown.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const struct {
-        PictureButton *button;
+        const char *name;
         QRect bounds;
         const char *caption, *hint;
     } buttons[] = {
-        {window.howToButton, {0, 2, 153, 39}, "How To Make Money", "How To Make Money "},
-        {window.signUpButton, {153, 2, 163, 39}, "Free! Paypal Sign Up", "Paypal Sign Up"},
-        {window.distributorButton, {316, 2, 89, 39}, "Distributor", "About Your Upline"},
-        {window.aboutButton, {405, 2, 88, 39}, "About", "About "},
-        {window.exitButton, {493, 2, 81, 39}, "Exit", "Exit"},
+        {"howToButton", {0, 2, 153, 39}, "How To Make Money", "How To Make Money "},
+        {"signUpButton", {153, 2, 163, 39}, "Free! Paypal Sign Up", "Paypal Sign Up"},
+        {"distributorButton", {316, 2, 89, 39}, "Distributor", "About Your Upline"},
+        {"aboutButton", {405, 2, 88, 39}, "About", "About "},
+        {"exitButton", {493, 2, 81, 39}, "Exit", "Exit"},
     };
     for (const auto &b : buttons) {
-        EXPECT_EQ(b.button->geometry(), b.bounds) << b.caption;
-        EXPECT_EQ(b.button->text(), QLatin1String(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QLatin1String(b.hint));
-        EXPECT_EQ(b.button->cursor().shape(), Qt::PointingHandCursor);
+        auto *button = part<PictureButton>(window, b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->geometry(), b.bounds) << b.caption;
+        EXPECT_EQ(button->text(), QLatin1String(b.caption));
+        EXPECT_EQ(button->toolTip(), QLatin1String(b.hint));
+        EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
         // The caption fits beside its picture.
-        EXPECT_LE(b.button->iconSize().width() + 4 + b.button->fontMetrics().horizontalAdvance(b.button->text()),
+        EXPECT_LE(button->iconSize().width() + 4 + button->fontMetrics().horizontalAdvance(button->text()),
                   b.bounds.width() - 4)
             << b.caption;
     }
     const QStringList tabs = {QStringLiteral("HOME"), QStringLiteral("JOIN"), QStringLiteral("MEMBER LOGIN"),
                               QStringLiteral("CONTACT US")};
-    ASSERT_EQ(window.siteTabs->count(), 4);
+    auto *siteTabs = part<SiteTabs>(window, "siteTabs");
+    auto *toolBar = part<QFrame>(window, "toolBar");
+    ASSERT_TRUE(siteTabs && toolBar);
+    ASSERT_EQ(siteTabs->count(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(window.siteTabs->tabText(i), tabs[i]);
-    EXPECT_EQ(window.siteTabs->currentIndex(), 0);
-    EXPECT_EQ(window.siteTabs->toolTip(), QStringLiteral("Home"));
+        EXPECT_EQ(siteTabs->tabText(i), tabs[i]);
+    EXPECT_EQ(siteTabs->currentIndex(), 0);
+    EXPECT_EQ(siteTabs->toolTip(), QStringLiteral("Home"));
     // Nothing but the toolbar and the tabs: no hidden widgets hold content.
     for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        EXPECT_TRUE(child == static_cast<QWidget *>(window.toolBar) || child == static_cast<QWidget *>(window.siteTabs) ||
+        EXPECT_TRUE(child == static_cast<QWidget *>(toolBar) || child == static_cast<QWidget *>(siteTabs) ||
                     child->isWindow())
             << child->metaObject()->className();
     EXPECT_EQ(window.font().pixelSize(), 11);
 
     // A line in the palette's dark colour along the toolbar's top edge, and
     // only there.
-    const QImage bar = window.toolBar->grab().toImage();
-    const QColor dark = window.toolBar->palette().color(QPalette::Dark);
+    const QImage bar = toolBar->grab().toImage();
+    const QColor dark = toolBar->palette().color(QPalette::Dark);
     EXPECT_EQ(bar.pixel(600, 0), dark.rgb());
     EXPECT_NE(bar.pixel(600, 1), dark.rgb());
 }
@@ -192,7 +207,7 @@ TEST(MainWindow, TheNotebookHintNamesThePageSelectedWhenClickedOrMovedByArrows)
     ProgramFixture program;
     MainWindow &window = program.mainWindow();
     window.show();
-    auto *notebook = window.siteTabs;
+    auto *notebook = part<SiteTabs>(window, "siteTabs");
     auto *tabs = notebook->tabBar();
     const auto clickTab = [&](int index) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
@@ -243,10 +258,11 @@ TEST(MainWindow, TheNotebookHintShowsOverTheTabRowButNotOverAPage)
     ProgramFixture program;
     MainWindow &window = program.mainWindow();
     window.show();
-    auto *tabs = window.siteTabs->tabBar();
+    auto *siteTabs = part<SiteTabs>(window, "siteTabs");
+    auto *tabs = siteTabs->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     HintRequests reached;
-    window.siteTabs->installEventFilter(&reached);
+    siteTabs->installEventFilter(&reached);
 
     // A hint request goes up from the control under the pointer until one
     // answers it: from the tab row it reaches the notebook, from anything
@@ -260,7 +276,7 @@ TEST(MainWindow, TheNotebookHintShowsOverTheTabRowButNotOverAPage)
     EXPECT_EQ(reached.count, 1);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Join"));
 
-    QWidget insideThePage(window.joinView);
+    QWidget insideThePage(part<SiteView>(window, "joinView"));
     askForHint(&insideThePage);
     EXPECT_EQ(reached.count, 1);
     QToolTip::hideText();
@@ -270,8 +286,9 @@ TEST(MainWindow, SignUpHandsTheAddressOverOncePerClick)
 {
     ProgramFixture program;
     MainWindow &window = program.mainWindow();
-    window.signUpButton->click();
-    window.signUpButton->click();
+    auto *signUpButton = part<PictureButton>(window, "signUpButton");
+    signUpButton->click();
+    signUpButton->click();
     const QString signUp = QStringLiteral("https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B");
     EXPECT_EQ(program.shellOpened, (QStringList{signUp, signUp}));
 }
@@ -281,8 +298,9 @@ TEST(MainWindow, ExitAsksAndOnlyYesEndsTheProgramAndDeletesTheSoundFile)
     ProgramFixture program;
     MainWindow &window = program.mainWindow();
     window.show();
+    auto *exitButton = part<PictureButton>(window, "exitButton");
     MessageBox::setNextAnswer(QMessageBox::No);
-    window.exitButton->click();
+    exitButton->click();
     ASSERT_FALSE(MessageBox::shown().empty());
     EXPECT_EQ(MessageBox::shown().back().kind, MessageBox::Kind::Confirmation);
     EXPECT_EQ(MessageBox::shown().back().title, QStringLiteral("Confirm"));
@@ -295,7 +313,7 @@ TEST(MainWindow, ExitAsksAndOnlyYesEndsTheProgramAndDeletesTheSoundFile)
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
     MessageBox::setNextAnswer(QMessageBox::Yes);
-    window.exitButton->click();
+    exitButton->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(QFile::exists(program.soundFile()));
 }

@@ -7,7 +7,9 @@
 // size. Pages nobody sees are hidden from the engine.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
+#include "app/StartSequence.h"
 #include "core/DistributorContent.h"
+#include "web/SiteProfile.h"
 #include "web/SiteView.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,6 +42,7 @@ protected:
         const QString base = site.address("");
         settings.siteBaseAddress = base;
         settings.siteOrigins = web::SiteOrigins::fromAddresses(base);
+        profile.emplace(settings.siteOrigins, QString());
         const windows::PageAddresses pages = windows::composePageAddresses(base, content().emailText);
         for (const QString &address : {pages.home, pages.join, pages.login, pages.contact,
                                        windows::howToPageAddress(base)})
@@ -68,19 +72,31 @@ protected:
         return c;
     }
     windows::ProgramSettings settings;
+    std::optional<web::SiteProfile> profile;
     QStringList startPages;
 };
+
+web::SiteView *view(windows::MainWindow &window, const char *name)
+{
+    return window.findChild<web::SiteView *>(QLatin1String(name));
+}
+
+web::SiteView *howToView(windows::MainWindow &window)
+{
+    return window.howToDialog()->findChild<web::SiteView *>(QStringLiteral("howToView"));
+}
 
 TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
 {
     site.held.insert("/");
-    windows::MainWindow window(content(), settings);
+    windows::MainWindow window(content(), settings, *profile);
     QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
-    window.showMaximizedWhenHomePageArrives(10min);
+    app::showWhenHomePageArrives(window, 10min);
 
     std::vector<std::unique_ptr<QSignalSpy>> otherPagesLoaded;
-    for (web::SiteView *view : {window.joinView, window.loginView, window.contactView, window.howToDialog()->howToView})
-        otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(view->view(), &QWebEngineView::loadFinished));
+    for (web::SiteView *other : {view(window, "joinView"), view(window, "loginView"), view(window, "contactView"),
+                                 howToView(window)})
+        otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(other, &QWebEngineView::loadFinished));
 
     ASSERT_TRUE(waitFor([&] { return allStartPagesRequested(); }, 30000))
         << site.requested.join(" ").constData() << " / " << startPages.join(" ").toStdString();
@@ -99,7 +115,7 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
         QSize size;
     };
     std::vector<Change> homeChanges;
-    QWebEngineView *home = window.homeView->view();
+    QWebEngineView *home = view(window, "homeView");
     QObject::connect(home->page(), &QWebEnginePage::visibleChanged, [&](bool visible) {
         homeChanges.push_back({visible, window.windowHandle() && window.windowHandle()->isExposed(), home->size()});
     });
@@ -137,8 +153,8 @@ bool onlyVisible(const std::vector<web::SiteView *> &views, const std::vector<we
         [&] {
             return std::ranges::all_of(views, [&](web::SiteView *view) {
                 const bool shown = std::ranges::find(visible, view) != visible.end();
-                return view->view()->page()->isVisible() == shown &&
-                       visibilityState(view->view()) == (shown ? "visible" : "hidden");
+                return view->page()->isVisible() == shown &&
+                       visibilityState(view) == (shown ? "visible" : "hidden");
             });
         },
         30000);
@@ -147,42 +163,44 @@ bool onlyVisible(const std::vector<web::SiteView *> &views, const std::vector<we
 TEST_F(StartWindowTest, OnlyThePagesOnTheScreenAreVisibleToTheEngine)
 {
     site.held.insert("/");
-    windows::MainWindow window(content(), settings);
+    windows::MainWindow window(content(), settings, *profile);
     QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
-    window.showMaximizedWhenHomePageArrives(10min);
-    web::SiteView *howTo = window.howToDialog()->howToView;
-    const std::vector<web::SiteView *> views{window.homeView, window.joinView, window.loginView, window.contactView,
-                                             howTo};
+    app::showWhenHomePageArrives(window, 10min);
+    web::SiteView *howTo = howToView(window);
+    web::SiteView *home = view(window, "homeView"), *join = view(window, "joinView"),
+                  *login = view(window, "loginView"), *contact = view(window, "contactView");
+    const std::vector<web::SiteView *> views{home, join, login, contact, howTo};
 
     // While the window waits for HOME, the other pages load, hidden: the
     // engine neither lays them out nor draws them beside HOME.
     std::vector<std::unique_ptr<QSignalSpy>> otherPagesLoaded;
-    for (web::SiteView *view : {window.joinView, window.loginView, window.contactView, howTo})
-        otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(view->view(), &QWebEngineView::loadFinished));
+    for (web::SiteView *other : {join, login, contact, howTo})
+        otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(other, &QWebEngineView::loadFinished));
     ASSERT_TRUE(waitFor(
         [&] { return std::ranges::all_of(otherPagesLoaded, [](const auto &spy) { return !spy->isEmpty(); }); },
         30000));
-    EXPECT_TRUE(onlyVisible({window.joinView, window.loginView, window.contactView, howTo}, {}));
+    EXPECT_TRUE(onlyVisible({join, login, contact, howTo}, {}));
 
     site.release("/");
     ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }, 30000));
     // The tabs not selected and the hidden dialog's page stay loaded, hidden.
-    EXPECT_TRUE(onlyVisible(views, {window.homeView}));
-    window.siteTabs->setCurrentIndex(2);
-    EXPECT_TRUE(onlyVisible(views, {window.loginView}));
+    EXPECT_TRUE(onlyVisible(views, {home}));
+    auto *siteTabs = window.findChild<windows::SiteTabs *>(QStringLiteral("siteTabs"));
+    siteTabs->setCurrentIndex(2);
+    EXPECT_TRUE(onlyVisible(views, {login}));
     window.showHowToDialog();
-    EXPECT_TRUE(onlyVisible(views, {window.loginView, howTo}));
+    EXPECT_TRUE(onlyVisible(views, {login, howTo}));
     window.howToDialog()->close();
-    window.siteTabs->setCurrentIndex(0);
-    EXPECT_TRUE(onlyVisible(views, {window.homeView}));
+    siteTabs->setCurrentIndex(0);
+    EXPECT_TRUE(onlyVisible(views, {home}));
 }
 
 TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)
 {
     site.held.insert("/");
-    windows::MainWindow window(content(), settings);
+    windows::MainWindow window(content(), settings, *profile);
     QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
-    window.showMaximizedWhenHomePageArrives(300ms);
+    app::showWhenHomePageArrives(window, 300ms);
 
     EXPECT_TRUE(waitFor([&] { return window.isVisible(); }, 30000));
     EXPECT_TRUE(window.isMaximized());

@@ -10,10 +10,10 @@
 #include "core/Resources.h"
 #include "desktop/ConnectionProbe.h"
 #include "desktop/DesktopHandOff.h"
-#include "web/SiteView.h"
 #include "widgets/MessageBox.h"
 
 #include <QDir>
+#include <QUrl>
 
 using core::bytesOf;
 
@@ -54,8 +54,6 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected,
         prepare(dir_.path());
     writeExecutable(executable(), content);
     core::Resources::setModulePath(executable());
-    web::SiteView::setStandIn(
-        [this](web::SiteView *, const std::u16string &address) { navigated << QString::fromStdU16String(address); });
     desktop::setHandOffStandIn([this](const QString &address) { shellOpened << address; });
     desktop::ConnectionProbe::setFixedAnswer(connected);
     widgets::MessageBox::shown().clear();
@@ -67,7 +65,9 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected,
     static char name[] = "zentravo";
     static char *argv[] = {name, nullptr};
     program_ = std::make_unique<app::Program>(argc, argv);
-    program_->start(app::builtInSettings());
+    program_->start(app::builtInSettings(), [this](QWebEngineView &, const QUrl &address) {
+        navigated << QString::fromUtf8(address.toEncoded());
+    });
 }
 
 windows::MainWindow &ProgramFixture::mainWindow() { return *program_->mainWindow(); }
@@ -76,7 +76,6 @@ ProgramFixture::~ProgramFixture()
 {
     program_.reset();
     QDir::setCurrent(previousDirectory_);
-    web::SiteView::setStandIn({});
     desktop::setHandOffStandIn({});
     desktop::ConnectionProbe::setFixedAnswer(std::nullopt);
     widgets::MessageBox::clearNextAnswer();

@@ -29,7 +29,8 @@ struct Content {
 void writeExecutable(const QString &path, const Content &content);
 
 // The whole program as it starts, on Qt's offscreen platform with the outside
-// world swapped: web views record their addresses, the shell hand-off records
+// world swapped: web views record the addresses they are asked to load and
+// load nothing, the shell hand-off records
 // what it gets, the connection probe gives a fixed answer, and the current
 // directory is a fresh temporary folder (the start directory).
 class ProgramFixture {

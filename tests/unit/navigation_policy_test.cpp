@@ -1,7 +1,7 @@
 #include "web/ActivatedLink.h"
 #include "web/NavigationPolicy.h"
 #include "web/TopPageGuard.h"
-#include "web/WebProfile.h"
+#include "web/SiteProfile.h"
 
 #include <gtest/gtest.h>
 

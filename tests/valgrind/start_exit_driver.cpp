@@ -32,12 +32,12 @@ int main()
         windows::MainWindow &window = program.mainWindow();
         windows::DistributorDialog *dialog = window.distributorDialog();
         QTimer::singleShot(0, [&] {
-            window.distributorButton->click();  // the distributor dialog
+            window.findChild<widgets::PictureButton *>(QStringLiteral("distributorButton"))->click();
             dialog->playButton->click();
             dialog->stopButton->click();
             dialog->close();
             widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
-            window.exitButton->click();  // Exit, answered Yes
+            window.findChild<widgets::PictureButton *>(QStringLiteral("exitButton"))->click();  // answered Yes
             exited = true;
         });
         // Should the program not end, the run ends here all the same.

@@ -1,0 +1,61 @@
+#include "SiteProfile.h"
+
+#include "SiteDownloads.h"
+
+#include <QStandardPaths>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace web {
+
+QString webProfileFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web-profile");
+}
+
+bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins &siteOrigins)
+{
+    return siteOrigins.contains(firstParty) && siteOrigins.contains(origin);
+}
+
+namespace {
+
+QWebEngineProfile *makeEngineProfile(const QString &storageFolder, QObject *owner)
+{
+    if (storageFolder.isEmpty())
+        return new QWebEngineProfile(owner);
+    auto *profile = new QWebEngineProfile(QStringLiteral("site"), owner);
+    profile->setPersistentStoragePath(storageFolder);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // Cookies (a member's login) last from run to run; the HTTP cache
+    // does not. The program shows a few small pages of one site, so a
+    // cache on disk would save little, and the user's data folder is no
+    // place for disposable copies: they are kept in memory for the run.
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    return profile;
+}
+
+} // namespace
+
+SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolder, PageLoader loadPage,
+                         QObject *parent)
+    : QObject(parent), origins_(origins), loadPage_(std::move(loadPage)),
+      profile_(makeEngineProfile(storageFolder, this)), downloads_(new SiteDownloads(profile_, origins_))
+{
+    profile_->cookieStore()->setCookieFilter([origins = origins_](const QWebEngineCookieStore::FilterRequest &request) {
+        return allowsCookie(request.firstPartyUrl, request.origin, origins);
+    });
+}
+
+SiteProfile::~SiteProfile() = default;
+
+void SiteProfile::load(QWebEngineView &view, const QUrl &address) const
+{
+    if (loadPage_)
+        loadPage_(view, address);
+    else
+        view.load(address);
+}
+
+} // namespace web

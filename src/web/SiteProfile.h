@@ -1,0 +1,57 @@
+#pragma once
+
+#include "SiteOrigins.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace web {
+
+class SiteDownloads;
+
+// The folder of the web profile: "web-profile" in the user's data folder for
+// this application title.
+QString webProfileFolder();
+
+// Whether the profile keeps or gives a cookie: only when the page it is
+// for (its first party) and its own origin (the frame, picture or script
+// that sets or reads it) are both of SITE_ORIGINS.
+bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins &siteOrigins);
+
+// The web side of the program, made once at start and handed to every
+// window with site views: the engine's profile every view shares, its
+// cookie rule (allowsCookie(): no other origin, not even a frame inside a
+// site page, writes cookies into it), the site's origins and the downloads
+// of all its views (SiteDownloads). It loads the pages its views ask for.
+class SiteProfile : public QObject {
+    Q_OBJECT
+public:
+    // How a view's page is asked for; by default the view loads it.
+    using PageLoader = std::function<void(QWebEngineView &view, const QUrl &address)>;
+
+    // Cookies and a member's login are kept in STORAGE_FOLDER from run to
+    // run; with no folder, the profile keeps nothing on disk.
+    SiteProfile(const SiteOrigins &origins, const QString &storageFolder, PageLoader loadPage = {},
+                QObject *parent = nullptr);
+    ~SiteProfile() override;
+
+    const SiteOrigins &origins() const { return origins_; }
+    QWebEngineProfile *engineProfile() const { return profile_; }
+    SiteDownloads *downloads() const { return downloads_; }
+
+    // Starts loading ADDRESS in VIEW and returns at once.
+    void load(QWebEngineView &view, const QUrl &address) const;
+
+private:
+    SiteOrigins origins_;
+    PageLoader loadPage_;
+    QWebEngineProfile *profile_;
+    SiteDownloads *downloads_;
+};
+
+} // namespace web
