@@ -4,7 +4,7 @@
 #include "LinkActivationListener.h"
 #include "NavigationPolicy.h"
 #include "OwnPages.h"
-#include "RecentUserAction.h"
+#include "ViewInput.h"
 #include "RendererRecovery.h"
 #include "ResponsivenessWatch.h"
 #include "TopPageGuard.h"
@@ -22,7 +22,7 @@
 namespace web {
 
 SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view)
-    : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userInput_(new RecentUserAction(view)),
+    : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userInput_(new ViewInput(view)),
       linkActivations_(new LinkActivationListener(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);

@@ -14,7 +14,7 @@ class QWidget;
 namespace web {
 
 class LinkActivationListener;
-class RecentUserAction;
+class ViewInput;
 class ResponsivenessWatch;
 
 // The page of every view of the site (the main window's tabs, the how-to
@@ -48,7 +48,7 @@ public:
     // user activated, or the navigation it led to; once per action.
     bool takeUserDownload(const QUrl &url);
 
-    RecentUserAction *userInput() const { return userInput_; }
+    ViewInput *userInput() const { return userInput_; }
     LinkActivationListener *linkActivations() const { return linkActivations_; }
     // The window page alive now, if any (tests).
     HandOffPage *handOffPage() const { return handOff_; }
@@ -77,7 +77,7 @@ private:
 
     SiteOrigins siteOrigins_;
     QWidget *view_;
-    RecentUserAction *userInput_;
+    ViewInput *userInput_;
     LinkActivationListener *linkActivations_;
     ActivatedLink activatedLink_;
     QPointer<HandOffPage> handOff_;

@@ -20,6 +20,8 @@ void SiteView::navigate(const QUrl &address)
     profile_.load(*this, address);
 }
 
+ViewInput &SiteView::input() const { return *page_->userInput(); }
+
 void SiteView::cancelScriptBox() { page_->cancelScriptBox(); }
 
 bool SiteView::event(QEvent *event)

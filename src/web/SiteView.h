@@ -7,6 +7,7 @@ namespace web {
 
 class SitePage;
 class SiteProfile;
+class ViewInput;
 
 // The embedded web view. The program uses one operation of it, navigate():
 // it starts loading the address and returns at once. Everything else the
@@ -25,6 +26,8 @@ public:
     bool hasNavigated() const { return navigated_; }
 
     SitePage *sitePage() const { return page_; }
+    // The watcher of the user's input in this view (its page's).
+    ViewInput &input() const;
 
     // Answers a box of the page's script that is up as cancelled.
     void cancelScriptBox();

@@ -41,7 +41,7 @@ HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings, w
     howToView_->setObjectName(QStringLiteral("howToView"));
     howToView_->setAccessibleName(tr("How-to page"));
     auto *browsing = new web::BrowsingControls(this, siteProfile);
-    browsing->addView(howToView_);
+    browsing->addView(howToView_, howToView_->input());
     auto *pageLayout = new QVBoxLayout(pageArea);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);

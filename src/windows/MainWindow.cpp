@@ -155,7 +155,7 @@ void MainWindow::buildSiteTabs()
 
     browsing_ = new web::BrowsingControls(this, siteProfile_);
     for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_})
-        browsing_->addView(view);
+        browsing_->addView(view, view->input());
     moveBrowsingBarsTo(siteTabs_->currentIndex());
     connect(siteTabs_, &QTabWidget::currentChanged, this, &MainWindow::moveBrowsingBarsTo);
 }

@@ -7,7 +7,7 @@
 #include "web/DownloadBar.h"
 #include "web/FindBar.h"
 #include "web/LinkActivationListener.h"
-#include "web/RecentUserAction.h"
+#include "web/ViewInput.h"
 #include "web/OwnPages.h"
 #include "web/SiteDownloads.h"
 #include "web/SiteProfile.h"
@@ -53,7 +53,7 @@ struct BrowsingWindow {
         for (QWebEngineView *&view : views) {
             view = new QWebEngineView(profile.engineProfile(), tabs);
             tabs->addTab(view, QStringLiteral("Page"));
-            controls->addView(view);
+            controls->addView(view, *new web::ViewInput(view));
         }
         window.resize(800, 600);
         window.show();
@@ -134,6 +134,9 @@ TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
     EXPECT_TRUE(waitFor([&] { return shown->title() == "First"; }, 20000)) << shown->title().toStdString();
     QTest::keyClick(&w.window, Qt::Key_Right, Qt::AltModifier);
     EXPECT_TRUE(waitFor([&] { return shown->title() == "Second"; }, 20000)) << shown->title().toStdString();
+    // Backspace is the page's, even where the keyboard scheme binds it to Back.
+    QTest::keyClick(&w.window, Qt::Key_Backspace);
+    EXPECT_FALSE(waitFor([&] { return shown->title() != "Second"; }, 1000)) << shown->title().toStdString();
     // The mouse's back button, on the widget that takes the view's input.
     QWidget *input = shown->focusProxy() ? shown->focusProxy() : shown;
     QTest::mouseClick(input, Qt::BackButton);

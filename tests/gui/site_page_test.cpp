@@ -6,7 +6,7 @@
 #include "web/HandOffPage.h"
 #include "web/LinkActivationListener.h"
 #include "widgets/MessageBox.h"
-#include "web/RecentUserAction.h"
+#include "web/ViewInput.h"
 #include "web/OwnPages.h"
 #include "web/ScriptBox.h"
 #include "web/SitePage.h"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QWidget;
+
+namespace web {
+
+// The user's own input in one web view, as the window system delivers it to
+// the view and to every widget the engine puts in it (made when the page
+// first renders, and again when the renderer is replaced):
+// - it notes a mouse button released or Enter pressed: a link the page's
+//   script world reports as activated counts only right after such input
+//   (ActivatedLink binds it to its address), since the report comes from
+//   the renderer, the input from the window system;
+// - it takes the mouse's back and forward buttons and Ctrl+wheel from the
+//   page and reports them, for the window's browsing controls.
+class ViewInput : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int freshForMs = 2000;
+
+    explicit ViewInput(QWidget *view);
+
+    // Whether the user clicked or pressed Enter in the view within
+    // freshForMs.
+    bool isFresh() const;
+    // The user acts now.
+    void note();
+
+signals:
+    // The mouse's back (false) or forward (true) button was pressed.
+    void historyButtonPressed(bool forward);
+    // The wheel turned with Ctrl held: +1 to zoom in, -1 to zoom out.
+    void zoomWheelTurned(int direction);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch(QObject *object);
+
+    QElapsedTimer since_;
+};
+
+} // namespace web
