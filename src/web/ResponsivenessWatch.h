@@ -29,9 +29,6 @@ public:
 
     ResponsivenessWatch(QWebEnginePage *page, QWidget *view);
 
-    // The box while it is up (tests).
-    QMessageBox *box() const { return box_; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -50,7 +50,7 @@ SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, Q
             [this](RenderProcessTerminationStatus status, int) {
                 RendererRecovery::of(this->profile())->renderProcessEnded(this, status);
             });
-    responsiveness_ = new ResponsivenessWatch(this, view);
+    new ResponsivenessWatch(this, view);
 }
 
 void SitePage::showOwnPage(const QUrl &ownPage)

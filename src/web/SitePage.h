@@ -15,7 +15,6 @@ namespace web {
 
 class LinkActivationListener;
 class ViewInput;
-class ResponsivenessWatch;
 
 // The page of every view of the site (the main window's tabs, the how-to
 // dialog). It trusts nothing the site's pages ask for:
@@ -57,7 +56,6 @@ public:
     void showOwnPage(const QUrl &ownPage);
     // Answers a script box that is up as cancelled.
     void cancelScriptBox();
-    ResponsivenessWatch *responsiveness() const { return responsiveness_; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -84,7 +82,6 @@ private:
     ScriptBoxThrottle boxThrottle_;
     QPointer<ScriptBox> box_;
     QUrl ownPageAllowed_;
-    ResponsivenessWatch *responsiveness_;
 };
 
 } // namespace web

@@ -25,7 +25,6 @@ public:
     // Whether navigate() has asked for a page yet.
     bool hasNavigated() const { return navigated_; }
 
-    SitePage *sitePage() const { return page_; }
     // The watcher of the user's input in this view (its page's).
     ViewInput &input() const;
 

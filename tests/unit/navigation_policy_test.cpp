@@ -209,7 +209,7 @@ TEST(ActivatedLink, BindsOneActionToTheLinksAddressOnce)
 
 // Cookies: kept and given only when both the page they are for and their
 // own origin are the site's.
-TEST(WebProfile, AllowsOnlyTheSitesOwnCookies)
+TEST(SiteProfile, AllowsOnlyTheSitesOwnCookies)
 {
     const SiteOrigins site = SiteOrigins::fromAddresses(QStringLiteral("http://127.0.0.1:47653"));
     struct Case {
