@@ -43,8 +43,8 @@ public:
     void activateMainWindow();
 
     // Runs the event loop, in which the main window shows maximized once its
-    // HOME page begins to arrive (showWhenHomePageArrives()); then hides and destroys the
-    // windows, the dialogs newest first. Returns the exit code.
+    // HOME page begins to arrive (showWhenHomePageArrives()); then hides and
+    // destroys the windows, the dialogs newest first. Returns the exit code.
     int run();
 
     // Ends the event loop without closing the main window (the session

@@ -4,10 +4,10 @@
 #include "LinkActivationListener.h"
 #include "NavigationPolicy.h"
 #include "OwnPages.h"
-#include "ViewInput.h"
 #include "RendererRecovery.h"
 #include "ResponsivenessWatch.h"
 #include "TopPageGuard.h"
+#include "ViewInput.h"
 #include "desktop/DesktopHandOff.h"
 
 #include <QCoreApplication>

@@ -18,6 +18,7 @@
 #include <QHelpEvent>
 #include <QTabBar>
 #include <QToolTip>
+#include <QWebEngineProfile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -112,6 +113,22 @@ TEST(MainWindow, HasItsCaptionToolbarAndTabs)
     const QColor dark = toolBar->palette().color(QPalette::Dark);
     EXPECT_EQ(bar.pixel(600, 0), dark.rgb());
     EXPECT_NE(bar.pixel(600, 1), dark.rgb());
+}
+
+TEST(MainWindow, EveryViewOfTheWindowAndTheHowToDialogSharesTheOneKeptProfile)
+{
+    ProgramFixture program;
+    MainWindow &window = program.mainWindow();
+    QList<SiteView *> views;
+    for (const char *name : {"homeView", "joinView", "loginView", "contactView"})
+        views << part<SiteView>(window, name);
+    views << window.howToDialog()->findChild<SiteView *>(QStringLiteral("howToView"));
+    ASSERT_FALSE(views.contains(nullptr));
+    QWebEngineProfile *profile = views.first()->page()->profile();
+    for (SiteView *view : views)
+        EXPECT_EQ(view->page()->profile(), profile) << view->objectName().toStdString();
+    // A member's login lasts from run to run.
+    EXPECT_FALSE(profile->isOffTheRecord());
 }
 
 TEST(MainWindow, StartsUpWithTheDistributorsContentAndTheSitePages)
