@@ -4,10 +4,14 @@
 
 namespace windows {
 
+namespace {
+
 QString referralFrom(const QString &emailText)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(emailText.trimmed(), "@"));
 }
+
+} // namespace
 
 PageAddresses composePageAddresses(const QString &siteBaseAddress, const QString &emailText)
 {

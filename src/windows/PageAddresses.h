@@ -13,11 +13,10 @@ struct PageAddresses {
     QString contact;
 };
 
-// The join page's referral: the distributor's e-mail text without surrounding
-// white space and line breaks, percent-encoded as a query value, so that no
-// character of the stored text can change or break the address.
-QString referralFrom(const QString &emailText);
-
+// The join page carries the distributor's e-mail text as its referral,
+// without surrounding white space and line breaks, percent-encoded as a
+// query value, so that no character of the stored text can change or break
+// the address.
 PageAddresses composePageAddresses(const QString &siteBaseAddress, const QString &emailText);
 
 // The how-to dialog's page.
