@@ -13,6 +13,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QUrl>
 
 using core::bytesOf;
@@ -59,6 +60,11 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected,
     widgets::MessageBox::shown().clear();
     widgets::MessageBox::setScripted(true);
 
+    // The program's web profile is kept in the user's data folder: the
+    // test's own, inside the start directory's folder.
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        previousDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
     previousDirectory_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
     static int argc = 1;
@@ -76,6 +82,10 @@ ProgramFixture::~ProgramFixture()
 {
     program_.reset();
     QDir::setCurrent(previousDirectory_);
+    if (previousDataHome_)
+        qputenv("XDG_DATA_HOME", *previousDataHome_);
+    else
+        qunsetenv("XDG_DATA_HOME");
     desktop::setHandOffStandIn({});
     desktop::ConnectionProbe::setFixedAnswer(std::nullopt);
     widgets::MessageBox::clearNextAnswer();

@@ -30,9 +30,10 @@ void writeExecutable(const QString &path, const Content &content);
 
 // The whole program as it starts, on Qt's offscreen platform with the outside
 // world swapped: web views record the addresses they are asked to load and
-// load nothing, the shell hand-off records
-// what it gets, the connection probe gives a fixed answer, and the current
-// directory is a fresh temporary folder (the start directory).
+// load nothing, the shell hand-off records what it gets, the connection
+// probe gives a fixed answer, the current directory is a fresh temporary
+// folder (the start directory) and the user's data folder (where the web
+// profile is kept) another.
 class ProgramFixture {
 public:
     // prepare runs on the start directory before the program starts in it.
@@ -54,7 +55,9 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QTemporaryDir dataHome_;
     QString previousDirectory_;
+    std::optional<QByteArray> previousDataHome_;
     std::unique_ptr<app::Program> program_;
 };
 
