@@ -331,7 +331,7 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
 
     // The site page comes after the program's own page, then loads again a
     // few times: each new document of the page must hear the user's click.
-    ASSERT_TRUE(loadsOk([&] { page->showOwnPage(web::unreachablePage(home, QDateTime::currentDateTime())); }));
+    ASSERT_TRUE(loadsOk([&] { page->showOwnPage(web::unreachablePage(home)); }));
     ASSERT_TRUE(loadsOk([&] { page->load(home); }));
     for (int reload = 0; reload < 3; ++reload)
         ASSERT_TRUE(loadsOk([&] { page->triggerAction(QWebEnginePage::Reload); })) << reload;
