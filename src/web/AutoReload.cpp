@@ -2,8 +2,8 @@
 
 #include "OwnPages.h"
 #include "ReloadSchedule.h"
+#include "SiteAnswerProbe.h"
 
-#include <QDateTime>
 #include <QNetworkInformation>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
@@ -34,12 +34,15 @@ QNetworkInformation *networkInformation()
 
 } // namespace
 
-AutoReload::AutoReload(QWebEngineView *view) : QObject(view), view_(view)
+AutoReload::AutoReload(QWebEngineView *view) : QObject(view), view_(view), probe_(new SiteAnswerProbe(this))
 {
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &AutoReload::reload);
+    connect(&timer_, &QTimer::timeout, this, &AutoReload::askSite);
+    connect(probe_, &SiteAnswerProbe::finished, this, &AutoReload::siteAnswered);
     connect(view->page(), &QWebEnginePage::loadingChanged, this, &AutoReload::loadingChanged);
 }
+
+bool AutoReload::isWaiting() const { return timer_.isActive() || probe_->isAsking(); }
 
 void AutoReload::watchNetwork()
 {
@@ -61,7 +64,7 @@ void AutoReload::networkBack()
     if (!timer_.isActive())
         return;
     timer_.stop();
-    reload();
+    askSite();
 }
 
 void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
@@ -77,24 +80,36 @@ void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
             failedInARow_ = 0;
         reloading_ = false;
         timer_.stop();
+        probe_->cancel();
         return;
     }
-    const LoadOutcome outcome = outcomeOf(info);
-    const auto pause = reloadPause(outcome, failedInARow_);
-    if (!pause) {
+    if (!reloadPause(outcomeOf(info), failedInARow_)) {
         failedInARow_ = 0;
         timer_.stop();
         return;
     }
-    ++failedInARow_;
-    watchNetwork();
     address_ = info.url();
-    timer_.start(*pause);
-    showOwnPage(view_->page(), unreachablePage(address_, QDateTime::currentDateTime().addMSecs(pause->count())));
+    watchNetwork();
+    waitForSite();
+    // Shown once: the page stays as it is until the site answers, so an
+    // idle program draws nothing.
+    showOwnPage(view_->page(), unreachablePage(address_));
 }
 
-void AutoReload::reload()
+void AutoReload::waitForSite()
 {
+    timer_.start(*reloadPause(LoadOutcome::Unreachable, failedInARow_));
+    ++failedInARow_;
+}
+
+void AutoReload::askSite() { probe_->ask(address_); }
+
+void AutoReload::siteAnswered(bool answered)
+{
+    if (!answered) {
+        waitForSite();
+        return;
+    }
     reloading_ = true;
     view_->load(address_);
 }

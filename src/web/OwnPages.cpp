@@ -3,7 +3,6 @@
 #include "SitePage.h"
 
 #include <QBuffer>
-#include <QLocale>
 #include <QUrlQuery>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -34,7 +33,7 @@ public:
     }
 };
 
-QUrl ownPage(const QString &path, const QUrl &address, const QString &nextTry = {})
+QUrl ownPage(const QString &path, const QUrl &address)
 {
     QUrl url;
     url.setScheme(QString::fromLatin1(scheme));
@@ -44,8 +43,6 @@ QUrl ownPage(const QString &path, const QUrl &address, const QString &nextTry = 
     query.addQueryItem(QStringLiteral("address"),
                        QString::fromLatin1(address.toEncoded().toBase64(QByteArray::Base64UrlEncoding |
                                                                          QByteArray::OmitTrailingEquals)));
-    if (!nextTry.isEmpty())
-        query.addQueryItem(QStringLiteral("next"), nextTry);
     url.setQuery(query);
     return url;
 }
@@ -102,10 +99,7 @@ void registerOwnPageScheme()
     QWebEngineUrlScheme::registerScheme(own);
 }
 
-QUrl unreachablePage(const QUrl &address, const QDateTime &nextTry)
-{
-    return ownPage(unreachablePath, address, QString::number(nextTry.toSecsSinceEpoch()));
-}
+QUrl unreachablePage(const QUrl &address) { return ownPage(unreachablePath, address); }
 
 QUrl stoppedPage(const QUrl &address) { return ownPage(stoppedPath, address); }
 
@@ -126,15 +120,12 @@ QByteArray ownPageHtml(const QUrl &ownPage)
         return {};
     const QUrl address = addressBehind(ownPage);
     if (ownPage.path() == unreachablePath) {
-        bool valid = false;
-        const qint64 seconds = queryValue(ownPage, QStringLiteral("next")).toLongLong(&valid);
-        const QString when =
-            valid ? QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds).time(), QLocale::LongFormat) : QString();
-        QString body = QStringLiteral("<h1>The member site cannot be reached.</h1>\n"
-                                      "<p>The program tries again by itself, and at once when the network is back.</p>\n");
-        if (!when.isEmpty())
-            body += QStringLiteral("<p class=\"note\">Next try: %1.</p>\n").arg(when.toHtmlEscaped());
-        body += linkTo(address, QStringLiteral("Try again now"));
+        // Nothing on it changes while it stands: the program asks the site
+        // out of sight and replaces the page only once the site answers.
+        const QString body = QStringLiteral("<h1>The member site cannot be reached.</h1>\n"
+                                            "<p>The program tries again by itself, and at once when the network is "
+                                            "back. The page shows as soon as the site answers.</p>\n") +
+                             linkTo(address, QStringLiteral("Try again now"));
         return page(QStringLiteral("The member site cannot be reached"), body);
     }
     if (ownPage.path() == stoppedPath) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QUrl>
 
 class QWebEnginePage;
@@ -15,15 +14,15 @@ namespace web {
 // cannot open them (the scheme is local); the view loads one only through
 // showOwnPage(). Each names the site address it stands for, and its link
 // loads that address again.
-// - unreachablePage: "The member site cannot be reached.", when the program
-//   tries again, and "Try again now";
+// - unreachablePage: "The member site cannot be reached.", that the program
+//   tries again by itself, and "Try again now";
 // - stoppedPage: the page stopped working (its renderer ended), "Reload".
 
 // Registers the scheme with the web engine; before the application object
 // is made.
 void registerOwnPageScheme();
 
-QUrl unreachablePage(const QUrl &address, const QDateTime &nextTry);
+QUrl unreachablePage(const QUrl &address);
 QUrl stoppedPage(const QUrl &address);
 bool isOwnPage(const QUrl &url);
 // The site address OWN_PAGE stands for; empty for any other address.

@@ -1,5 +1,6 @@
 #include "ResponsivenessWatch.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -21,24 +22,65 @@ ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view)
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(probeInterval);
     connect(&timer_, &QTimer::timeout, this, &ResponsivenessWatch::probe);
-    // Only a shown view is watched: a hidden one costs nothing.
-    view->installEventFilter(this);
-    if (view->isVisible())
-        timer_.start();
-    // A new document or a new renderer answers afresh.
-    connect(page, &QWebEnginePage::loadStarted, this, &ResponsivenessWatch::reset);
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, &ResponsivenessWatch::reset);
+    // The view, and every widget the engine puts in it to take its input
+    // (made when the page first renders, again for a new renderer).
+    watch(view);
+    for (QWidget *child : view->findChildren<QWidget *>())
+        watch(child);
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        // A new document answers afresh.
+        reset();
+        loading_ = true;
+        activity();
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this] {
+        loading_ = false;
+        activity();
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        // A new renderer answers afresh; the views load again by themselves.
+        reset();
+        loading_ = false;
+    });
 }
+
+void ResponsivenessWatch::watch(QObject *object) { object->installEventFilter(this); }
 
 bool ResponsivenessWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view_ && event->type() == QEvent::Show) {
-        timer_.start();
-    } else if (watched == view_ && event->type() == QEvent::Hide) {
-        timer_.stop();
-        reset();
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (auto *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
+            watch(child);
+        break;
+    case QEvent::Show:
+        // Shown again, a page the user saw busy is asked again.
+        if (watched == view_ && (loading_ || !watchedUntil_.hasExpired()))
+            timer_.start();
+        break;
+    case QEvent::Hide:
+        // Only a shown view is watched: a hidden one costs nothing.
+        if (watched == view_) {
+            timer_.stop();
+            reset();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        activity();
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ResponsivenessWatch::activity()
+{
+    watchedUntil_.setRemainingTime(watchedAfterActivity, Qt::CoarseTimer);
+    if (view_ && view_->isVisible() && !timer_.isActive())
+        timer_.start();
 }
 
 void ResponsivenessWatch::probe()
@@ -51,6 +93,11 @@ void ResponsivenessWatch::probe()
     if (outstanding_) {
         if (waiting_.elapsed() >= unansweredLimit.count() && !box_)
             showBox();
+        return;
+    }
+    if (!loading_ && watchedUntil_.hasExpired()) {
+        // Answered, and nothing has happened since: rest until something does.
+        timer_.stop();
         return;
     }
     outstanding_ = true;

@@ -312,7 +312,7 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     }
 }
 
-TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageAndComesBackWhenTheNetworkIs)
+TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichStaysUntilTheSiteAnswers)
 {
     BrowsingWindow w(*profile);
     QWebEngineView *view = w.views[0];
@@ -320,10 +320,11 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageAndCom
     ASSERT_NE(autoReload, nullptr);
 
     // Nothing listens on the port any more.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(closed.serverPort()));
-    closed.close();
+    LoopbackSite later;
+    const quint16 port = later.serverPort();
+    later.close();
+    later.pages["/page"] = {"text/html", html("Back", ""), {}};
+    const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(port));
 
     view->load(unreachable);
     ASSERT_TRUE(waitFor([&] { return autoReload->isWaiting() && web::isOwnPage(view->url()); }, 20000))
@@ -337,14 +338,24 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageAndCom
     }, 10000)) << text.toStdString();
     EXPECT_TRUE(text.contains("Try again now"));
 
-    // The network is back: the page is asked for at once, not after the pause.
+    // The site is asked out of sight: while it does not answer, the own page
+    // stands, neither loaded nor drawn again, and the pauses grow.
     QSignalSpy started(view->page(), &QWebEnginePage::loadStarted);
+    EXPECT_TRUE(waitFor([&] { return autoReload->pendingPauseMs() == 4000; }, 10000));
     autoReload->networkBack();
+    EXPECT_TRUE(waitFor([&] { return autoReload->pendingPauseMs() == 8000; }, 5000));
+    EXPECT_TRUE(autoReload->isWaiting());
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(web::isOwnPage(view->url()));
+
+    // The site is back; the network's return asks at once, and the page
+    // comes only now that the site answered.
+    ASSERT_TRUE(later.listen(QHostAddress::LocalHost, port));
+    autoReload->networkBack();
+    EXPECT_TRUE(waitFor([&] { return view->title() == "Back"; }, 10000)) << view->title().toStdString();
+    EXPECT_EQ(started.size(), 1);
     EXPECT_FALSE(autoReload->isWaiting());
-    ASSERT_TRUE(waitFor([&] { return !started.isEmpty(); }, 1500));
-    // Still unreachable: the own page again, the next pause longer.
-    EXPECT_TRUE(waitFor([&] { return autoReload->isWaiting(); }, 20000));
-    EXPECT_EQ(autoReload->pendingPauseMs(), 4000);
+    EXPECT_EQ(later.requested.count("/page"), 2);  // the question, then the page
 
     // A page that loads, and a 404 of the site, are left as the site sent them.
     view->load(QUrl(site.address("/")));

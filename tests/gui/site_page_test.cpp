@@ -6,6 +6,7 @@
 #include "web/HandOffPage.h"
 #include "web/LinkActivationListener.h"
 #include "widgets/MessageBox.h"
+#include "web/ResponsivenessWatch.h"
 #include "web/ViewInput.h"
 #include "web/OwnPages.h"
 #include "web/ScriptBox.h"
@@ -331,7 +332,7 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
 
     // The site page comes after the program's own page, then loads again a
     // few times: each new document of the page must hear the user's click.
-    ASSERT_TRUE(loadsOk([&] { page->showOwnPage(web::unreachablePage(home, QDateTime::currentDateTime())); }));
+    ASSERT_TRUE(loadsOk([&] { page->showOwnPage(web::unreachablePage(home)); }));
     ASSERT_TRUE(loadsOk([&] { page->load(home); }));
     for (int reload = 0; reload < 3; ++reload)
         ASSERT_TRUE(loadsOk([&] { page->triggerAction(QWebEnginePage::Reload); })) << reload;
@@ -347,6 +348,40 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     }, 20000));
     ASSERT_FALSE(heard.isEmpty()) << "the click on the link was not heard";
     EXPECT_EQ(heard.first().first().toUrl(), QUrl(site.address("/next")));
+}
+
+TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
+{
+    using web::ResponsivenessWatch;
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    auto *page = new SitePage(&profile, web::SiteOrigins::fromAddresses(site.address("")), &view);
+    view.setPage(page);
+    view.resize(600, 400);
+    view.show();
+    auto *watch = page->findChild<ResponsivenessWatch *>();
+    ASSERT_NE(watch, nullptr);
+
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    page->load(QUrl(site.address("/")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    EXPECT_TRUE(watch->isProbing());
+    // Loaded, answering and left alone: the page is left in peace.
+    const auto rest = ResponsivenessWatch::watchedAfterActivity + 2 * ResponsivenessWatch::probeInterval;
+    EXPECT_TRUE(testsupport::waitFor([&] { return !watch->isProbing(); }, int(rest.count()) + 5000));
+    EXPECT_FALSE(testsupport::waitFor([&] { return watch->isProbing(); }, 3000));
+
+    // The user's click in the page: it is asked again; hidden, never.
+    QWidget *input = view.focusProxy() ? view.focusProxy() : &view;
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(watch->isProbing());
+    view.hide();
+    EXPECT_FALSE(watch->isProbing());
+    view.show();
+    EXPECT_TRUE(watch->isProbing());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

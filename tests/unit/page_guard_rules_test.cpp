@@ -187,8 +187,7 @@ TEST(RecoverySchedule, AFirstDeathReloadsASecondWithinThirtySecondsShowsTheStopp
 TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
 {
     const QUrl address("http://127.0.0.1:47653/member/member.php?ref=a%26b%3Cscript%3E&x=\"y\"");
-    const QDateTime next = QDateTime::fromSecsSinceEpoch(1'800'000'000);
-    const QUrl unreachable = web::unreachablePage(address, next);
+    const QUrl unreachable = web::unreachablePage(address);
     EXPECT_TRUE(web::isOwnPage(unreachable));
     EXPECT_FALSE(web::isOwnPage(address));
     EXPECT_EQ(web::addressBehind(unreachable), address);
@@ -199,7 +198,6 @@ TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
     EXPECT_TRUE(html.contains("The member site cannot be reached."));
     EXPECT_TRUE(html.contains("tries again by itself"));
     EXPECT_TRUE(html.contains(">Try again now</a>"));
-    EXPECT_TRUE(html.contains(QLocale().toString(next.time(), QLocale::LongFormat)));
     EXPECT_TRUE(html.contains("href=\"" + address.toString(QUrl::FullyEncoded).toHtmlEscaped() + "\""));
     EXPECT_FALSE(html.contains("<script"));
     EXPECT_FALSE(html.contains("\"y\""));
