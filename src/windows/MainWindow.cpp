@@ -37,7 +37,7 @@ MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &
     : QWidget(nullptr, Qt::Window), content_(std::move(content)), settings_(settings)
 {
     setWindowTitle(QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
-    setWindowIcon(QIcon(widgets::renderArtwork(QStringLiteral("form1icon.svg"), {32, 32})));
+    setWindowIcon(QIcon(widgets::renderArtwork(QStringLiteral("window-icon.svg"), {32, 32})));
     setFont(widgets::designFont(11));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
