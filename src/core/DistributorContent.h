@@ -1,11 +1,10 @@
 #pragma once
 
 #include "JpegImage.h"
-#include "ReplacedFile.h"
+#include "SoundFile.h"
 #include "TextFromResource.h"
 
 #include <QString>
-#include <optional>
 
 namespace core {
 
@@ -23,12 +22,11 @@ struct DistributorContent {
     QString startDirectory;
     // Its header read at start, its pixels when first drawn.
     JpegImage photograph;
-    // Texts as stored, line ends made CR LF.
+    // Texts as stored, their line ends included.
     QString letter;
     QString emailText;
-    // The sound file this run wrote, held open for the run; none when it
-    // could not be written.
-    std::optional<ReplacedFile> soundFile;
+    // The recording unpacked in the start directory, held for the run.
+    SoundFile soundFile;
 
     // The loading steps, in the order the program runs them; each raises its
     // failure and leaves its part as it was.
@@ -38,14 +36,8 @@ struct DistributorContent {
     // Raise "Resource %s not found" and "Text exceeds memo capacity".
     void loadLetter(const Resources &resources);
     void loadEmailText(const Resources &resources);
-    // Raises what writeSoundFile raises.
-    void writeSoundFile(Resources &resources);
-
-    // The file the player opens: the one this run wrote, whatever became of
-    // its name; without one, the sound file's name.
-    QString recordingToPlay() const;
-    // Deletes the sound file if its name still holds the file this run wrote.
-    void removeSoundFile() const;
+    // The sound file in startDirectory; raises what SoundFile::write raises.
+    void writeSoundFile(const Resources &resources);
 };
 
 } // namespace core

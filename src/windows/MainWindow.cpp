@@ -257,7 +257,7 @@ void MainWindow::showHowToDialog() { howToDialog_->showOverMainWindow(); }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    content_.removeSoundFile();
+    content_.soundFile.remove();
     event->accept();
     QCoreApplication::quit();
 }

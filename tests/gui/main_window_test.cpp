@@ -27,6 +27,7 @@ using namespace desktop;
 using namespace web;
 using testsupport::Content;
 using testsupport::ProgramFixture;
+using testsupport::errorTexts;
 
 namespace {
 
@@ -36,15 +37,6 @@ QStringList expectedPages(const QString &referral)
 {
     return {kBase, kBase + QStringLiteral("/member/member.php?ref=") + referral, kBase + QStringLiteral("/login/login.php"),
             kBase + QStringLiteral("/contactus/contactus.php"), kBase + QStringLiteral("/howto/howto.php")};
-}
-
-QStringList errorTexts()
-{
-    QStringList texts;
-    for (const auto &shown : MessageBox::shown())
-        if (shown.kind == MessageBox::Kind::Error)
-            texts << shown.text;
-    return texts;
 }
 
 QString applicationTitle() { return QCoreApplication::applicationName(); }
@@ -313,6 +305,7 @@ TEST(MainWindow, ClosingTheWindowDeletesTheSoundFileWithoutAQuestion)
 
 namespace {
 class BrokenWindow : public QWidget {
+    Q_OBJECT
 public:
     BrokenWindow() { throw core::Error(QStringLiteral("layout cannot be read")); }
 };
@@ -344,3 +337,5 @@ TEST(Program, DestroysTheDialogsNewestFirstThenTheMainWindow)
                                            QStringLiteral("About Distributor/Upline"),
                                            QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!")}));
 }
+
+#include "main_window_test.moc"

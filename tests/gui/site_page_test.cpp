@@ -68,7 +68,7 @@ web::ScriptBox *shownBox()
 void onBox(std::function<void(web::ScriptBox *)> what)
 {
     QTimer::singleShot(0, [what] {
-        if (testsupport::waitFor([] { return shownBox() != nullptr; }))
+        if (QTest::qWaitFor([] { return shownBox() != nullptr; }))
             what(shownBox());
         else
             ADD_FAILURE() << "no box showed";
@@ -290,18 +290,18 @@ TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsk
 
     // Asked for by anyone but the program: refused.
     page->load(own);
-    EXPECT_FALSE(testsupport::waitFor([&] { return page->url() == own; }, 1500));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return page->url() == own; }, 1500));
 
     page->showOwnPage(own);
     QString text;
-    ASSERT_TRUE(testsupport::waitFor([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         page->toPlainText([&](const QString &shown) { text = shown; });
         return page->url() == own && text.contains("The page stopped working.");
     }, 10000)) << text.toStdString();
 
     // Reloaded (F5), it asks for the page it stands for.
     page->triggerAction(QWebEnginePage::Reload);
-    EXPECT_TRUE(testsupport::waitFor([&] { return page->url() == home && page->title() == "Home"; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->url() == home && page->title() == "Home"; }, 10000))
         << page->url().toString().toStdString();
     EXPECT_EQ(site.requested.count("/"), 1);
 }
@@ -326,7 +326,7 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     const auto loadsOk = [&](const std::function<void()> &start) {
         loaded.clear();
         start();
-        return testsupport::waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+        return QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
     };
 
     // The site page comes after the program's own page, then loads again a
@@ -340,7 +340,7 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     QWidget *input = view.focusProxy() ? view.focusProxy() : &view;
     // The listener's channel opens just after the document: click until the
     // link is heard or followed.
-    EXPECT_TRUE(testsupport::waitFor([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         if (heard.isEmpty() && page->title() == "Home")
             QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
         return !heard.isEmpty() || page->title() == "Next";

@@ -1,9 +1,6 @@
 #include "TestSupport.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 
 namespace testsupport {
 
@@ -25,18 +22,6 @@ QString testData(const QString &name) { return QStringLiteral(ZENTRAVO_TEST_DATA
 QString distributorFile(const QString &name)
 {
     return QStringLiteral(ZENTRAVO_SOURCE_DIR "/resources/distributor/") + name;
-}
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 } // namespace testsupport

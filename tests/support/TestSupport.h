@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
-#include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace testsupport {
 
@@ -14,7 +16,15 @@ void writeFile(const QString &path, const QByteArray &bytes);
 QString testData(const QString &name);
 QString distributorFile(const QString &name);
 
-// Waits, processing events, until the condition holds or the deadline passes.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+// A window's part found by its object name; a part that is missing, or of
+// another type, fails the test that asked for it.
+template <class Part>
+Part *part(const QObject *window, const char *name)
+{
+    Part *found = window->findChild<Part *>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("no part named ") + name);
+    return found;
+}
 
 } // namespace testsupport

@@ -14,6 +14,7 @@
 
 #include "FakeAudioSink.h"
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTimer>
@@ -33,8 +34,8 @@ int main()
         windows::DistributorDialog *dialog = window.distributorDialog();
         QTimer::singleShot(0, [&] {
             window.distributorButton->click();  // the distributor dialog
-            dialog->playButton->click();
-            dialog->stopButton->click();
+            testsupport::part<widgets::PictureButton>(dialog, "playButton")->click();
+            testsupport::part<widgets::PictureButton>(dialog, "stopButton")->click();
             dialog->close();
             widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
             window.exitButton->click();  // Exit, answered Yes
