@@ -2,7 +2,6 @@
 
 #include "JpegImage.h"
 #include "SoundFile.h"
-#include "TextFromResource.h"
 
 #include <QString>
 
@@ -14,10 +13,6 @@ class Resources;
 // start and handed to the windows that show it: the photograph, the letter,
 // the e-mail text and the recording written to the sound file.
 struct DistributorContent {
-    // The most characters a text takes: a longer letter or e-mail text is
-    // refused with "Text exceeds memo capacity".
-    static constexpr qsizetype kTextCapacity = core::kTextCapacity;
-
     // The process's current directory at start; the sound file lives there.
     QString startDirectory;
     // Its header read at start, its pixels when first drawn.
@@ -33,7 +28,8 @@ struct DistributorContent {
     // The photograph: a missing resource gives an empty picture and no
     // message; data whose header cannot be read raises "JPEG error #%d".
     void loadPhotograph(const Resources &resources);
-    // Raise "Resource %s not found" and "Text exceeds memo capacity".
+    // Raise "Resource %s not found" and "Text exceeds memo capacity" (a text
+    // beyond kTextCapacity).
     void loadLetter(const Resources &resources);
     void loadEmailText(const Resources &resources);
     // The sound file in startDirectory; raises what SoundFile::write raises.

@@ -125,7 +125,7 @@ QString visibilityState(QWebEngineView *view)
     auto state = std::make_shared<QString>();
     view->page()->runJavaScript(QStringLiteral("document.visibilityState"),
                                 [state](const QVariant &value) { *state = value.toString(); });
-    QTest::qWaitFor([&] { return !state->isEmpty(); }, 10000);
+    (void)QTest::qWaitFor([&] { return !state->isEmpty(); }, 10000);  // no answer is itself an answer
     return state->isEmpty() ? QStringLiteral("no answer") : *state;
 }
 

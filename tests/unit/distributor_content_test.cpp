@@ -95,12 +95,12 @@ TEST(TextStep, ATextBeyondTheCapacityIsRefused)
         qsizetype storedBytes;
         bool taken;
         QByteArray ending;
-    } cases[] = {{DistributorContent::kTextCapacity, true, ""},
-                 {DistributorContent::kTextCapacity + 1, false, ""},
-                 {DistributorContent::kTextCapacity, true, "\r\n"},
+    } cases[] = {{core::kTextCapacity, true, ""},
+                 {core::kTextCapacity + 1, false, ""},
+                 {core::kTextCapacity, true, "\r\n"},
                  // A lone LF is two characters in the box: one over.
-                 {DistributorContent::kTextCapacity, false, "\n"},
-                 {DistributorContent::kTextCapacity - 1, true, "\r"}};
+                 {core::kTextCapacity, false, "\n"},
+                 {core::kTextCapacity - 1, true, "\r"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ending.toHex().constData());
         DistributorContent content;
