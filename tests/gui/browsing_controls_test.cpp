@@ -298,7 +298,10 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
         }
         return false;
     }, 20000));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    // The engine may have begun its partial file before the size was known;
+    // it goes with the refused download.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden) == before; }, 10000))
+        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
     for (QPushButton *button : w.controls->downloadBar()->findChildren<QPushButton *>()) {
         if (button->text() == "Open") {
             EXPECT_EQ(button->accessibleName(), QStringLiteral("Open notes.txt"));

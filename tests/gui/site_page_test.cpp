@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QWebEngineView>
 #include <QLineEdit>
@@ -340,11 +341,12 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     QWidget *input = view.focusProxy() ? view.focusProxy() : &view;
     // The listener's channel opens just after the document: click until the
     // link is heard or followed.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        if (heard.isEmpty() && page->title() == "Home")
+    const QDeadlineTimer deadline(20000);
+    while (heard.isEmpty() && page->title() != "Next" && !deadline.hasExpired()) {
+        if (page->title() == "Home")
             QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
-        return !heard.isEmpty() || page->title() == "Next";
-    }, 20000));
+        heard.wait(200);
+    }
     ASSERT_FALSE(heard.isEmpty()) << "the click on the link was not heard";
     EXPECT_EQ(heard.first().first().toUrl(), QUrl(site.address("/next")));
 }
