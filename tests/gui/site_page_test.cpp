@@ -69,7 +69,7 @@ web::ScriptBox *shownBox()
 void onBox(std::function<void(web::ScriptBox *)> what)
 {
     QTimer::singleShot(0, [what] {
-        if (QTest::qWaitFor([] { return shownBox() != nullptr; }))
+        if (testsupport::waitInEventLoop([] { return shownBox() != nullptr; }))
             what(shownBox());
         else
             ADD_FAILURE() << "no box showed";
@@ -291,18 +291,18 @@ TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsk
 
     // Asked for by anyone but the program: refused.
     page->load(own);
-    EXPECT_FALSE(QTest::qWaitFor([&] { return page->url() == own; }, 1500));
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return page->url() == own; }, 1500));
 
     page->showOwnPage(own);
     QString text;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] {
         page->toPlainText([&](const QString &shown) { text = shown; });
         return page->url() == own && text.contains("The page stopped working.");
     }, 10000)) << text.toStdString();
 
     // Reloaded (F5), it asks for the page it stands for.
     page->triggerAction(QWebEnginePage::Reload);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->url() == home && page->title() == "Home"; }, 10000))
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return page->url() == home && page->title() == "Home"; }, 10000))
         << page->url().toString().toStdString();
     EXPECT_EQ(site.requested.count("/"), 1);
 }
@@ -327,7 +327,7 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     const auto loadsOk = [&](const std::function<void()> &start) {
         loaded.clear();
         start();
-        return QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+        return testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
     };
 
     // The site page comes after the program's own page, then loads again a

@@ -82,11 +82,11 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
     for (web::SiteView *view : {window.joinView, window.loginView, window.contactView, window.howToDialog()->howToView})
         otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(view->view(), &QWebEngineView::loadFinished));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return allStartPagesRequested(); }, 30000))
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return allStartPagesRequested(); }, 30000))
         << site.requested.join(" ").constData() << " / " << startPages.join(" ").toStdString();
     // The other four pages load to the end; the window still waits for
     // HOME, and so does the end of the start.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitInEventLoop(
         [&] { return std::ranges::all_of(otherPagesLoaded, [](const auto &spy) { return !spy->isEmpty(); }); },
         30000));
     EXPECT_FALSE(window.isVisible());
@@ -104,13 +104,13 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
         homeChanges.push_back({visible, window.windowHandle() && window.windowHandle()->isExposed(), home->size()});
     });
     site.release("/");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 30000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return window.isVisible(); }, 30000));
     EXPECT_TRUE(window.isMaximized());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return loaded.count() == 1; }, 30000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return loaded.count() == 1; }, 30000));
 
     // The page is shown to the engine for good once the window is exposed,
     // at the size the maximized window gives it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->page()->isVisible() && window.windowHandle()->isExposed(); }, 30000));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return home->page()->isVisible() && window.windowHandle()->isExposed(); }, 30000));
     QCoreApplication::processEvents();
     ASSERT_FALSE(homeChanges.empty());
     EXPECT_TRUE(homeChanges.back().visible);
@@ -125,7 +125,7 @@ QString visibilityState(QWebEngineView *view)
     auto state = std::make_shared<QString>();
     view->page()->runJavaScript(QStringLiteral("document.visibilityState"),
                                 [state](const QVariant &value) { *state = value.toString(); });
-    (void)QTest::qWaitFor([&] { return !state->isEmpty(); }, 10000);  // no answer is itself an answer
+    testsupport::waitInEventLoop([&] { return !state->isEmpty(); }, 10000);  // no answer is itself an answer
     return state->isEmpty() ? QStringLiteral("no answer") : *state;
 }
 
@@ -133,7 +133,7 @@ QString visibilityState(QWebEngineView *view)
 // for the views given, and hidden for the others.
 bool onlyVisible(const std::vector<web::SiteView *> &views, const std::vector<web::SiteView *> &visible)
 {
-    return QTest::qWaitFor(
+    return testsupport::waitInEventLoop(
         [&] {
             return std::ranges::all_of(views, [&](web::SiteView *view) {
                 const bool shown = std::ranges::find(visible, view) != visible.end();
@@ -159,13 +159,13 @@ TEST_F(StartWindowTest, OnlyThePagesOnTheScreenAreVisibleToTheEngine)
     std::vector<std::unique_ptr<QSignalSpy>> otherPagesLoaded;
     for (web::SiteView *view : {window.joinView, window.loginView, window.contactView, howTo})
         otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(view->view(), &QWebEngineView::loadFinished));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitInEventLoop(
         [&] { return std::ranges::all_of(otherPagesLoaded, [](const auto &spy) { return !spy->isEmpty(); }); },
         30000));
     EXPECT_TRUE(onlyVisible({window.joinView, window.loginView, window.contactView, howTo}, {}));
 
     site.release("/");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() == 1; }, 30000));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return loaded.count() == 1; }, 30000));
     // The tabs not selected and the hidden dialog's page stay loaded, hidden.
     EXPECT_TRUE(onlyVisible(views, {window.homeView}));
     window.siteTabs->setCurrentIndex(2);
@@ -184,9 +184,9 @@ TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)
     QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
     window.showMaximizedWhenHomePageArrives(300ms);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 30000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return window.isVisible(); }, 30000));
     EXPECT_TRUE(window.isMaximized());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return allStartPagesRequested(); }, 30000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return allStartPagesRequested(); }, 30000));
     EXPECT_TRUE(loaded.isEmpty());
 }
 

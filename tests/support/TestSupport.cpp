@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -22,6 +25,23 @@ QString testData(const QString &name) { return QStringLiteral(ZENTRAVO_TEST_DATA
 QString distributorFile(const QString &name)
 {
     return QStringLiteral(ZENTRAVO_SOURCE_DIR "/resources/distributor/") + name;
+}
+
+bool waitInEventLoop(const std::function<bool()> &condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    look.start();
+    loop.exec();
+    return condition();
 }
 
 } // namespace testsupport
