@@ -60,7 +60,7 @@ int main()
 
     core::Resources resources(executable);
     const QString start = dir.path();
-    const qint64 step = bestOf([&] { core::writeSoundFile(resources, start); });
+    const qint64 step = bestOf([&] { core::SoundFile(start).write(resources); });
     const QString copy = dir.filePath(QStringLiteral("copy.mp3"));
     const qint64 cp = bestOf([&] { QProcess::execute(QStringLiteral("cp"), {recordingFile, copy}); });
 

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QString>
 #include <memory>
-#include <typeinfo>
 
 namespace app {
 
@@ -51,14 +50,15 @@ public:
     // ends, SIGTERM, SIGINT): the main window's close does not run.
     static void terminate();
 
-    // Builds a window; a failure becomes a StartupFailure naming its class.
+    // Builds a window; a failure becomes a StartupFailure naming its class
+    // as its meta-object reads it.
     template <class Window, class... Args>
     static std::unique_ptr<Window> createWindow(Args &&...args)
     {
         try {
             return std::make_unique<Window>(std::forward<Args>(args)...);
         } catch (const std::exception &e) {
-            throw StartupFailure(QStringLiteral("%1: %2").arg(QString::fromUtf8(typeid(Window).name()),
+            throw StartupFailure(QStringLiteral("%1: %2").arg(QString::fromLatin1(Window::staticMetaObject.className()),
                                                              QString::fromUtf8(e.what())));
         }
     }

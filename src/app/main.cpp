@@ -52,9 +52,8 @@ int main(int, char **argv)
     try {
         program.start(app::builtInSettings());
     } catch (const app::StartupFailure &e) {
-        const QString text = QStringLiteral("Exception %1 in module %2: %3")
-                                 .arg(QString::fromLatin1(e.kind()), QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(),
-                                      e.message());
+        const QString text = QStringLiteral("Exception StartupFailure in module %1: %2")
+                                 .arg(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(), e.message());
         std::fprintf(stderr, "%s\n", qPrintable(text));
         widgets::MessageBox::error(QStringLiteral("Application Error"), text);
         return 1;

@@ -2,7 +2,6 @@
 
 #include "ContentNames.h"
 #include "Resources.h"
-#include "SoundFile.h"
 #include "TextFromResource.h"
 
 namespace core {
@@ -10,14 +9,9 @@ namespace {
 
 QString textResource(const Resources &resources, const ContentResource &resource)
 {
-    const auto bytes = resources.find(resource);
-    if (!bytes)
-        throw Error(QStringLiteral("Resource %1 not found")
-                        .arg(QString::fromLatin1(resource.name.data(), qsizetype(resource.name.size()))),
-                    "EResNotFound");
-    QString text = textFromResource(*bytes);
+    QString text = textFromResource(resources.require(resource));
     if (exceedsTextCapacity(text))
-        throw Error(QStringLiteral("Text exceeds memo capacity"), "EOutOfResources");
+        throw Error(QStringLiteral("Text exceeds memo capacity"));
     return text;
 }
 
@@ -35,16 +29,10 @@ void DistributorContent::loadEmailText(const Resources &resources)
     emailText = textResource(resources, kEmailAddress);
 }
 
-void DistributorContent::writeSoundFile(Resources &resources)
+void DistributorContent::writeSoundFile(const Resources &resources)
 {
-    soundFile.emplace(core::writeSoundFile(resources, startDirectory));
+    soundFile = SoundFile(startDirectory);
+    soundFile.write(resources);
 }
-
-QString DistributorContent::recordingToPlay() const
-{
-    return soundFileToPlay(soundFile ? &*soundFile : nullptr, startDirectory);
-}
-
-void DistributorContent::removeSoundFile() const { core::removeSoundFile(soundFile ? &*soundFile : nullptr); }
 
 } // namespace core

@@ -9,15 +9,9 @@ namespace core {
 // application's default handler. The message is UTF-8.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString &message, const char *kind = "Exception")
-        : std::runtime_error(message.toStdString()), kind_(kind) {}
+    explicit Error(const QString &message) : std::runtime_error(message.toStdString()) {}
 
     QString message() const { return QString::fromUtf8(what()); }
-    // Class name of the failure, shown by the last-resort handler.
-    const char *kind() const { return kind_; }
-
-private:
-    const char *kind_;
 };
 
 } // namespace core

@@ -8,6 +8,8 @@
 
 namespace core {
 
+QString descriptorPath(int descriptor) { return QStringLiteral("/proc/self/fd/%1").arg(descriptor); }
+
 QString systemErrorText(int error)
 {
     QString text = QString::fromLocal8Bit(std::strerror(error));

@@ -23,7 +23,7 @@ namespace {
 
 [[noreturn]] void throwJpegError(int code)
 {
-    throw JpegError(QStringLiteral("JPEG error #%1").arg(code), "JpegError");
+    throw JpegError(QStringLiteral("JPEG error #%1").arg(code));
 }
 
 const unsigned char *bytesOf(const QByteArray &bytes)

@@ -19,7 +19,7 @@ namespace {
 [[noreturn]] void failCreate(const QString &path, const QString &reason)
 {
     const QString full = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-    throw core::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(full, reason), "EFCreateError");
+    throw core::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(full, reason));
 }
 
 // Why what lies at the path may not be replaced, or an empty text when it
@@ -59,7 +59,7 @@ ReplacedFile::ReplacedFile(const QString &path, std::span<const std::byte> bytes
     if (!replacement.create(path, 0644))
         failCreate(path, systemErrorText(errno));
     if (!writeAll(replacement.descriptor(), bytes))
-        throw core::Error(QStringLiteral("Stream write error"), "EWriteError");
+        throw core::Error(QStringLiteral("Stream write error"));
     if (!replacement.commit(false))
         failCreate(path, systemErrorText(errno));
     fd_ = replacement.release();
@@ -87,7 +87,7 @@ ReplacedFile &ReplacedFile::operator=(ReplacedFile &&other) noexcept
     return *this;
 }
 
-QString ReplacedFile::readPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+QString ReplacedFile::readPath() const { return descriptorPath(fd_); }
 
 bool ReplacedFile::isStillNamed() const
 {

@@ -32,14 +32,14 @@ public:
     // whatever became of its name: the process's entry for the open descriptor.
     QString readPath() const;
 
-    // Whether the path still names the file this object wrote.
-    bool isStillNamed() const;
-
     // Deletes the path if it still names this file; a file another process
     // put there stays. Returns whether a file was deleted.
     bool removeIfStillNamed() const;
 
 private:
+    // Whether the path still names the file this object wrote.
+    bool isStillNamed() const;
+
     QString path_;
     int fd_ = -1;
 };

@@ -16,7 +16,7 @@ namespace core {
 
 class BundleError : public Error {
 public:
-    explicit BundleError(const QString &message) : Error(message, "EBundleError") {}
+    using Error::Error;
 };
 
 // The resource bundle: the contents of the executable's own ELF section

@@ -31,4 +31,11 @@ std::optional<std::span<const std::byte>> Resources::find(std::string_view type,
     return std::nullopt;
 }
 
+std::span<const std::byte> Resources::require(const ContentResource &resource) const
+{
+    if (const auto bytes = find(resource))
+        return *bytes;
+    throw Error(QStringLiteral("Resource %1 not found").arg(QLatin1String(resource.name.data(), qsizetype(resource.name.size()))));
+}
+
 } // namespace core

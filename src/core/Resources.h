@@ -32,6 +32,9 @@ public:
     {
         return find(resource.type, resource.name);
     }
+    // The bytes of a content resource; raises "Resource %s not found" (its
+    // resource name) when there is none.
+    std::span<const std::byte> require(const ContentResource &resource) const;
 
 private:
     QString path_;

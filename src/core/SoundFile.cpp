@@ -1,33 +1,24 @@
 #include "SoundFile.h"
 
-#include "core/ContentNames.h"
-#include "core/Error.h"
-#include "core/Resources.h"
+#include "ContentNames.h"
+#include "Resources.h"
 
 namespace core {
 
-QString soundFilePath(const QString &startDirectory)
+SoundFile::SoundFile(const QString &startDirectory) : path_(startDirectory + QStringLiteral("/mp3temp.mp3")) {}
+
+void SoundFile::write(const Resources &resources)
 {
-    return startDirectory + QStringLiteral("/mp3temp.mp3");
+    written_.reset();
+    written_.emplace(path_, resources.require(kRecording));
 }
 
-core::ReplacedFile writeSoundFile(core::Resources &resources, const QString &startDirectory)
-{
-    const auto bytes = resources.find(core::kRecording);
-    if (!bytes)
-        throw core::Error(QStringLiteral("Resource %1 not found").arg(QString::fromLatin1(core::kRecording.name.data(), qsizetype(core::kRecording.name.size()))), "EResNotFound");
-    return core::ReplacedFile(soundFilePath(startDirectory), *bytes);
-}
+QString SoundFile::playPath() const { return written_ ? written_->readPath() : path_; }
 
-QString soundFileToPlay(const core::ReplacedFile *written, const QString &startDirectory)
+void SoundFile::remove() const
 {
-    return written ? written->readPath() : soundFilePath(startDirectory);
-}
-
-void removeSoundFile(const core::ReplacedFile *written)
-{
-    if (written)
-        written->removeIfStillNamed();
+    if (written_)
+        written_->removeIfStillNamed();
 }
 
 } // namespace core

@@ -1,9 +1,7 @@
 #include "ConnectionProbe.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
 #include <QFile>
+#include <QNetworkInformation>
 #include <QRegularExpression>
 
 namespace desktop {
@@ -14,9 +12,6 @@ std::optional<bool> fixedAnswer;
 constexpr unsigned kRouteUp = 0x1;
 constexpr unsigned kRouteReject = 0x200;
 constexpr unsigned kInterfaceUp = 0x1;
-// NetworkManager's NM_STATE_CONNECTED_SITE: a default route, whether or not
-// the wider Internet answers.
-constexpr unsigned kNetworkManagerConnectedSite = 60;
 
 QString readText(const QString &path)
 {
@@ -66,17 +61,23 @@ bool ConnectionProbe::hasDefaultRoute(const QString &ipv4Routes, const QString &
 
 std::optional<bool> ConnectionProbe::networkManagerAnswer()
 {
-    const auto bus = QDBusConnection::systemBus();
-    if (!bus.isConnected() || !bus.interface())
+    // Qt's NetworkManager backend loads only where NetworkManager answers on
+    // the system bus. Its "site" reachability is NetworkManager's
+    // CONNECTED_SITE: a default route, whether or not the wider Internet
+    // answers.
+    if (!QNetworkInformation::loadBackendByName(QStringLiteral("networkmanager")))
         return std::nullopt;
-    const QString service = QStringLiteral("org.freedesktop.NetworkManager");
-    if (!bus.interface()->isServiceRegistered(service).value())
+    switch (QNetworkInformation::instance()->reachability()) {
+    case QNetworkInformation::Reachability::Unknown:
         return std::nullopt;
-    QDBusInterface manager(service, QStringLiteral("/org/freedesktop/NetworkManager"), service, bus);
-    const QVariant state = manager.property("State");
-    if (!state.isValid())
-        return std::nullopt;
-    return state.toUInt() >= kNetworkManagerConnectedSite;
+    case QNetworkInformation::Reachability::Disconnected:
+    case QNetworkInformation::Reachability::Local:
+        return false;
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        return true;
+    }
+    return std::nullopt;
 }
 
 bool ConnectionProbe::isConnected()

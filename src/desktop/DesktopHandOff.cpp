@@ -9,8 +9,6 @@ namespace {
 std::function<void(const QString &)> standInOpen;
 }
 
-QStringList handOffCommand(const QString &address) { return {QStringLiteral("xdg-open"), address}; }
-
 void setHandOffStandIn(std::function<void(const QString &)> standIn) { standInOpen = std::move(standIn); }
 
 void handOff(const QString &address)
@@ -19,10 +17,9 @@ void handOff(const QString &address)
         standInOpen(address);
         return;
     }
-    QStringList command = handOffCommand(address);
     QProcess process;
-    process.setProgram(command.takeFirst());
-    process.setArguments(command);
+    process.setProgram(QStringLiteral("xdg-open"));
+    process.setArguments({address});
     process.setProcessEnvironment(handOffEnvironment());
     process.startDetached();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 namespace desktop {
@@ -10,9 +9,6 @@ namespace desktop {
 // `xdg-open` started directly with the address as its one argument (never
 // through a shell), not waited for, its outcome not examined.
 void handOff(const QString &address);
-
-// The program and arguments that ShellOpen starts.
-QStringList handOffCommand(const QString &address);
 
 // Tests put a recorder in place of the desktop; an empty function restores it.
 void setHandOffStandIn(std::function<void(const QString &)> standIn);

@@ -8,7 +8,7 @@ namespace sound {
 // sound layer's text, shown by the application's error box.
 class PlayerError : public core::Error {
 public:
-    explicit PlayerError(const QString &message) : core::Error(message, "PlayerError") {}
+    using core::Error::Error;
 };
 
 } // namespace sound

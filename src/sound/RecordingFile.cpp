@@ -1,8 +1,10 @@
 #include "RecordingFile.h"
 
 #include "PlayerError.h"
+#include "core/Files.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,7 +32,7 @@ RecordingFile::~RecordingFile() { ::close(descriptor_); }
 
 QByteArray RecordingFile::uri() const
 {
-    return QByteArrayLiteral("file:///proc/self/fd/") + QByteArray::number(descriptor_);
+    return QUrl::fromLocalFile(core::descriptorPath(descriptor_)).toEncoded();
 }
 
 bool RecordingFile::isStillAt(const QString &path) const

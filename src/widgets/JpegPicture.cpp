@@ -9,13 +9,6 @@ namespace widgets {
 
 JpegPicture::JpegPicture(QWidget *parent, const core::JpegImage &image) : QWidget(parent), image_(image) {}
 
-void JpegPicture::setImage(const core::JpegImage &image)
-{
-    image_ = image;
-    decodeFailed_ = false;
-    update();
-}
-
 void JpegPicture::paintEvent(QPaintEvent *)
 {
     if (decodeFailed_)

@@ -14,7 +14,6 @@ class JpegPicture : public QWidget {
 public:
     explicit JpegPicture(QWidget *parent, const core::JpegImage &image = {});
 
-    void setImage(const core::JpegImage &image);
     core::JpegImage image() const { return image_; }
 
 protected:

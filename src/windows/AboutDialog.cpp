@@ -2,27 +2,21 @@
 
 #include "AboutLetter.h"
 #include "SealPicture.h"
-#include "TextView.h"
 #include "desktop/DesktopHandOff.h"
+#include "desktop/MailtoAddress.h"
 #include "widgets/Artwork.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/Fonts.h"
 #include "widgets/Hint.h"
 #include "widgets/JpegPicture.h"
-#include "widgets/LinkLabel.h"
+#include "widgets/LetterView.h"
+#include "widgets/MailLink.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextOption>
 
 namespace windows {
-namespace {
 
-// The background of the letter: the classic desktop colour.
-const QColor kDesktopColour(0x00, 0x80, 0x80);
-
-} // namespace
-
+// The controls stand where the design puts them, by pixel; the mail link
+// grows right and down from its place while the pointer is on it.
 AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     : Dialog(mainWindow, QStringLiteral("About"), {432, 238}), authorMailAddress_(authorMailAddress)
 {
@@ -30,45 +24,33 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     move(278, 154);
     const qreal ratio = devicePixelRatioF();
 
-    envelopeLink = new widgets::LinkLabel(this);
+    auto *envelopeLink = new widgets::LinkLabel(this);
+    envelopeLink->setObjectName(QStringLiteral("envelopeLink"));
     envelopeLink->setGeometry(32, 190, 41, 27);
     envelopeLink->setPixmap(widgets::renderArtwork(QStringLiteral("envelope.svg"), {41, 27}, ratio));
     widgets::setHint(envelopeLink, QStringLiteral("Contact Me"));
     envelopeLink->setAccessibleName(tr("E-mail the author"));
 
-    emailLink = new widgets::LinkLabel(this);
+    auto *emailLink = new widgets::MailLink(this, widgets::MailLink::Underline::Yes);
+    emailLink->setObjectName(QStringLiteral("emailLink"));
     emailLink->move(96, 192);
-    emailLink->setFont(widgets::designFont(13, true, true));
-    // Text in window-text colour even on the dialog's button-face background,
-    // which would otherwise make it button text.
-    QPalette labelPalette = emailLink->palette();
-    labelPalette.setColor(QPalette::WindowText, Qt::blue);
-    emailLink->setPalette(labelPalette);
-    emailLink->setForegroundRole(QPalette::WindowText);
-    // The caption after the font: the label sizes itself to it.
     emailLink->setCaption(authorMailAddress_);
     widgets::setHint(emailLink, QStringLiteral("Email To Me"));
     emailLink->setAccessibleName(tr("E-mail the author at %1").arg(authorMailAddress_));
 
-    portraitView = new widgets::JpegPicture(this, widgets::artworkJpeg(QStringLiteral("author.jpg")));
+    auto *portraitView = new widgets::JpegPicture(this, widgets::artworkJpeg(QStringLiteral("author.jpg")));
+    portraitView->setObjectName(QStringLiteral("portraitView"));
     portraitView->setGeometry(16, 16, 81, 137);
     portraitView->setAccessibleName(tr("The author's portrait"));
 
-    letterView = new QPlainTextEdit(this);
+    auto *letterView = new widgets::LetterView(this);
+    letterView->setObjectName(QStringLiteral("letterView"));
     letterView->setGeometry(112, 16, 313, 134);
-    showReadOnlyText(letterView, aboutLetterText());
-    letterView->setFont(widgets::designFont(11));
-    QPalette letterPalette = letterView->palette();
-    letterPalette.setColor(QPalette::Base, kDesktopColour);
-    letterPalette.setColor(QPalette::Text, Qt::white);
-    letterView->setPalette(letterPalette);
-    letterView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    letterView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    letterView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    letterView->setWordWrapMode(QTextOption::WordWrap);
+    letterView->setLetter(aboutLetterText());
     letterView->setAccessibleName(tr("About this program"));
 
-    sealPicture = new QLabel(this);
+    auto *sealPicture = new QLabel(this);
+    sealPicture->setObjectName(QStringLiteral("sealPicture"));
     sealPicture->setGeometry(296, 152, 89, 81);
     sealPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     sealPicture->setPixmap(windows::sealPicture(ratio));
@@ -79,17 +61,10 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     setTabOrder(letterView, emailLink);
     setTabOrder(emailLink, envelopeLink);
 
-    connect(emailLink, &widgets::LinkLabel::pointerMoved, this, [this] { setEmailLinkPoints(12); });
-    connect(emailLink, &widgets::LinkLabel::pointerLeft, this, [this] { setEmailLinkPoints(10); });
     widgets::connectReportingErrors(emailLink, &widgets::LinkLabel::clicked, this, &AboutDialog::writeToAuthor);
     widgets::connectReportingErrors(envelopeLink, &widgets::LinkLabel::clicked, this, &AboutDialog::writeToAuthor);
 }
 
-void AboutDialog::setEmailLinkPoints(int points)
-{
-    emailLink->setFontPixelSize(widgets::pointsToPixels(points, logicalDpiY()));
-}
-
-void AboutDialog::writeToAuthor() { desktop::handOff(QStringLiteral("mailto:") + authorMailAddress_); }
+void AboutDialog::writeToAuthor() { desktop::handOff(desktop::mailtoAddress(authorMailAddress_)); }
 
 } // namespace windows

@@ -1,10 +1,12 @@
 #include "AboutLetter.h"
 
+#include <QStringList>
+
 namespace windows {
 
-QStringList aboutLetterLines()
+QString aboutLetterText()
 {
-    return {
+    const QStringList lines = {
         QStringLiteral("Dear Internet Marketer,"),
         QString(),
         QStringLiteral("We are the Zentravo desktop team, the makers of this"),
@@ -22,8 +24,7 @@ QStringList aboutLetterLines()
         QString(),
         QStringLiteral("The Zentravo desktop team"),
     };
+    return lines.join(u'\n');
 }
-
-QString aboutLetterText() { return aboutLetterLines().join(QStringLiteral("\r\n")); }
 
 } // namespace windows

@@ -1,6 +1,5 @@
 #include "DistributorDialog.h"
 
-#include "TextView.h"
 #include "core/DistributorContent.h"
 #include "desktop/DesktopHandOff.h"
 #include "desktop/MailtoAddress.h"
@@ -10,13 +9,13 @@
 #include "widgets/Fonts.h"
 #include "widgets/Hint.h"
 #include "widgets/JpegPicture.h"
-#include "widgets/LinkLabel.h"
+#include "widgets/LetterView.h"
+#include "widgets/MailLink.h"
 #include "widgets/PictureButton.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace windows {
@@ -27,9 +26,6 @@ using widgets::PictureButton;
 namespace {
 
 const QColor teal(0, 128, 128);
-const QColor blue(0, 0, 255);
-// The classic desktop colour behind the letter, with white text on it.
-const QColor desktopColour(0, 128, 128);
 
 // A label's text colour. Its text role is fixed: on the button-face
 // background of the window it would otherwise be drawn in the button-text
@@ -43,22 +39,35 @@ void setTextColour(QWidget *control, const QColor &colour)
 }
 
 // A panel with a lowered outer bevel.
-QFrame *loweredPanel(QWidget *parent, const QRect &bounds)
+QFrame *loweredPanel(QWidget *parent, const QString &name, const QRect &bounds)
 {
     auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
     panel->setGeometry(bounds);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
     return panel;
 }
 
+PictureButton *recordingButton(QWidget *parent, const QString &name, const QRect &bounds, const QString &artwork,
+                               QSize pictureSize)
+{
+    auto *button = new PictureButton(parent, bounds, {}, artwork, pictureSize);
+    button->setObjectName(name);
+    return button;
+}
+
 } // namespace
 
+// The controls stand where the design puts them, by pixel: the speaker lies
+// under the Play button's left edge and the mail link grows right and down
+// over its neighbours while the pointer is on it, which no layout expresses.
 DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::DistributorContent &content)
     : Dialog(mainWindow, QStringLiteral("About Distributor/Upline"), {405, 247}), content_(content)
 {
     // Each label is sized to its caption once it has its font.
-    titleLabel = new QLabel(this);
+    auto *titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     titleLabel->move(8, 8);
@@ -69,7 +78,8 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
 
     // Drawn first, so that the Play button's left edge lies above the
     // speaker's right edge.
-    speakerPicture = new QLabel(this);
+    auto *speakerPicture = new QLabel(this);
+    speakerPicture->setObjectName(QStringLiteral("speakerPicture"));
     speakerPicture->setGeometry(7, 182, 41, 33);
     speakerPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     speakerPicture->setPixmap(widgets::renderArtwork(QStringLiteral("speaker.svg"), {41, 29}, devicePixelRatioF()));
@@ -77,11 +87,14 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
     speakerPicture->setAccessibleName(tr("Distributor's recording"));
     speakerPicture->setAccessibleDescription(tr("The buttons beside it play, pause and stop the recording"));
 
-    playButton = new PictureButton(this, {43, 184, 25, 33}, {}, QStringLiteral("play.svg"), {17, 23});
+    auto *playButton =
+        recordingButton(this, QStringLiteral("playButton"), {43, 184, 25, 33}, QStringLiteral("play.svg"), {17, 23});
     widgets::setHint(playButton, QStringLiteral("Play Sound From Upline"));
-    pauseButton = new PictureButton(this, {69, 184, 25, 33}, {}, QStringLiteral("pause.svg"), {13, 18});
+    auto *pauseButton =
+        recordingButton(this, QStringLiteral("pauseButton"), {69, 184, 25, 33}, QStringLiteral("pause.svg"), {13, 18});
     widgets::setHint(pauseButton, QStringLiteral("Pause"));
-    stopButton = new PictureButton(this, {94, 184, 25, 33}, {}, QStringLiteral("stop.svg"), {18, 20});
+    auto *stopButton =
+        recordingButton(this, QStringLiteral("stopButton"), {94, 184, 25, 33}, QStringLiteral("stop.svg"), {18, 20});
     widgets::setHint(stopButton, QStringLiteral("Stop"));
     playButton->setAccessibleName(tr("Play recording"));
     playButton->setAccessibleDescription(tr("Plays the distributor's recording from the beginning"));
@@ -89,53 +102,45 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
     pauseButton->setAccessibleDescription(tr("Pauses the recording, or goes on after a pause"));
     stopButton->setAccessibleName(tr("Stop recording"));
 
-    photoFrame = loweredPanel(this, {8, 40, 113, 129});
+    // The picture and the letter cover their panels whole, bevel included,
+    // as the design has them.
+    QFrame *photoFrame = loweredPanel(this, QStringLiteral("photoFrame"), {8, 40, 113, 129});
     // The same compressed bytes as the content's; decoded when first drawn,
     // and an empty one reports its error then.
-    photoView = new widgets::JpegPicture(photoFrame, content.photograph);
-    photoView->setGeometry(0, 0, 113, 129);
+    auto *photoView = new widgets::JpegPicture(photoFrame, content.photograph);
+    photoView->setObjectName(QStringLiteral("photoView"));
+    photoView->setGeometry(photoFrame->rect());
     photoView->setAccessibleName(tr("Distributor's photograph"));
 
-    letterFrame = loweredPanel(this, {128, 40, 273, 129});
-    letterView = new QPlainTextEdit(letterFrame);
-    letterView->setGeometry(0, 0, 273, 129);
-    showReadOnlyText(letterView, content.letter);
-    letterView->setFont(widgets::designFont(11));
-    letterView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    letterView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    letterView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    {
-        QPalette palette = letterView->palette();
-        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            palette.setColor(group, QPalette::Base, desktopColour);
-            palette.setColor(group, QPalette::Text, Qt::white);
-        }
-        letterView->setPalette(palette);
-    }
-    letterView->setFocusPolicy(Qt::StrongFocus);
+    QFrame *letterFrame = loweredPanel(this, QStringLiteral("letterFrame"), {128, 40, 273, 129});
+    auto *letterView = new widgets::LetterView(letterFrame);
+    letterView->setObjectName(QStringLiteral("letterView"));
+    letterView->setGeometry(letterFrame->rect());
+    letterView->setLetter(content.letter);
     letterView->setAccessibleName(tr("Distributor's letter"));
 
-    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setGeometry(200, 192, 73, 33);
     closeButton->setCursor(Qt::PointingHandCursor);
     widgets::setHint(closeButton, QStringLiteral("Close"));
 
     // Made after the other controls, so that the keyboard reaches it last;
     // drawn right above the title, under everything else, as the design has it.
-    emailLink = new widgets::LinkLabel(this);
+    auto *emailLink = new widgets::MailLink(this, widgets::MailLink::Underline::No);
+    emailLink->setObjectName(QStringLiteral("emailLink"));
     emailLink->stackUnder(speakerPicture);
     emailLink->move(144, 8);
-    emailLink->setFont(widgets::designFont(13, true));
     // Unchanged, a final line break included.
     emailLink->setCaption(content.emailText);
-    setTextColour(emailLink, blue);
     widgets::setHint(emailLink, QStringLiteral("Email To Upline"));
     emailLink->setAccessibleName(tr("E-mail the distributor at %1").arg(content.emailText.trimmed()));
 
     // A recording that GStreamer cannot open after Play has returned is
     // reported as a failed open at Play is, in the error box.
-    recordingPlayer = new sound::RecordingPlayer(this);
-    connect(recordingPlayer, &sound::RecordingPlayer::openFailed, this, &widgets::showErrorBox, Qt::QueuedConnection);
+    recordingPlayer_ = new sound::RecordingPlayer(this);
+    recordingPlayer_->setObjectName(QStringLiteral("recordingPlayer"));
+    connect(recordingPlayer_, &sound::RecordingPlayer::openFailed, this, &widgets::showErrorBox, Qt::QueuedConnection);
 
     // The letter and Close come first; the recording's buttons and the mail
     // link follow, for the keyboard.
@@ -145,46 +150,39 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
     setTabOrder(pauseButton, stopButton);
 
     connectReportingErrors(emailLink, &widgets::LinkLabel::clicked, this, &DistributorDialog::writeToDistributor);
-    connect(emailLink, &widgets::LinkLabel::pointerMoved, this, [this] { setEmailLinkPoints(12); });
-    connect(emailLink, &widgets::LinkLabel::pointerLeft, this, [this] { setEmailLinkPoints(10); });
     connectReportingErrors(playButton, &PictureButton::clicked, this, &DistributorDialog::playRecording);
     connectReportingErrors(pauseButton, &PictureButton::clicked, this, &DistributorDialog::pauseRecording);
     connectReportingErrors(stopButton, &PictureButton::clicked, this, &DistributorDialog::stopRecording);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void DistributorDialog::setEmailLinkPoints(int points)
-{
-    emailLink->setFontPixelSize(widgets::pointsToPixels(points, emailLink->logicalDpiY()));
-}
-
 void DistributorDialog::writeToDistributor() { desktop::handOff(desktop::mailtoAddress(content_.emailText)); }
 
-void DistributorDialog::prepareRecording() { recordingPlayer->prepare(content_.recordingToPlay()); }
+void DistributorDialog::prepareRecording() { recordingPlayer_->prepare(content_.soundFile.playPath()); }
 
 void DistributorDialog::playRecording()
 {
     // Opened anew at every press: playback starts from the beginning. The
     // recording is the one this run wrote, whatever another copy of the
     // program started in the same folder has done to the name since.
-    recordingPlayer->open(content_.recordingToPlay());
-    recordingPlayer->play();
+    recordingPlayer_->open(content_.soundFile.playPath());
+    recordingPlayer_->play();
 }
 
 void DistributorDialog::pauseRecording()
 {
-    if (recordingPlayer->state() == sound::RecordingPlayer::State::Paused)
-        recordingPlayer->resume();
+    if (recordingPlayer_->state() == sound::RecordingPlayer::State::Paused)
+        recordingPlayer_->resume();
     else
-        recordingPlayer->pause();
+        recordingPlayer_->pause();
 }
 
-void DistributorDialog::stopRecording() { recordingPlayer->stop(); }
+void DistributorDialog::stopRecording() { recordingPlayer_->stop(); }
 
 void DistributorDialog::closeEvent(QCloseEvent *event)
 {
-    if (recordingPlayer->isOpen())
-        widgets::reportingErrors([this] { recordingPlayer->stop(); });
+    if (recordingPlayer_->isOpen())
+        widgets::reportingErrors([this] { recordingPlayer_->stop(); });
     Dialog::closeEvent(event);
 }
 

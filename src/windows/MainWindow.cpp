@@ -38,7 +38,7 @@ MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &
     : QWidget(nullptr, Qt::Window), content_(std::move(content)), settings_(settings), siteProfile_(siteProfile)
 {
     setWindowTitle(QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
-    setWindowIcon(QIcon(widgets::renderArtwork(QStringLiteral("form1icon.svg"), {32, 32})));
+    setWindowIcon(QIcon(widgets::renderArtwork(QStringLiteral("window-icon.svg"), {32, 32})));
     setFont(widgets::designFont(11));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -264,7 +264,7 @@ void MainWindow::showHowToDialog() { howToDialog_->showOverMainWindow(); }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    content_.removeSoundFile();
+    content_.soundFile.remove();
     event->accept();
     QCoreApplication::quit();
 }

@@ -117,9 +117,9 @@ cmp -s "$start/mp3temp.mp3" "${distributor:-$SOURCE_DIR/resources/distributor}/r
     e2e_fail "mp3temp.mp3 does not hold the recording"
 e2e_log "window class: $(xprop -id "$main" WM_CLASS 2>/dev/null || true)"
 e2e_screenshot installed-main-window >/dev/null
-# Let the web engine settle and write its profile before the window closes.
-e2e_poll 20 test -d "$E2E_DIR/data/Zentravo/web-profile" || e2e_fail "no web profile under data/Zentravo"
-sleep 2
+# Let the web engine write its profile before the window closes.
+profile_written() { [[ -n $(ls -A "$E2E_DIR/data/Zentravo/web-profile" 2>/dev/null) ]]; }
+e2e_poll 20 profile_written || e2e_fail "no web profile under data/Zentravo"
 
 wmctrl -i -c "$main"
 e2e_poll 30 e2e__gone "$PROGRAM_PID" || e2e_fail "the program did not end when its window was closed"

@@ -1,10 +1,12 @@
 // The About dialog: the e-mail link's hand-offs, the label's two text sizes,
 // the transparent seal and the letter.
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "app/BuiltInSettings.h"
 #include "widgets/Fonts.h"
 #include "widgets/JpegPicture.h"
-#include "widgets/LinkLabel.h"
+#include "widgets/LetterView.h"
+#include "widgets/MailLink.h"
 #include "windows/AboutDialog.h"
 #include "windows/MainWindow.h"
 #include "windows/SealPicture.h"
@@ -20,6 +22,7 @@ namespace {
 
 const QString kMailTo = QStringLiteral("mailto:") + QString::fromUtf8(kAuthorMailAddress);
 
+using testsupport::part;
 using windows::sealPicture;
 using windows::withBottomLeftColourTransparent;
 
@@ -32,7 +35,7 @@ protected:
 
     void movePointerOverLabel()
     {
-        auto *label = about->emailLink;
+        auto *label = part<widgets::MailLink>(about, "emailLink");
         const QPointF at(label->width() / 2.0, label->height() / 2.0);
         QMouseEvent move(QEvent::MouseMove, at, label->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(label, &move);
@@ -41,13 +44,13 @@ protected:
     void movePointerOffLabel()
     {
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(about->emailLink, &leave);
+        QApplication::sendEvent(part<widgets::MailLink>(about, "emailLink"), &leave);
     }
 };
 
 TEST_F(AboutDialogTest, LabelTextIsTwelvePointsUnderThePointerAndTenAfterItLeaves)
 {
-    auto *label = about->emailLink;
+    auto *label = part<widgets::MailLink>(about, "emailLink");
     const int dpi = about->logicalDpiY();
     const QRect designed = label->geometry();
     ASSERT_EQ(designed.topLeft(), QPoint(96, 192));
@@ -79,25 +82,25 @@ TEST_F(AboutDialogTest, LabelTextIsTwelvePointsUnderThePointerAndTenAfterItLeave
 
 TEST_F(AboutDialogTest, EachClickOnTheAddressOrTheEnvelopeHandsOffOneNewMessage)
 {
-    QTest::mouseClick(about->emailLink, Qt::LeftButton);
+    QTest::mouseClick(part<widgets::MailLink>(about, "emailLink"), Qt::LeftButton);
     EXPECT_EQ(program.shellOpened, QStringList{kMailTo});
-    QTest::mouseClick(about->envelopeLink, Qt::LeftButton);
-    QTest::mouseClick(about->envelopeLink, Qt::LeftButton);
+    QTest::mouseClick(part<widgets::LinkLabel>(about, "envelopeLink"), Qt::LeftButton);
+    QTest::mouseClick(part<widgets::LinkLabel>(about, "envelopeLink"), Qt::LeftButton);
     EXPECT_EQ(program.shellOpened, (QStringList{kMailTo, kMailTo, kMailTo}));
     EXPECT_TRUE(about->isVisible()) << "the dialog stays open";
 
     // A right click is no click.
-    QTest::mouseClick(about->emailLink, Qt::RightButton);
-    QTest::mouseClick(about->envelopeLink, Qt::RightButton);
+    QTest::mouseClick(part<widgets::MailLink>(about, "emailLink"), Qt::RightButton);
+    QTest::mouseClick(part<widgets::LinkLabel>(about, "envelopeLink"), Qt::RightButton);
     EXPECT_EQ(program.shellOpened.size(), 3);
 }
 
 TEST_F(AboutDialogTest, ThePortraitTheSealAndTheLetterHandNothingOff)
 {
-    QTest::mouseClick(about->portraitView, Qt::LeftButton);
-    QTest::mouseClick(about->sealPicture, Qt::LeftButton);
-    QTest::mouseClick(about->letterView->viewport(), Qt::LeftButton);
-    QTest::mouseDClick(about->letterView->viewport(), Qt::LeftButton);
+    QTest::mouseClick(part<widgets::JpegPicture>(about, "portraitView"), Qt::LeftButton);
+    QTest::mouseClick(part<QLabel>(about, "sealPicture"), Qt::LeftButton);
+    QTest::mouseClick(part<widgets::LetterView>(about, "letterView")->viewport(), Qt::LeftButton);
+    QTest::mouseDClick(part<widgets::LetterView>(about, "letterView")->viewport(), Qt::LeftButton);
     QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(250, 225));  // the bare dialog
     EXPECT_TRUE(program.shellOpened.isEmpty()) << program.shellOpened.join(u' ').toStdString();
 }
@@ -111,7 +114,7 @@ TEST_F(AboutDialogTest, TheSealsWhiteBackgroundIsNotPainted)
     about->setPalette(palette);
 
     const QImage shot = about->grab().toImage();
-    const QPoint seal = about->sealPicture->pos();
+    const QPoint seal = part<QLabel>(about, "sealPicture")->pos();
     ASSERT_EQ(seal, QPoint(296, 152));
     // Corners of the seal picture (white in the drawing), and beyond its 85
     // pixels inside the control's 89: the dialog shows through.
@@ -142,7 +145,7 @@ TEST(SealPicture, OnlyPixelsOfTheBottomLeftColourBecomeTransparent)
 
 TEST_F(AboutDialogTest, TheLetterIsReadOnlyAndHasItsSixteenLines)
 {
-    auto *memo = about->letterView;
+    auto *memo = part<widgets::LetterView>(about, "letterView");
     EXPECT_TRUE(memo->isReadOnly());
     const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 16);

@@ -1,5 +1,6 @@
 #include "widgets/JpegPicture.h"
-#include "widgets/LinkLabel.h"
+#include "widgets/LetterView.h"
+#include "widgets/MailLink.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "windows/AboutDialog.h"
@@ -11,6 +12,7 @@
 
 #include "FakeAudioSink.h"
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
+using testsupport::part;
 using testsupport::ProgramFixture;
 using widgets::MessageBox;
 using windows::MainWindow;
@@ -76,9 +79,6 @@ QStringList unnamedControls(QWidget *window)
         walk(root);
     return unnamed;
 }
-
-// A part of a window, found by its object name.
-QWidget *part(QWidget *window, const char *name) { return window->findChild<QWidget *>(QLatin1String(name)); }
 
 QString accessibleName(QWidget *control)
 {
@@ -159,32 +159,32 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAHumanName)
         QWidget *control;
         const char *name;
     } names[] = {
-        {part(window, "toolBar"), "Commands"},
-        {part(window, "howToButton"), "How To Make Money"},
-        {part(window, "signUpButton"), "Free! Paypal Sign Up"},
-        {part(window, "distributorButton"), "Distributor"},
-        {part(window, "aboutButton"), "About"},
-        {part(window, "exitButton"), "Exit"},
-        {part(window, "siteTabs"), "Site pages"},
-        {part(window, "homeView"), "Home page"},
-        {part(window, "joinView"), "Join page"},
-        {part(window, "loginView"), "Member login page"},
-        {part(window, "contactView"), "Contact us page"},
-        {distributor->playButton, "Play recording"},
-        {distributor->pauseButton, "Pause recording"},
-        {distributor->stopButton, "Stop recording"},
-        {distributor->speakerPicture, "Distributor's recording"},
-        {distributor->photoView, "Distributor's photograph"},
-        {distributor->letterView, "Distributor's letter"},
-        {distributor->emailLink, "E-mail the distributor at anna.sample@zentravo.test"},
-        {distributor->closeButton, "Close"},
-        {about->envelopeLink, "E-mail the author"},
-        {about->emailLink, "E-mail the author at author@zentravo.example"},
-        {about->portraitView, "The author's portrait"},
-        {about->letterView, "About this program"},
-        {about->sealPicture, "Seal"},
-        {part(howTo, "howToView"), "How-to page"},
-        {part(howTo, "closeButton"), "Close"},
+        {part<QWidget>(window, "toolBar"), "Commands"},
+        {part<QWidget>(window, "howToButton"), "How To Make Money"},
+        {part<QWidget>(window, "signUpButton"), "Free! Paypal Sign Up"},
+        {part<QWidget>(window, "distributorButton"), "Distributor"},
+        {part<QWidget>(window, "aboutButton"), "About"},
+        {part<QWidget>(window, "exitButton"), "Exit"},
+        {part<QWidget>(window, "siteTabs"), "Site pages"},
+        {part<QWidget>(window, "homeView"), "Home page"},
+        {part<QWidget>(window, "joinView"), "Join page"},
+        {part<QWidget>(window, "loginView"), "Member login page"},
+        {part<QWidget>(window, "contactView"), "Contact us page"},
+        {part<widgets::PictureButton>(distributor, "playButton"), "Play recording"},
+        {part<widgets::PictureButton>(distributor, "pauseButton"), "Pause recording"},
+        {part<widgets::PictureButton>(distributor, "stopButton"), "Stop recording"},
+        {part<QLabel>(distributor, "speakerPicture"), "Distributor's recording"},
+        {part<widgets::JpegPicture>(distributor, "photoView"), "Distributor's photograph"},
+        {part<widgets::LetterView>(distributor, "letterView"), "Distributor's letter"},
+        {part<widgets::MailLink>(distributor, "emailLink"), "E-mail the distributor at anna.sample@zentravo.test"},
+        {part<QPushButton>(distributor, "closeButton"), "Close"},
+        {part<widgets::LinkLabel>(about, "envelopeLink"), "E-mail the author"},
+        {part<widgets::MailLink>(about, "emailLink"), "E-mail the author at author@zentravo.example"},
+        {part<widgets::JpegPicture>(about, "portraitView"), "The author's portrait"},
+        {part<widgets::LetterView>(about, "letterView"), "About this program"},
+        {part<QLabel>(about, "sealPicture"), "Seal"},
+        {part<QWidget>(howTo, "howToView"), "How-to page"},
+        {part<QWidget>(howTo, "closeButton"), "Close"},
     };
     for (const auto &n : names)
         EXPECT_EQ(accessibleName(n.control), QString::fromUtf8(n.name)) << n.name;
@@ -201,24 +201,24 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAHumanName)
                                      QStringLiteral("CONTACT US")}));
 
     // No caption or hint changed.
-    EXPECT_EQ(distributor->playButton->text(), QString());
-    EXPECT_EQ(distributor->playButton->toolTip(), QStringLiteral("Play Sound From Upline"));
-    EXPECT_EQ(distributor->pauseButton->toolTip(), QStringLiteral("Pause"));
-    EXPECT_EQ(distributor->stopButton->toolTip(), QStringLiteral("Stop"));
+    EXPECT_EQ(part<widgets::PictureButton>(distributor, "playButton")->text(), QString());
+    EXPECT_EQ(part<widgets::PictureButton>(distributor, "playButton")->toolTip(), QStringLiteral("Play Sound From Upline"));
+    EXPECT_EQ(part<widgets::PictureButton>(distributor, "pauseButton")->toolTip(), QStringLiteral("Pause"));
+    EXPECT_EQ(part<widgets::PictureButton>(distributor, "stopButton")->toolTip(), QStringLiteral("Stop"));
 }
 
 TEST_F(AccessibilityTest, TabReachesTheRecordingButtonsAndSpaceOrEnterPressesThem)
 {
     windows::DistributorDialog *dialog = window->distributorDialog();
     showDialog(dialog);
-    dialog->letterView->setFocus();
-    ASSERT_EQ(dialog->focusWidget(), dialog->letterView);
+    part<widgets::LetterView>(dialog, "letterView")->setFocus();
+    ASSERT_EQ(dialog->focusWidget(), part<widgets::LetterView>(dialog, "letterView"));
 
     // The letter and Close keep their places at the front.
-    EXPECT_EQ(tabWalk(dialog), (QList<QWidget *>{dialog->closeButton, dialog->playButton, dialog->pauseButton,
-                                                 dialog->stopButton, dialog->emailLink}));
+    EXPECT_EQ(tabWalk(dialog), (QList<QWidget *>{part<QPushButton>(dialog, "closeButton"), part<widgets::PictureButton>(dialog, "playButton"), part<widgets::PictureButton>(dialog, "pauseButton"),
+                                                 part<widgets::PictureButton>(dialog, "stopButton"), part<widgets::MailLink>(dialog, "emailLink")}));
 
-    for (auto *button : {dialog->playButton, dialog->pauseButton, dialog->stopButton}) {
+    for (auto *button : {part<widgets::PictureButton>(dialog, "playButton"), part<widgets::PictureButton>(dialog, "pauseButton"), part<widgets::PictureButton>(dialog, "stopButton")}) {
         QSignalSpy pressed(button, &QAbstractButton::clicked);
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
@@ -228,8 +228,8 @@ TEST_F(AccessibilityTest, TabReachesTheRecordingButtonsAndSpaceOrEnterPressesThe
     }
 
     // The mail link is pressed from the keyboard as by a click.
-    QSignalSpy mailed(dialog->emailLink, &widgets::LinkLabel::clicked);
-    QTest::keyClick(dialog->emailLink, Qt::Key_Space);
+    QSignalSpy mailed(part<widgets::MailLink>(dialog, "emailLink"), &widgets::LinkLabel::clicked);
+    QTest::keyClick(part<widgets::MailLink>(dialog, "emailLink"), Qt::Key_Space);
     EXPECT_EQ(mailed.count(), 1);
     EXPECT_EQ(program->shellOpened.size(), 1);
 }
@@ -241,12 +241,12 @@ TEST_F(AccessibilityTest, TheMainWindowStartsOnTheTabRowAndTabReachesEveryComman
 
     const QList<QWidget *> reached = tabWalk(window);
     for (const char *name : {"howToButton", "signUpButton", "distributorButton", "aboutButton", "exitButton"}) {
-        QWidget *command = part(window, name);
+        QWidget *command = part<QWidget>(window, name);
         EXPECT_TRUE(command && reached.contains(command)) << name;
     }
 
     // Enter on Exit asks, as a click does; No keeps the program.
-    QWidget *exitButton = part(window, "exitButton");
+    QWidget *exitButton = part<QWidget>(window, "exitButton");
     exitButton->setFocus();
     const size_t before = MessageBox::shown().size();
     MessageBox::setNextAnswer(QMessageBox::No);

@@ -35,7 +35,6 @@
 namespace {
 
 using testsupport::LoopbackSite;
-using testsupport::waitFor;
 
 QByteArray html(const char *title, const char *body)
 {
@@ -64,7 +63,7 @@ struct BrowsingWindow {
     {
         QSignalSpy finished(view, &QWebEngineView::loadFinished);
         view->load(QUrl(address));
-        return waitFor([&] { return !finished.isEmpty(); }, 20000) && finished.last().value(0).toBool();
+        return testsupport::waitInEventLoop([&] { return !finished.isEmpty(); }, 20000) && finished.last().value(0).toBool();
     }
     // The user's click on a site link to ADDRESS in the first view, as its
     // site page hears of it, and the load the link starts.
@@ -126,21 +125,21 @@ TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
     for (const QKeyCombination key : {QKeyCombination(Qt::Key_F5), Qt::CTRL | Qt::Key_R}) {
         const qsizetype before = requestsOf("/second");
         QTest::keyClick(&w.window, key.key(), key.keyboardModifiers());
-        EXPECT_TRUE(waitFor([&] { return requestsOf("/second") > before; }, 20000)) << key.toCombined();
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] { return requestsOf("/second") > before; }, 20000)) << key.toCombined();
     }
     EXPECT_GE(requestsOf("/second"), secondBefore + 2);
 
     QTest::keyClick(&w.window, Qt::Key_Left, Qt::AltModifier);
-    EXPECT_TRUE(waitFor([&] { return shown->title() == "First"; }, 20000)) << shown->title().toStdString();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return shown->title() == "First"; }, 20000)) << shown->title().toStdString();
     QTest::keyClick(&w.window, Qt::Key_Right, Qt::AltModifier);
-    EXPECT_TRUE(waitFor([&] { return shown->title() == "Second"; }, 20000)) << shown->title().toStdString();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return shown->title() == "Second"; }, 20000)) << shown->title().toStdString();
     // Backspace is the page's, even where the keyboard scheme binds it to Back.
     QTest::keyClick(&w.window, Qt::Key_Backspace);
-    EXPECT_FALSE(waitFor([&] { return shown->title() != "Second"; }, 1000)) << shown->title().toStdString();
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return shown->title() != "Second"; }, 1000)) << shown->title().toStdString();
     // The mouse's back button, on the widget that takes the view's input.
     QWidget *input = shown->focusProxy() ? shown->focusProxy() : shown;
     QTest::mouseClick(input, Qt::BackButton);
-    EXPECT_TRUE(waitFor([&] { return shown->title() == "First"; }, 20000)) << shown->title().toStdString();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return shown->title() == "First"; }, 20000)) << shown->title().toStdString();
 
     QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(&w.window, Qt::Key_Equal, Qt::ControlModifier);
@@ -177,7 +176,7 @@ TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)
 
     BrowsingWindow next(*profile);
     ASSERT_TRUE(next.load(next.views[1], site.address("/second")));
-    EXPECT_TRUE(waitFor([&] { return qAbs(next.views[1]->zoomFactor() - 1.25) < 0.001; }));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return qAbs(next.views[1]->zoomFactor() - 1.25) < 0.001; }));
     // Another site (another port is another origin) keeps its own zoom.
     EXPECT_DOUBLE_EQ(web::ZoomMemory().factorFor(QUrl("http://127.0.0.1:1/")), 1.0);
 }
@@ -194,10 +193,10 @@ TEST_F(BrowsingControlsTest, TheFindBarCountsMatchesStepsThroughThemAndClosesWit
 
     const auto nextCount = [&] {
         const qsizetype before = counts.size();
-        return waitFor([&] { return counts.size() > before; }, 10000) ? counts.last().value(0).toString() : QString();
+        return testsupport::waitInEventLoop([&] { return counts.size() > before; }, 10000) ? counts.last().value(0).toString() : QString();
     };
     QTest::keyClicks(bar->textBox(), "appl");
-    EXPECT_TRUE(waitFor([&] { return bar->countText() == "1 of 3"; }, 10000)) << bar->countText().toStdString();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return bar->countText() == "1 of 3"; }, 10000)) << bar->countText().toStdString();
     QTest::keyClick(bar->textBox(), Qt::Key_Return);
     EXPECT_EQ(nextCount(), "2 of 3");
     QTest::keyClick(bar->textBox(), Qt::Key_Return);
@@ -230,21 +229,21 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
 
     // Without the click: asked for, and nothing written.
     w.views[0]->load(guide);
-    EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 1; }, 20000));
-    EXPECT_FALSE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 1; }, 1000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/guide.pdf") >= 1; }, 20000));
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 1; }, 1000));
 
     const QByteArray served = site.pages["/guide.pdf"].body;
     for (const char *expected : {"guide (1).pdf", "guide (2).pdf"}) {
         clickGuide();
-        EXPECT_TRUE(waitFor([&] { return testsupport::readFile(folder + "/" + expected) == served; }, 20000))
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] { return testsupport::readFile(folder + "/" + expected) == served; }, 20000))
             << expected;
     }
     EXPECT_EQ(testsupport::readFile(folder + "/guide.pdf"), "the user's own file");
     // Nothing is left under a temporary name.
-    EXPECT_TRUE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 3; }))
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 3; }))
         << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
     EXPECT_TRUE(w.controls->downloadBar()->isVisible());
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] {
         return w.controls->downloadBar()->findChildren<QPushButton *>().size() == 4;  // Open, Show in folder, twice
     }));
     if (const QString dir = qEnvironmentVariable("SCREENSHOT_DIR"); !dir.isEmpty())
@@ -256,8 +255,8 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     profile->downloads()->disconnect();
     profile->engineProfile()->disconnect(profile->downloads());
     clickGuide();
-    EXPECT_TRUE(waitFor([&] { return site.requested.count("/guide.pdf") >= 4; }, 20000));
-    EXPECT_FALSE(waitFor([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/guide.pdf") >= 4; }, 20000));
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
 }
 
 TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExecuteBitAndNotOfferedToOpen)
@@ -275,7 +274,7 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     for (const char *path : {"/install.sh", "/start.desktop", "/readme.txt", "/notes.txt"}) {
         w.clickLink(origins, QUrl(site.address(path)));
         const QString saved = folder + path;
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(saved) && !testsupport::readFile(saved).isEmpty(); }, 20000))
+        ASSERT_TRUE(testsupport::waitInEventLoop([&] { return QFileInfo::exists(saved) && !testsupport::readFile(saved).isEmpty(); }, 20000))
             << path;
         EXPECT_EQ(QFileInfo(saved).permissions() &
                       (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther),
@@ -288,7 +287,7 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
             count += button->text() == caption;
         return count;
     };
-    EXPECT_TRUE(waitFor([&] { return buttons("Show in folder") == 4; }));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return buttons("Show in folder") == 4; }));
     EXPECT_EQ(buttons("Open"), 1);
 
     // A download stated larger than the download folder's file system holds:
@@ -297,14 +296,17 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
                                attachment("huge.iso") + "Content-Length: 1000000000000000\r\n"};
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     w.clickLink(origins, QUrl(site.address("/huge.iso")));
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] {
         for (QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>()) {
             if (label->text() == "huge.iso: not saved, it does not fit in the download folder")
                 return true;
         }
         return false;
     }, 20000));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    // The engine may have begun its partial file before the size was known;
+    // it goes with the refused download.
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden) == before; }, 10000))
+        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
     for (QPushButton *button : w.controls->downloadBar()->findChildren<QPushButton *>()) {
         if (button->text() == "Open") {
             EXPECT_EQ(button->accessibleName(), QStringLiteral("Open notes.txt"));
@@ -327,12 +329,12 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(port));
 
     view->load(unreachable);
-    ASSERT_TRUE(waitFor([&] { return autoReload->isWaiting() && web::isOwnPage(view->url()); }, 20000))
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return autoReload->isWaiting() && web::isOwnPage(view->url()); }, 20000))
         << view->url().toString().toStdString();
     EXPECT_EQ(web::addressBehind(view->url()), unreachable);
     EXPECT_EQ(autoReload->pendingPauseMs(), 2000);
     QString text;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] {
         view->page()->toPlainText([&](const QString &shown) { text = shown; });
         return text.contains("The member site cannot be reached.");
     }, 10000)) << text.toStdString();
@@ -341,9 +343,9 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     // The site is asked out of sight: while it does not answer, the own page
     // stands, neither loaded nor drawn again, and the pauses grow.
     QSignalSpy started(view->page(), &QWebEnginePage::loadStarted);
-    EXPECT_TRUE(waitFor([&] { return autoReload->pendingPauseMs() == 4000; }, 10000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return autoReload->pendingPauseMs() == 4000; }, 10000));
     autoReload->networkBack();
-    EXPECT_TRUE(waitFor([&] { return autoReload->pendingPauseMs() == 8000; }, 5000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return autoReload->pendingPauseMs() == 8000; }, 5000));
     EXPECT_TRUE(autoReload->isWaiting());
     EXPECT_TRUE(started.isEmpty());
     EXPECT_TRUE(web::isOwnPage(view->url()));
@@ -352,17 +354,17 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     // comes only now that the site answered.
     ASSERT_TRUE(later.listen(QHostAddress::LocalHost, port));
     autoReload->networkBack();
-    EXPECT_TRUE(waitFor([&] { return view->title() == "Back"; }, 10000)) << view->title().toStdString();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return view->title() == "Back"; }, 10000)) << view->title().toStdString();
     EXPECT_EQ(started.size(), 1);
     EXPECT_FALSE(autoReload->isWaiting());
     EXPECT_EQ(later.requested.count("/page"), 2);  // the question, then the page
 
     // A page that loads, and a 404 of the site, are left as the site sent them.
     view->load(QUrl(site.address("/")));
-    EXPECT_TRUE(waitFor([&] { return view->title() == "First" && !autoReload->isWaiting(); }, 20000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return view->title() == "First" && !autoReload->isWaiting(); }, 20000));
     view->load(QUrl(site.address("/nowhere")));
-    EXPECT_TRUE(waitFor([&] { return site.requested.contains("/nowhere"); }, 20000));
-    EXPECT_FALSE(waitFor([&] { return autoReload->isWaiting() || web::isOwnPage(view->url()); }, 1500));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.contains("/nowhere"); }, 20000));
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return autoReload->isWaiting() || web::isOwnPage(view->url()); }, 1500));
 }
 
 } // namespace

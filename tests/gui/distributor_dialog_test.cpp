@@ -1,7 +1,8 @@
 #include "sound/RecordingPlayer.h"
 #include "widgets/Fonts.h"
 #include "widgets/JpegPicture.h"
-#include "widgets/LinkLabel.h"
+#include "widgets/LetterView.h"
+#include "widgets/MailLink.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "windows/DialogPlacement.h"
@@ -9,6 +10,7 @@
 #include "windows/MainWindow.h"
 
 #include "FakeAudioSink.h"
+#include "PlayerStates.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 
@@ -26,13 +28,14 @@
 #include <cstdio>
 #include <optional>
 
+using testsupport::part;
 using widgets::MessageBox;
 using windows::DistributorDialog;
 using windows::MainWindow;
 using State = sound::RecordingPlayer::State;
 using testsupport::Content;
 using testsupport::ProgramFixture;
-using testsupport::waitFor;
+using testsupport::errorTexts;
 namespace FakeAudioSink = testsupport::FakeAudioSink;
 
 namespace {
@@ -45,14 +48,12 @@ protected:
         program.emplace(content);
         window = &program->mainWindow();
         dialog = window->distributorDialog();
-        player = dialog->recordingPlayer;
-        QObject::connect(player, &sound::RecordingPlayer::stateChanged, [this](State state) { reached = state; });
+        player = part<sound::RecordingPlayer>(dialog, "recordingPlayer");
+        playerStates.emplace(player);
     }
     ~DistributorDialogTest() override { program.reset(); }
 
-    // Waits until the player's pipeline has reached the state: a failure
-    // GStreamer finds comes before that.
-    bool reaches(State state) { return waitFor([&] { return reached == state; }); }
+    bool reaches(State state) { return playerStates->reaches(state); }
 
     // The dialog as the toolbar command shows it, drawn.
     void showDialog()
@@ -78,21 +79,13 @@ protected:
     }
 
     // What Play opens: the sound file this run wrote, held open.
-    QString written() const { return window->content().soundFile->readPath(); }
-
-    static QStringList errorTexts()
-    {
-        QStringList texts;
-        for (const auto &box : MessageBox::shown())
-            texts << box.text;
-        return texts;
-    }
+    QString written() const { return window->content().soundFile.playPath(); }
 
     std::optional<ProgramFixture> program;
     MainWindow *window = nullptr;
     DistributorDialog *dialog = nullptr;
     sound::RecordingPlayer *player = nullptr;
-    std::optional<State> reached;
+    std::optional<testsupport::PlayerStates> playerStates;
 };
 
 TEST_F(DistributorDialogTest, LayoutCaptionsHintsAndTabOrder)
@@ -111,15 +104,15 @@ TEST_F(DistributorDialogTest, LayoutCaptionsHintsAndTabOrder)
         bool handCursor;
     };
     const Control controls[] = {
-        {dialog->speakerPicture, {7, 182, 41, 33}, QStringLiteral("Listen Sound From Upline"), false},
-        {dialog->playButton, {43, 184, 25, 33}, QStringLiteral("Play Sound From Upline"), true},
-        {dialog->pauseButton, {69, 184, 25, 33}, QStringLiteral("Pause"), true},
-        {dialog->stopButton, {94, 184, 25, 33}, QStringLiteral("Stop"), true},
-        {dialog->photoFrame, {8, 40, 113, 129}, {}, false},
-        {dialog->photoView, {0, 0, 113, 129}, {}, false},
-        {dialog->letterFrame, {128, 40, 273, 129}, {}, false},
-        {dialog->letterView, {0, 0, 273, 129}, {}, false},
-        {dialog->closeButton, {200, 192, 73, 33}, QStringLiteral("Close"), true},
+        {part<QLabel>(dialog, "speakerPicture"), {7, 182, 41, 33}, QStringLiteral("Listen Sound From Upline"), false},
+        {part<widgets::PictureButton>(dialog, "playButton"), {43, 184, 25, 33}, QStringLiteral("Play Sound From Upline"), true},
+        {part<widgets::PictureButton>(dialog, "pauseButton"), {69, 184, 25, 33}, QStringLiteral("Pause"), true},
+        {part<widgets::PictureButton>(dialog, "stopButton"), {94, 184, 25, 33}, QStringLiteral("Stop"), true},
+        {part<QFrame>(dialog, "photoFrame"), {8, 40, 113, 129}, {}, false},
+        {part<widgets::JpegPicture>(dialog, "photoView"), {0, 0, 113, 129}, {}, false},
+        {part<QFrame>(dialog, "letterFrame"), {128, 40, 273, 129}, {}, false},
+        {part<widgets::LetterView>(dialog, "letterView"), {0, 0, 273, 129}, {}, false},
+        {part<QPushButton>(dialog, "closeButton"), {200, 192, 73, 33}, QStringLiteral("Close"), true},
     };
     for (const Control &c : controls) {
         SCOPED_TRACE(c.widget->metaObject()->className() + std::string(" ") + c.hint.toStdString());
@@ -127,31 +120,31 @@ TEST_F(DistributorDialogTest, LayoutCaptionsHintsAndTabOrder)
         EXPECT_EQ(c.widget->toolTip(), c.hint);
         EXPECT_EQ(c.widget->cursor().shape() == Qt::PointingHandCursor, c.handCursor);
     }
-    EXPECT_EQ(dialog->photoView->parentWidget(), dialog->photoFrame);
-    EXPECT_EQ(dialog->letterView->parentWidget(), dialog->letterFrame);
+    EXPECT_EQ(part<widgets::JpegPicture>(dialog, "photoView")->parentWidget(), part<QFrame>(dialog, "photoFrame"));
+    EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->parentWidget(), part<QFrame>(dialog, "letterFrame"));
     // The Play button lies above the speaker's right edge.
-    EXPECT_GT(dialog->children().indexOf(dialog->playButton), dialog->children().indexOf(dialog->speakerPicture));
+    EXPECT_GT(dialog->children().indexOf(part<widgets::PictureButton>(dialog, "playButton")), dialog->children().indexOf(part<QLabel>(dialog, "speakerPicture")));
 
-    EXPECT_EQ(dialog->titleLabel->text(), QStringLiteral("Distributor/Upline :"));
-    EXPECT_EQ(dialog->titleLabel->pos(), QPoint(8, 8));
-    EXPECT_EQ(dialog->emailLink->pos(), QPoint(144, 8));
-    EXPECT_TRUE(dialog->titleLabel->toolTip().isEmpty());
-    EXPECT_EQ(dialog->emailLink->toolTip(), QStringLiteral("Email To Upline"));
-    EXPECT_EQ(dialog->emailLink->cursor().shape(), Qt::PointingHandCursor);
-    for (QLabel *label : {dialog->titleLabel, static_cast<QLabel *>(dialog->emailLink)}) {
+    EXPECT_EQ(part<QLabel>(dialog, "titleLabel")->text(), QStringLiteral("Distributor/Upline :"));
+    EXPECT_EQ(part<QLabel>(dialog, "titleLabel")->pos(), QPoint(8, 8));
+    EXPECT_EQ(part<widgets::MailLink>(dialog, "emailLink")->pos(), QPoint(144, 8));
+    EXPECT_TRUE(part<QLabel>(dialog, "titleLabel")->toolTip().isEmpty());
+    EXPECT_EQ(part<widgets::MailLink>(dialog, "emailLink")->toolTip(), QStringLiteral("Email To Upline"));
+    EXPECT_EQ(part<widgets::MailLink>(dialog, "emailLink")->cursor().shape(), Qt::PointingHandCursor);
+    for (QLabel *label : {part<QLabel>(dialog, "titleLabel"), static_cast<QLabel *>(part<widgets::MailLink>(dialog, "emailLink"))}) {
         EXPECT_EQ(label->font().pixelSize(), 13);
         EXPECT_TRUE(label->font().bold());
     }
     // The colours the controls draw their text and background in.
     const auto drawn = [](QWidget *w, QPalette::ColorRole role) { return w->palette().color(role); };
-    EXPECT_EQ(drawn(dialog->titleLabel, dialog->titleLabel->foregroundRole()), QColor(0, 128, 128));
-    EXPECT_EQ(drawn(dialog->emailLink, dialog->emailLink->foregroundRole()), QColor(0, 0, 255));
-    EXPECT_EQ(drawn(dialog->letterView, dialog->letterView->viewport()->foregroundRole()), QColor(Qt::white));
-    EXPECT_EQ(drawn(dialog->letterView, dialog->letterView->viewport()->backgroundRole()), QColor(0, 128, 128));
-    EXPECT_TRUE(dialog->letterView->isReadOnly());
-    EXPECT_EQ(dialog->letterView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(dialog->letterView->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(dialog->closeButton->text(), QStringLiteral("Close"));
+    EXPECT_EQ(drawn(part<QLabel>(dialog, "titleLabel"), part<QLabel>(dialog, "titleLabel")->foregroundRole()), QColor(0, 128, 128));
+    EXPECT_EQ(drawn(part<widgets::MailLink>(dialog, "emailLink"), part<widgets::MailLink>(dialog, "emailLink")->foregroundRole()), QColor(0, 0, 255));
+    EXPECT_EQ(drawn(part<widgets::LetterView>(dialog, "letterView"), part<widgets::LetterView>(dialog, "letterView")->viewport()->foregroundRole()), QColor(Qt::white));
+    EXPECT_EQ(drawn(part<widgets::LetterView>(dialog, "letterView"), part<widgets::LetterView>(dialog, "letterView")->viewport()->backgroundRole()), QColor(0, 128, 128));
+    EXPECT_TRUE(part<widgets::LetterView>(dialog, "letterView")->isReadOnly());
+    EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(part<QPushButton>(dialog, "closeButton")->text(), QStringLiteral("Close"));
 
     // The letter takes the focus first and the Close button second; the
     // recording's buttons and the mail link follow for the keyboard.
@@ -159,8 +152,8 @@ TEST_F(DistributorDialogTest, LayoutCaptionsHintsAndTabOrder)
     for (QWidget *w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(dialog) && w->isEnabled())
             tabStops << w;
-    EXPECT_EQ(tabStops, (QList<QWidget *>{dialog->letterView, dialog->closeButton, dialog->playButton,
-                                          dialog->pauseButton, dialog->stopButton, dialog->emailLink}));
+    EXPECT_EQ(tabStops, (QList<QWidget *>{part<widgets::LetterView>(dialog, "letterView"), part<QPushButton>(dialog, "closeButton"), part<widgets::PictureButton>(dialog, "playButton"),
+                                          part<widgets::PictureButton>(dialog, "pauseButton"), part<widgets::PictureButton>(dialog, "stopButton"), part<widgets::MailLink>(dialog, "emailLink")}));
 }
 
 TEST_F(DistributorDialogTest, ShowsTheContentTheMainWindowHolds)
@@ -169,15 +162,15 @@ TEST_F(DistributorDialogTest, ShowsTheContentTheMainWindowHolds)
     EXPECT_EQ(window->content().letter, letter);
     EXPECT_TRUE(letter.contains(QLatin1String("\r\n")));
     // Each CR LF a line break, no more.
-    EXPECT_EQ(dialog->letterView->toPlainText(), QString(letter).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QString(letter).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
-    const core::JpegImage photo = dialog->photoView->image();
+    const core::JpegImage photo = part<widgets::JpegPicture>(dialog, "photoView")->image();
     EXPECT_FALSE(photo.empty());
     EXPECT_TRUE(photo.shares(window->content().photograph));
 
     // Unchanged, a final line break included.
-    EXPECT_EQ(dialog->emailLink->text(), QStringLiteral("anna.sample@zentravo.test\r\n"));
-    EXPECT_EQ(dialog->emailLink->text(), window->content().emailText);
+    EXPECT_EQ(part<widgets::MailLink>(dialog, "emailLink")->text(), QStringLiteral("anna.sample@zentravo.test\r\n"));
+    EXPECT_EQ(part<widgets::MailLink>(dialog, "emailLink")->text(), window->content().emailText);
 
     showDialog();
     EXPECT_TRUE(MessageBox::shown().empty());
@@ -196,18 +189,18 @@ protected:
 
 TEST_F(DistributorDialogWithoutPhotoTest, EmptyPhotographIsReportedOnceWhenFirstDrawn)
 {
-    EXPECT_TRUE(dialog->photoView->image().empty());
+    EXPECT_TRUE(part<widgets::JpegPicture>(dialog, "photoView")->image().empty());
     QApplication::processEvents();
     EXPECT_TRUE(MessageBox::shown().empty()) << "reported before the dialog was drawn";
 
     MessageBox::setNextAnswer(QMessageBox::Ok);
     showDialog();
-    ASSERT_TRUE(waitFor([] { return !MessageBox::shown().empty(); }));
-    dialog->photoView->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !MessageBox::shown().empty(); }));
+    part<widgets::JpegPicture>(dialog, "photoView")->repaint();
     dialog->hide();
     dialog->showOverMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    dialog->photoView->repaint();
+    part<widgets::JpegPicture>(dialog, "photoView")->repaint();
     QApplication::processEvents();
     ASSERT_EQ(MessageBox::shown().size(), 1u);
     EXPECT_EQ(MessageBox::shown()[0].kind, MessageBox::Kind::Error);
@@ -218,23 +211,23 @@ TEST_F(DistributorDialogTest, PauseOrStopBeforePlayShowsTheDeviceErrorAndTheDial
 {
     showDialog();
     const QString noDevice = QStringLiteral("No MCI device open.");
-    EXPECT_EQ(clickAnswering(dialog->pauseButton), QStringList{noDevice});
-    EXPECT_EQ(clickAnswering(dialog->stopButton), QStringList{noDevice});
+    EXPECT_EQ(clickAnswering(part<widgets::PictureButton>(dialog, "pauseButton")), QStringList{noDevice});
+    EXPECT_EQ(clickAnswering(part<widgets::PictureButton>(dialog, "stopButton")), QStringList{noDevice});
     EXPECT_EQ(MessageBox::shown().back().kind, MessageBox::Kind::Error);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(player->isOpen());
 
     // Every button still works: Pause toggles between pause and resume.
-    EXPECT_TRUE(clickAnswering(dialog->playButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")).isEmpty());
     EXPECT_EQ(player->path(), written());
     ASSERT_TRUE(reaches(State::Playing));
-    EXPECT_TRUE(clickAnswering(dialog->pauseButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "pauseButton")).isEmpty());
     EXPECT_EQ(player->state(), State::Paused);
     ASSERT_TRUE(reaches(State::Paused));
-    EXPECT_TRUE(clickAnswering(dialog->pauseButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "pauseButton")).isEmpty());
     EXPECT_EQ(player->state(), State::Playing);
     ASSERT_TRUE(reaches(State::Playing));
-    EXPECT_TRUE(clickAnswering(dialog->stopButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "stopButton")).isEmpty());
     EXPECT_EQ(player->state(), State::Stopped);
     ASSERT_TRUE(reaches(State::Stopped));
     EXPECT_TRUE(player->isOpen());
@@ -247,12 +240,12 @@ TEST_F(DistributorDialogTest, RecordingPreparedAfterTheStartOpensOnlyAtPlay)
 {
     QSignalSpy prepared(player, &sound::RecordingPlayer::prepared);
     dialog->prepareRecording();
-    ASSERT_TRUE(waitFor([&] { return prepared.count() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() == 1; }, 15000));
     showDialog();
-    EXPECT_EQ(clickAnswering(dialog->stopButton), QStringList{QStringLiteral("No MCI device open.")});
+    EXPECT_EQ(clickAnswering(part<widgets::PictureButton>(dialog, "stopButton")), QStringList{QStringLiteral("No MCI device open.")});
     EXPECT_FALSE(player->isOpen());
 
-    EXPECT_TRUE(clickAnswering(dialog->playButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")).isEmpty());
     EXPECT_EQ(player->path(), written());
     ASSERT_TRUE(reaches(State::Playing));
     EXPECT_LT(player->position(), 500);
@@ -269,12 +262,12 @@ TEST_F(DistributorDialogTest, PlayKeepsToTheRecordingThisRunWroteWhateverBecameO
     testsupport::writeFile(other, "another copy's recording");
     ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(program->soundFile()).constData()),
               0);
-    EXPECT_TRUE(clickAnswering(dialog->playButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")).isEmpty());
     EXPECT_EQ(testsupport::readFile(player->path()), recording);
     ASSERT_TRUE(reaches(State::Playing));
     ASSERT_TRUE(QFile::remove(program->soundFile()));
-    reached.reset();
-    EXPECT_TRUE(clickAnswering(dialog->playButton).isEmpty());
+    playerStates->last.reset();
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")).isEmpty());
     EXPECT_EQ(testsupport::readFile(player->path()), recording);
     ASSERT_TRUE(reaches(State::Playing));
     EXPECT_EQ(FakeAudioSink::live(), 1);
@@ -295,24 +288,24 @@ protected:
 
 TEST_F(DistributorDialogWithoutRecordingTest, PlayWithoutTheSoundFileShowsTheLayersTextAndLeavesNoDevice)
 {
-    ASSERT_FALSE(window->content().soundFile.has_value());
+    ASSERT_FALSE(window->content().soundFile.isWritten());
     showDialog();
     // Known at Play, before anything plays.
-    EXPECT_EQ(clickAnswering(dialog->playButton), QStringList{QStringLiteral("Resource not found.")});
+    EXPECT_EQ(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")), QStringList{QStringLiteral("Resource not found.")});
     EXPECT_FALSE(player->isOpen());
     EXPECT_EQ(player->path(), program->soundFile());
 
     const QString noDevice = QStringLiteral("No MCI device open.");
-    EXPECT_EQ(clickAnswering(dialog->pauseButton), QStringList{noDevice});
-    EXPECT_EQ(clickAnswering(dialog->stopButton), QStringList{noDevice});
-    EXPECT_TRUE(clickAnswering(dialog->closeButton).isEmpty());
+    EXPECT_EQ(clickAnswering(part<widgets::PictureButton>(dialog, "pauseButton")), QStringList{noDevice});
+    EXPECT_EQ(clickAnswering(part<widgets::PictureButton>(dialog, "stopButton")), QStringList{noDevice});
+    EXPECT_TRUE(clickAnswering(part<QPushButton>(dialog, "closeButton")).isEmpty());
     EXPECT_FALSE(dialog->isVisible());
 
     // A file put there later is played by its name.
     testsupport::writeFile(program->soundFile(), *Content::sample().recording);
     showDialog();
     const size_t boxes = MessageBox::shown().size();
-    EXPECT_TRUE(clickAnswering(dialog->playButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")).isEmpty());
     ASSERT_TRUE(reaches(State::Playing));
     EXPECT_EQ(player->path(), program->soundFile());
     EXPECT_EQ(MessageBox::shown().size(), boxes);
@@ -337,15 +330,15 @@ TEST_F(DistributorDialogDamagedRecordingTest, PlayShowsTheLayersTextThenNoDevice
 {
     showDialog();
     MessageBox::setNextAnswer(QMessageBox::Ok);
-    dialog->playButton->click();
-    ASSERT_TRUE(waitFor([] { return !MessageBox::shown().empty(); }));
+    part<widgets::PictureButton>(dialog, "playButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !MessageBox::shown().empty(); }));
     MessageBox::clearNextAnswer();
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Could not determine type of stream.")});
     EXPECT_EQ(MessageBox::shown().back().kind, MessageBox::Kind::Error);
     EXPECT_FALSE(player->isOpen());
-    EXPECT_EQ(clickAnswering(dialog->stopButton), QStringList{QStringLiteral("No MCI device open.")});
-    EXPECT_TRUE(clickAnswering(dialog->closeButton).isEmpty());
-    EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
+    EXPECT_EQ(clickAnswering(part<widgets::PictureButton>(dialog, "stopButton")), QStringList{QStringLiteral("No MCI device open.")});
+    EXPECT_TRUE(clickAnswering(part<QPushButton>(dialog, "closeButton")).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return FakeAudioSink::live() == 0; }));
 }
 
 // A recording of a few seconds, played to its end.
@@ -358,17 +351,17 @@ TEST_F(DistributorDialogShortRecordingTest, EndOfRecordingShowsNothingThenPauseD
 {
     showDialog();
     QSignalSpy ended(player, &sound::RecordingPlayer::ended);
-    EXPECT_TRUE(clickAnswering(dialog->playButton).isEmpty());
-    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }, 15000));
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 15000));
     ASSERT_TRUE(reaches(State::Stopped));
-    EXPECT_TRUE(clickAnswering(dialog->pauseButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "pauseButton")).isEmpty());
     EXPECT_EQ(player->state(), State::Stopped);
-    EXPECT_TRUE(clickAnswering(dialog->stopButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "stopButton")).isEmpty());
     EXPECT_TRUE(player->isOpen());
     EXPECT_TRUE(MessageBox::shown().empty());
 
     // Play starts it again from the beginning.
-    EXPECT_TRUE(clickAnswering(dialog->playButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")).isEmpty());
     ASSERT_TRUE(reaches(State::Playing));
     EXPECT_LT(player->position(), 1000);
 }
@@ -376,7 +369,7 @@ TEST_F(DistributorDialogShortRecordingTest, EndOfRecordingShowsNothingThenPauseD
 TEST_F(DistributorDialogTest, ClosingBeforePlayHidesWithoutAMessage)
 {
     showDialog();
-    dialog->closeButton->click();
+    part<QPushButton>(dialog, "closeButton")->click();
     EXPECT_FALSE(dialog->isVisible());
     // The title bar's close box.
     showDialog();
@@ -391,20 +384,20 @@ TEST_F(DistributorDialogTest, ClosingBeforePlayHidesWithoutAMessage)
 TEST_F(DistributorDialogTest, PlayStartsAfreshEachTimeAndClosingStops)
 {
     showDialog();
-    dialog->playButton->click();
+    part<widgets::PictureButton>(dialog, "playButton")->click();
     EXPECT_EQ(player->path(), written());
     ASSERT_TRUE(reaches(State::Playing));
-    ASSERT_TRUE(waitFor([&] { return player->position() > 300; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 300; }));
 
     // Play again: the old recording is closed, the new one plays from its start.
     QSignalSpy states(player, &sound::RecordingPlayer::stateChanged);
-    dialog->playButton->click();
+    part<widgets::PictureButton>(dialog, "playButton")->click();
     ASSERT_TRUE(reaches(State::Playing));
     EXPECT_EQ(states.front().front().value<State>(), State::Closed);
     EXPECT_LT(player->position(), 300);
-    EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FakeAudioSink::live() == 1; }));
 
-    dialog->closeButton->click();
+    part<QPushButton>(dialog, "closeButton")->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(player->state(), State::Stopped);
     ASSERT_TRUE(reaches(State::Stopped));
@@ -413,9 +406,9 @@ TEST_F(DistributorDialogTest, PlayStartsAfreshEachTimeAndClosingStops)
     // Shown again: the recording stayed open and stopped; Pause does
     // nothing, Stop shows nothing.
     showDialog();
-    EXPECT_TRUE(clickAnswering(dialog->pauseButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "pauseButton")).isEmpty());
     EXPECT_EQ(player->state(), State::Stopped);
-    EXPECT_TRUE(clickAnswering(dialog->stopButton).isEmpty());
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "stopButton")).isEmpty());
     EXPECT_EQ(player->state(), State::Stopped);
     EXPECT_EQ(FakeAudioSink::live(), 1);
     EXPECT_TRUE(MessageBox::shown().empty());
@@ -424,7 +417,7 @@ TEST_F(DistributorDialogTest, PlayStartsAfreshEachTimeAndClosingStops)
 TEST_F(DistributorDialogTest, MailLabelGrowsUnderThePointerAndKeepsItsPlace)
 {
     showDialog();
-    widgets::LinkLabel *label = dialog->emailLink;
+    widgets::LinkLabel *label = part<widgets::MailLink>(dialog, "emailLink");
     const int dpi = label->logicalDpiY();
     const QPoint place = label->pos();
     const QSize normal = label->size();
@@ -450,12 +443,12 @@ TEST_F(DistributorDialogTest, MailLabelGrowsUnderThePointerAndKeepsItsPlace)
 TEST_F(DistributorDialogTest, MailLabelClickHandsTheEncodedAddressToTheDesktopOnce)
 {
     showDialog();
-    QTest::mouseClick(dialog->emailLink, Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::mouseClick(dialog->emailLink, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(part<widgets::MailLink>(dialog, "emailLink"), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(part<widgets::MailLink>(dialog, "emailLink"), Qt::LeftButton, {}, QPoint(4, 4));
     const QString address = QStringLiteral("mailto:anna.sample@zentravo.test");
     EXPECT_EQ(program->shellOpened, (QStringList{address, address}));
     // A right click is no click.
-    QTest::mouseClick(dialog->emailLink, Qt::RightButton, {}, QPoint(4, 4));
+    QTest::mouseClick(part<widgets::MailLink>(dialog, "emailLink"), Qt::RightButton, {}, QPoint(4, 4));
     EXPECT_EQ(program->shellOpened.size(), 2);
     EXPECT_TRUE(MessageBox::shown().empty());
 }
@@ -475,7 +468,7 @@ protected:
 TEST_F(DistributorDialogHostileAddressTest, MailLabelClickKeepsTheAddressWhole)
 {
     showDialog();
-    QTest::mouseClick(dialog->emailLink, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(part<widgets::MailLink>(dialog, "emailLink"), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(program->shellOpened, QStringList{QStringLiteral("mailto:other@zentravo.test%3Fbcc=x@evil.test")});
 }
 
@@ -491,7 +484,7 @@ TEST_F(DistributorDialogTest, FirstShowingIsCentredOverTheMainWindowLaterOnesKee
     dialog->move(moved);
     window->findChild<widgets::PictureButton *>(QStringLiteral("distributorButton"))->click(); // while visible: only brought to the front
     EXPECT_EQ(dialog->pos(), moved);
-    dialog->closeButton->click();
+    part<QPushButton>(dialog, "closeButton")->click();
     showDialog();
     EXPECT_EQ(dialog->pos(), moved);
     EXPECT_TRUE(dialog->isVisible());

@@ -28,6 +28,7 @@ using namespace desktop;
 using namespace web;
 using testsupport::Content;
 using testsupport::ProgramFixture;
+using testsupport::errorTexts;
 
 namespace {
 
@@ -37,15 +38,6 @@ QStringList expectedPages(const QString &referral)
 {
     return {kBase, kBase + QStringLiteral("/member/member.php?ref=") + referral, kBase + QStringLiteral("/login/login.php"),
             kBase + QStringLiteral("/contactus/contactus.php"), kBase + QStringLiteral("/howto/howto.php")};
-}
-
-QStringList errorTexts()
-{
-    QStringList texts;
-    for (const auto &shown : MessageBox::shown())
-        if (shown.kind == MessageBox::Kind::Error)
-            texts << shown.text;
-    return texts;
 }
 
 QString applicationTitle() { return QCoreApplication::applicationName(); }
@@ -224,18 +216,18 @@ TEST(MainWindow, TheNotebookHintNamesThePageSelectedWhenClickedOrMovedByArrows)
     ProgramFixture program;
     MainWindow &window = program.mainWindow();
     window.show();
-    auto *notebook = part<SiteTabs>(window, "siteTabs");
-    auto *tabs = notebook->tabBar();
+    auto *siteTabs = part<SiteTabs>(window, "siteTabs");
+    auto *tabs = siteTabs->tabBar();
     const auto clickTab = [&](int index) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     };
     clickTab(1);
-    EXPECT_EQ(notebook->currentIndex(), 1);
-    EXPECT_EQ(notebook->toolTip(), QStringLiteral("Join"));
+    EXPECT_EQ(siteTabs->currentIndex(), 1);
+    EXPECT_EQ(siteTabs->toolTip(), QStringLiteral("Join"));
     clickTab(1);  // the page already shown: the handler runs again
-    EXPECT_EQ(notebook->toolTip(), QStringLiteral("Join"));
+    EXPECT_EQ(siteTabs->toolTip(), QStringLiteral("Join"));
     clickTab(3);
-    EXPECT_EQ(notebook->toolTip(), QStringLiteral("Contact Us"));
+    EXPECT_EQ(siteTabs->toolTip(), QStringLiteral("Contact Us"));
 
     tabs->setFocus();
     const struct {
@@ -246,13 +238,13 @@ TEST(MainWindow, TheNotebookHintNamesThePageSelectedWhenClickedOrMovedByArrows)
                 {Qt::Key_Down, 3, "Contact Us"}};
     for (const auto &k : keys) {
         QTest::keyClick(tabs, k.key);
-        EXPECT_EQ(notebook->currentIndex(), k.page);
-        EXPECT_EQ(notebook->toolTip(), QLatin1String(k.hint));
+        EXPECT_EQ(siteTabs->currentIndex(), k.page);
+        EXPECT_EQ(siteTabs->toolTip(), QLatin1String(k.hint));
     }
 
     // Changing the page by other means leaves the hint as it was.
-    notebook->setCurrentIndex(2);
-    EXPECT_EQ(notebook->toolTip(), QStringLiteral("Contact Us"));
+    siteTabs->setCurrentIndex(2);
+    EXPECT_EQ(siteTabs->toolTip(), QStringLiteral("Contact Us"));
     EXPECT_EQ(hintForPage(4), std::nullopt);
     EXPECT_EQ(hintForPage(-1), std::nullopt);
 }
@@ -282,7 +274,7 @@ TEST(MainWindow, TheNotebookHintShowsOverTheTabRowButNotOverAPage)
     siteTabs->installEventFilter(&reached);
 
     // A hint request goes up from the control under the pointer until one
-    // answers it: from the tab row it reaches the notebook, from anything
+    // answers it: from the tab row it reaches the siteTabs, from anything
     // inside a page it stops at the page's web view.
     const auto askForHint = [](QWidget *over) {
         const QPoint here(5, 5);
@@ -348,6 +340,7 @@ TEST(MainWindow, ClosingTheWindowDeletesTheSoundFileWithoutAQuestion)
 
 namespace {
 class BrokenWindow : public QWidget {
+    Q_OBJECT
 public:
     BrokenWindow() { throw core::Error(QStringLiteral("layout cannot be read")); }
 };
@@ -379,3 +372,5 @@ TEST(Program, DestroysTheDialogsNewestFirstThenTheMainWindow)
                                            QStringLiteral("About Distributor/Upline"),
                                            QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!")}));
 }
+
+#include "main_window_test.moc"

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QWebEngineView>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ web::ScriptBox *shownBox()
 void onBox(std::function<void(web::ScriptBox *)> what)
 {
     QTimer::singleShot(0, [what] {
-        if (testsupport::waitFor([] { return shownBox() != nullptr; }))
+        if (testsupport::waitInEventLoop([] { return shownBox() != nullptr; }))
             what(shownBox());
         else
             ADD_FAILURE() << "no box showed";
@@ -291,18 +292,18 @@ TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsk
 
     // Asked for by anyone but the program: refused.
     page->load(own);
-    EXPECT_FALSE(testsupport::waitFor([&] { return page->url() == own; }, 1500));
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return page->url() == own; }, 1500));
 
     page->showOwnPage(own);
     QString text;
-    ASSERT_TRUE(testsupport::waitFor([&] {
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] {
         page->toPlainText([&](const QString &shown) { text = shown; });
         return page->url() == own && text.contains("The page stopped working.");
     }, 10000)) << text.toStdString();
 
     // Reloaded (F5), it asks for the page it stands for.
     page->triggerAction(QWebEnginePage::Reload);
-    EXPECT_TRUE(testsupport::waitFor([&] { return page->url() == home && page->title() == "Home"; }, 10000))
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return page->url() == home && page->title() == "Home"; }, 10000))
         << page->url().toString().toStdString();
     EXPECT_EQ(site.requested.count("/"), 1);
 }
@@ -327,7 +328,7 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     const auto loadsOk = [&](const std::function<void()> &start) {
         loaded.clear();
         start();
-        return testsupport::waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+        return testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
     };
 
     // The site page comes after the program's own page, then loads again a
@@ -341,11 +342,12 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     QWidget *input = view.focusProxy() ? view.focusProxy() : &view;
     // The listener's channel opens just after the document: click until the
     // link is heard or followed.
-    EXPECT_TRUE(testsupport::waitFor([&] {
-        if (heard.isEmpty() && page->title() == "Home")
+    const QDeadlineTimer deadline(20000);
+    while (heard.isEmpty() && page->title() != "Next" && !deadline.hasExpired()) {
+        if (page->title() == "Home")
             QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
-        return !heard.isEmpty() || page->title() == "Next";
-    }, 20000));
+        heard.wait(200);
+    }
     ASSERT_FALSE(heard.isEmpty()) << "the click on the link was not heard";
     EXPECT_EQ(heard.first().first().toUrl(), QUrl(site.address("/next")));
 }
@@ -366,12 +368,12 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
 
     QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
     page->load(QUrl(site.address("/")));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000));
     EXPECT_TRUE(watch->isProbing());
     // Loaded, answering and left alone: the page is left in peace.
     const auto rest = ResponsivenessWatch::watchedAfterActivity + 2 * ResponsivenessWatch::probeInterval;
-    EXPECT_TRUE(testsupport::waitFor([&] { return !watch->isProbing(); }, int(rest.count()) + 5000));
-    EXPECT_FALSE(testsupport::waitFor([&] { return watch->isProbing(); }, 3000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return !watch->isProbing(); }, int(rest.count()) + 5000));
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return watch->isProbing(); }, 3000));
 
     // The user's click in the page: it is asked again; hidden, never.
     QWidget *input = view.focusProxy() ? view.focusProxy() : &view;

@@ -17,6 +17,7 @@
 #include "windows/ProgramSettings.h"
 #include "windows/SiteTabs.h"
 
+#include <QTest>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QUrl>
@@ -31,7 +32,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::waitFor;
 
 class StartWindowTest : public ::testing::Test {
 protected:
@@ -98,11 +98,11 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
                                  howToView(window)})
         otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(other, &QWebEngineView::loadFinished));
 
-    ASSERT_TRUE(waitFor([&] { return allStartPagesRequested(); }, 30000))
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return allStartPagesRequested(); }, 30000))
         << site.requested.join(" ").constData() << " / " << startPages.join(" ").toStdString();
     // The other four pages load to the end; the window still waits for
     // HOME, and so does the end of the start.
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(testsupport::waitInEventLoop(
         [&] { return std::ranges::all_of(otherPagesLoaded, [](const auto &spy) { return !spy->isEmpty(); }); },
         30000));
     EXPECT_FALSE(window.isVisible());
@@ -120,13 +120,13 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
         homeChanges.push_back({visible, window.windowHandle() && window.windowHandle()->isExposed(), home->size()});
     });
     site.release("/");
-    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }, 30000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return window.isVisible(); }, 30000));
     EXPECT_TRUE(window.isMaximized());
-    EXPECT_TRUE(waitFor([&] { return loaded.count() == 1; }, 30000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return loaded.count() == 1; }, 30000));
 
     // The page is shown to the engine for good once the window is exposed,
     // at the size the maximized window gives it.
-    ASSERT_TRUE(waitFor([&] { return home->page()->isVisible() && window.windowHandle()->isExposed(); }, 30000));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return home->page()->isVisible() && window.windowHandle()->isExposed(); }, 30000));
     QCoreApplication::processEvents();
     ASSERT_FALSE(homeChanges.empty());
     EXPECT_TRUE(homeChanges.back().visible);
@@ -141,7 +141,7 @@ QString visibilityState(QWebEngineView *view)
     auto state = std::make_shared<QString>();
     view->page()->runJavaScript(QStringLiteral("document.visibilityState"),
                                 [state](const QVariant &value) { *state = value.toString(); });
-    waitFor([&] { return !state->isEmpty(); }, 10000);
+    testsupport::waitInEventLoop([&] { return !state->isEmpty(); }, 10000);  // no answer is itself an answer
     return state->isEmpty() ? QStringLiteral("no answer") : *state;
 }
 
@@ -149,7 +149,7 @@ QString visibilityState(QWebEngineView *view)
 // for the views given, and hidden for the others.
 bool onlyVisible(const std::vector<web::SiteView *> &views, const std::vector<web::SiteView *> &visible)
 {
-    return waitFor(
+    return testsupport::waitInEventLoop(
         [&] {
             return std::ranges::all_of(views, [&](web::SiteView *view) {
                 const bool shown = std::ranges::find(visible, view) != visible.end();
@@ -176,13 +176,13 @@ TEST_F(StartWindowTest, OnlyThePagesOnTheScreenAreVisibleToTheEngine)
     std::vector<std::unique_ptr<QSignalSpy>> otherPagesLoaded;
     for (web::SiteView *other : {join, login, contact, howTo})
         otherPagesLoaded.push_back(std::make_unique<QSignalSpy>(other, &QWebEngineView::loadFinished));
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(testsupport::waitInEventLoop(
         [&] { return std::ranges::all_of(otherPagesLoaded, [](const auto &spy) { return !spy->isEmpty(); }); },
         30000));
     EXPECT_TRUE(onlyVisible({join, login, contact, howTo}, {}));
 
     site.release("/");
-    ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }, 30000));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return loaded.count() == 1; }, 30000));
     // The tabs not selected and the hidden dialog's page stay loaded, hidden.
     EXPECT_TRUE(onlyVisible(views, {home}));
     auto *siteTabs = window.findChild<windows::SiteTabs *>(QStringLiteral("siteTabs"));
@@ -202,9 +202,9 @@ TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)
     QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
     app::showWhenHomePageArrives(window, 300ms);
 
-    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }, 30000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return window.isVisible(); }, 30000));
     EXPECT_TRUE(window.isMaximized());
-    EXPECT_TRUE(waitFor([&] { return allStartPagesRequested(); }, 30000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return allStartPagesRequested(); }, 30000));
     EXPECT_TRUE(loaded.isEmpty());
 }
 

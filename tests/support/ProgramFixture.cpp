@@ -32,7 +32,7 @@ Content Content::sample()
             readFile(distributorFile(QStringLiteral("recording.mp3")))};
 }
 
-void writeExecutable(const QString &path, const Content &content)
+QByteArray contentBundle(const Content &content, const std::vector<core::ResourceBundle::Entry> &extra)
 {
     using core::ResourceBundle::Entry;
     std::vector<Entry> entries;
@@ -45,7 +45,22 @@ void writeExecutable(const QString &path, const Content &content)
     add(core::kLetter, content.letter);
     add(core::kEmailAddress, content.email);
     add(core::kRecording, content.recording);
-    writeFile(path, minimalElf("stand-in for a test executable", core::ResourceBundle::build(entries)));
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    return core::ResourceBundle::build(entries);
+}
+
+void writeExecutable(const QString &path, const Content &content)
+{
+    writeFile(path, minimalElf("stand-in for a test executable", contentBundle(content)));
+}
+
+QStringList errorTexts()
+{
+    QStringList texts;
+    for (const auto &shown : widgets::MessageBox::shown())
+        if (shown.kind == widgets::MessageBox::Kind::Error)
+            texts << shown.text;
+    return texts;
 }
 
 ProgramFixture::ProgramFixture(const Content &content, bool connected,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ResourceBundle.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,9 +26,15 @@ struct Content {
     static Content sample();  // the sample distributor's four files
 };
 
+// A bundle of the content's resources (those it has), then EXTRA entries.
+QByteArray contentBundle(const Content &content, const std::vector<core::ResourceBundle::Entry> &extra = {});
+
 // Writes a file that looks like a branded executable: some bytes, then a
 // bundle with the given content.
 void writeExecutable(const QString &path, const Content &content);
+
+// The texts of the error boxes shown so far, in order.
+QStringList errorTexts();
 
 // The whole program as it starts, on Qt's offscreen platform with the outside
 // world swapped: web views record the addresses they are asked to load and

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QThread>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -27,16 +27,21 @@ QString distributorFile(const QString &name)
     return QStringLiteral(ZENTRAVO_SOURCE_DIR "/resources/distributor/") + name;
 }
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+bool waitInEventLoop(const std::function<bool()> &condition, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    if (condition())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    look.start();
+    loop.exec();
+    return condition();
 }
 
 } // namespace testsupport

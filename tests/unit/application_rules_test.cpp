@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -162,11 +163,34 @@ TEST(ConnectionProbe, NeedsADefaultRouteOnAnUpInterfaceOtherThanLoopback)
     EXPECT_FALSE(ConnectionProbe::hasDefaultRoute({}, {}, up));
 }
 
-TEST(ShellOpen, PassesTheAddressAsOneUnchangedArgument)
+TEST(DesktopHandOff, StartsXdgOpenWithTheAddressAsItsOneArgument)
 {
+    // A recording xdg-open first on PATH: it writes each argument it was
+    // given, NUL-terminated, and nothing in an address may reach a shell.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString recorded = dir.filePath(QStringLiteral("arguments"));
+    const QString recorder = dir.filePath(QStringLiteral("xdg-open"));
+    testsupport::writeFile(recorder, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1.part'\n"
+                                                    "mv '%1.part' '%1'\n")
+                                         .arg(recorded)
+                                         .toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+    const QString startedIn = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
     for (const QString &address : {QStringLiteral("https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B"),
                                    QStringLiteral("mailto:a\"b;c$(touch x)@example.test"),
-                                   QStringLiteral("https://x.example/?a=1&b='2' | rm -rf ~")}) {
-        EXPECT_EQ(handOffCommand(address), (QStringList{QStringLiteral("xdg-open"), address}));
+                                   QStringLiteral("https://x.example/?a=1&b='2' | touch x; `touch x`")}) {
+        SCOPED_TRACE(address.toStdString());
+        QFile::remove(recorded);
+        handOff(address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recorded); }, 10000));
+        EXPECT_EQ(testsupport::readFile(recorded), address.toUtf8() + '\0');
     }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
+    QDir::setCurrent(startedIn);
+    qputenv("PATH", path);
 }

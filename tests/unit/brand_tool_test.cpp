@@ -84,14 +84,8 @@ public:
         const QByteArray program("\x7f" "ELF stand-in program bytes\n");
         const auto sample = testsupport::Content::sample();
         extra = QByteArray("kept as it is");
-        const std::vector<core::ResourceBundle::Entry> entries = {
-            {"JPEG", "MYJPEG", core::ResourceBundle::kLanguage, bytesOf(*sample.photo)},
-            {"TEXT", "MYTEXT", core::ResourceBundle::kLanguage, bytesOf(*sample.letter)},
-            {"TEXT", "MYEMAIL", core::ResourceBundle::kLanguage, bytesOf(*sample.email)},
-            {"MP3", "MYMP3", core::ResourceBundle::kLanguage, bytesOf(*sample.recording)},
-            {"TEXT", "OTHER", 7, bytesOf(extra)},
-        };
-        writeFile(path("zentravo"), testsupport::minimalElf(program, core::ResourceBundle::build(entries)));
+        writeFile(path("zentravo"),
+                  testsupport::minimalElf(program, testsupport::contentBundle(sample, {{"TEXT", "OTHER", 7, bytesOf(extra)}})));
         QFile::setPermissions(path("zentravo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                     QFile::ReadGroup | QFile::ExeGroup);
         photo = readFile(testData(QStringLiteral("jpeg/progressive.jpg")));

@@ -2,11 +2,13 @@
 #include "sound/RecordingPlayer.h"
 
 #include "FakeAudioSink.h"
+#include "PlayerStates.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,7 +21,6 @@ using sound::PlayerError;
 using sound::RecordingPlayer;
 using State = sound::RecordingPlayer::State;
 using testsupport::testData;
-using testsupport::waitFor;
 namespace FakeAudioSink = testsupport::FakeAudioSink;
 
 namespace {
@@ -27,17 +28,9 @@ namespace {
 // The player plays into the test sound output, in real time.
 class RecordingPlayerTest : public ::testing::Test {
 protected:
-    RecordingPlayerTest()
-    {
-        FakeAudioSink::install();
-        QObject::connect(&player, &RecordingPlayer::stateChanged, [this](State state) { reached = state; });
-    }
+    RecordingPlayerTest() { FakeAudioSink::install(); }
 
-    // Waits until the pipeline has reached the state.
-    bool reaches(State state, int timeoutMs = 5000)
-    {
-        return waitFor([&] { return reached == state; }, timeoutMs);
-    }
+    bool reaches(State state, int timeoutMs = 5000) { return states.reaches(state, timeoutMs); }
 
     static QString failureOf(const std::function<void()> &command)
     {
@@ -51,7 +44,7 @@ protected:
 
     const QString recording = testData(QStringLiteral("audio/short.mp3"));
     RecordingPlayer player;
-    std::optional<State> reached;
+    testsupport::PlayerStates states{&player};
 };
 
 TEST_F(RecordingPlayerTest, PlayPauseResumeStopAndOpenAgain)
@@ -65,7 +58,7 @@ TEST_F(RecordingPlayerTest, PlayPauseResumeStopAndOpenAgain)
     EXPECT_EQ(player.state(), State::Playing);
     ASSERT_TRUE(reaches(State::Playing));
     const long long rendered = FakeAudioSink::buffersRendered();
-    ASSERT_TRUE(waitFor([&] { return player.position() > 400 && FakeAudioSink::buffersRendered() > rendered; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 400 && FakeAudioSink::buffersRendered() > rendered; }));
 
     player.pause();
     EXPECT_EQ(player.state(), State::Paused);
@@ -74,8 +67,8 @@ TEST_F(RecordingPlayerTest, PlayPauseResumeStopAndOpenAgain)
 
     player.resume();
     ASSERT_TRUE(reaches(State::Playing));
-    EXPECT_NEAR(player.position(), paused, 100) << "resumed elsewhere than where it paused";
-    ASSERT_TRUE(waitFor([&] { return player.position() > paused + 150; }));
+    EXPECT_NEAR(states.positionWhenReached, paused, 100) << "resumed elsewhere than where it paused";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > paused + 150; }));
 
     player.stop();
     EXPECT_EQ(player.state(), State::Stopped);
@@ -91,8 +84,8 @@ TEST_F(RecordingPlayerTest, PlayPauseResumeStopAndOpenAgain)
     player.open(recording);
     player.play();
     ASSERT_TRUE(reaches(State::Playing));
-    EXPECT_LT(player.position(), 300);
-    EXPECT_TRUE(waitFor([&] { return FakeAudioSink::live() == 1; }));
+    EXPECT_LT(states.positionWhenReached, 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FakeAudioSink::live() == 1; }));
 }
 
 TEST_F(RecordingPlayerTest, EndOfRecordingStopsThereAndPlayRewinds)
@@ -101,7 +94,7 @@ TEST_F(RecordingPlayerTest, EndOfRecordingStopsThereAndPlayRewinds)
     QSignalSpy failures(&player, &RecordingPlayer::playbackFailed);
     player.open(recording);
     player.play();
-    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 15000));
     EXPECT_TRUE(player.isOpen());
     EXPECT_EQ(player.state(), State::Stopped);
     ASSERT_TRUE(reaches(State::Stopped));
@@ -110,13 +103,13 @@ TEST_F(RecordingPlayerTest, EndOfRecordingStopsThereAndPlayRewinds)
 
     player.play();
     ASSERT_TRUE(reaches(State::Playing));
-    EXPECT_TRUE(waitFor([&] { return player.position() > 100 && player.position() < 1500; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.position() > 100 && player.position() < 1500; }));
 
     // Closing while playing ends the sound and releases the output.
     player.close();
     EXPECT_FALSE(player.isOpen());
-    EXPECT_EQ(reached, State::Closed);
-    EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
+    EXPECT_EQ(states.last, State::Closed);
+    EXPECT_TRUE(QTest::qWaitFor([] { return FakeAudioSink::live() == 0; }));
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(failures.count(), 0);
 }
@@ -127,7 +120,7 @@ TEST_F(RecordingPlayerTest, PreparedRecordingIsTakenByTheNextOpenOfTheSameFile)
 {
     QSignalSpy prepared(&player, &RecordingPlayer::prepared);
     player.prepare(recording);
-    ASSERT_TRUE(waitFor([&] { return prepared.count() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() == 1; }, 15000));
     EXPECT_FALSE(player.isOpen());
     EXPECT_EQ(failureOf([&] { player.pause(); }), QStringLiteral("No MCI device open"));
     EXPECT_EQ(FakeAudioSink::live(), 1);
@@ -138,7 +131,7 @@ TEST_F(RecordingPlayerTest, PreparedRecordingIsTakenByTheNextOpenOfTheSameFile)
     const long long rendered = FakeAudioSink::buffersRendered();
     player.play();
     ASSERT_TRUE(reaches(State::Playing));
-    EXPECT_TRUE(waitFor([&] { return FakeAudioSink::buffersRendered() > rendered; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FakeAudioSink::buffersRendered() > rendered; }));
     EXPECT_LT(player.position(), 500);
     EXPECT_EQ(FakeAudioSink::live(), 1);
 
@@ -158,7 +151,7 @@ TEST_F(RecordingPlayerTest, PreparedRecordingReplacedSinceIsOpenedAnew)
     ASSERT_TRUE(QFile::copy(recording, path));
     QSignalSpy prepared(&player, &RecordingPlayer::prepared);
     player.prepare(path);
-    ASSERT_TRUE(waitFor([&] { return prepared.count() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() == 1; }, 15000));
 
     const QString damaged = folder.filePath(QStringLiteral("damaged.mp3"));
     ASSERT_TRUE(QFile::copy(testData(QStringLiteral("audio/damaged.mp3")), damaged));
@@ -166,10 +159,10 @@ TEST_F(RecordingPlayerTest, PreparedRecordingReplacedSinceIsOpenedAnew)
     QSignalSpy openFailures(&player, &RecordingPlayer::openFailed);
     player.open(path);
     player.play();
-    ASSERT_TRUE(waitFor([&] { return openFailures.count() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openFailures.count() == 1; }));
     EXPECT_EQ(openFailures.front().front().toString(), QStringLiteral("Could not determine type of stream."));
     EXPECT_FALSE(player.isOpen());
-    EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FakeAudioSink::live() == 0; }));
 }
 
 TEST_F(RecordingPlayerTest, CommandsWithNothingOpenRaiseTheDeviceError)
@@ -180,7 +173,7 @@ TEST_F(RecordingPlayerTest, CommandsWithNothingOpenRaiseTheDeviceError)
         EXPECT_EQ(failureOf(command), QStringLiteral("No MCI device open"));
     player.close();
     EXPECT_FALSE(player.isOpen());
-    EXPECT_FALSE(reached.has_value());
+    EXPECT_FALSE(states.last.has_value());
 }
 
 // Every failed open, whether known at once or found by GStreamer later,
@@ -212,13 +205,13 @@ TEST_F(RecordingPlayerTest, FailedOpensGiveTheLayersTextAndLeaveNothingOpen)
         EXPECT_EQ(failureOf([&] { player.open(c.file); }), c.atOnce ? c.message : QString());
         EXPECT_EQ(player.path(), c.file);
         if (!c.atOnce) {
-            ASSERT_TRUE(waitFor([&] { return openFailures.count() == 1; }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return openFailures.count() == 1; }));
             EXPECT_EQ(openFailures.front().front().toString(), c.message);
         }
         EXPECT_FALSE(player.isOpen());
-        EXPECT_EQ(reached, State::Closed);
+        EXPECT_EQ(states.last, State::Closed);
         EXPECT_EQ(failureOf([&] { player.stop(); }), QStringLiteral("No MCI device open"));
-        EXPECT_TRUE(waitFor([] { return FakeAudioSink::live() == 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([] { return FakeAudioSink::live() == 0; }));
         EXPECT_EQ(openFailures.count(), c.atOnce ? 0 : 1);
     }
 }

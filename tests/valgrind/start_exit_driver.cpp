@@ -14,6 +14,7 @@
 
 #include "FakeAudioSink.h"
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTimer>
@@ -32,12 +33,12 @@ int main()
         windows::MainWindow &window = program.mainWindow();
         windows::DistributorDialog *dialog = window.distributorDialog();
         QTimer::singleShot(0, [&] {
-            window.findChild<widgets::PictureButton *>(QStringLiteral("distributorButton"))->click();
-            dialog->playButton->click();
-            dialog->stopButton->click();
+            testsupport::part<widgets::PictureButton>(&window, "distributorButton")->click();
+            testsupport::part<widgets::PictureButton>(dialog, "playButton")->click();
+            testsupport::part<widgets::PictureButton>(dialog, "stopButton")->click();
             dialog->close();
             widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
-            window.findChild<widgets::PictureButton *>(QStringLiteral("exitButton"))->click();  // answered Yes
+            testsupport::part<widgets::PictureButton>(&window, "exitButton")->click();  // answered Yes
             exited = true;
         });
         // Should the program not end, the run ends here all the same.

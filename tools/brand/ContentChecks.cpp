@@ -86,7 +86,7 @@ std::optional<QString> capacityProblem(std::span<const std::byte> bytes)
     if (core::exceedsTextCapacity(text))
         return QStringLiteral("it makes a text of %1 characters (its line ends counted as CR LF), and the program's "
                               "text box takes at most %2 (the program would say \"Text exceeds memo capacity\")")
-            .arg(text.size())
+            .arg(core::textBoxLength(text))
             .arg(core::kTextCapacity);
     return std::nullopt;
 }

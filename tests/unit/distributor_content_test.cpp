@@ -1,7 +1,6 @@
 #include "core/Bytes.h"
 #include "core/ContentNames.h"
 #include "core/DistributorContent.h"
-#include "core/ReplacedFile.h"
 #include "core/Resources.h"
 #include "core/SoundFile.h"
 #include "core/TextFromResource.h"
@@ -53,23 +52,27 @@ QString messageOf(const std::function<void()> &step)
 
 } // namespace
 
-TEST(TextFromResource, LineEndsBecomeCrLfAndANulEndsTheText)
+TEST(TextFromResource, KeepsItsLineEndsAndANulEndsTheText)
 {
     const struct {
         QByteArray stored;
         QString held;
+        qsizetype boxLength;  // every line end counted as CR LF
     } cases[] = {
-        {"a\r\nb", QStringLiteral("a\r\nb")},
-        {"a\nb\n", QStringLiteral("a\r\nb\r\n")},
-        {"a\rb\r", QStringLiteral("a\r\nb\r\n")},
-        {"a\r\r\nb\n\r", QStringLiteral("a\r\n\r\nb\r\n\r\n")},
-        {QByteArray("ab\0cd\n", 6), QStringLiteral("ab")},
-        {QByteArray("\0x", 2), QString()},
-        {"", QString()},
-        {"caf\xc3\xa9 \xff", QStringLiteral("caf\u00e9 \ufffd")},
+        {"a\r\nb", QStringLiteral("a\r\nb"), 4},
+        {"a\nb\n", QStringLiteral("a\nb\n"), 6},
+        {"a\rb\r", QStringLiteral("a\rb\r"), 6},
+        {"a\r\r\nb\n\r", QStringLiteral("a\r\r\nb\n\r"), 10},
+        {QByteArray("ab\0cd\n", 6), QStringLiteral("ab"), 2},
+        {QByteArray("\0x", 2), QString(), 0},
+        {"", QString(), 0},
+        {"caf\xc3\xa9 \xff", QStringLiteral("caf\u00e9 \ufffd"), 6},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(core::textFromResource(bytesOf(c.stored)), c.held) << c.stored.toHex().constData();
+    for (const auto &c : cases) {
+        const QString text = core::textFromResource(bytesOf(c.stored));
+        EXPECT_EQ(text, c.held) << c.stored.toHex().constData();
+        EXPECT_EQ(core::textBoxLength(text), c.boxLength) << c.stored.toHex().constData();
+    }
 }
 
 TEST(TextStep, LoadsTheTextOrSaysWhichResourceIsMissing)
@@ -78,27 +81,35 @@ TEST(TextStep, LoadsTheTextOrSaysWhichResourceIsMissing)
     Bundle bundle({std::nullopt, QByteArray("line one\nline two"), std::nullopt, std::nullopt});
 
     content.loadLetter(*bundle.resources);
-    EXPECT_EQ(content.letter, QStringLiteral("line one\r\nline two"));
+    EXPECT_EQ(content.letter, QStringLiteral("line one\nline two"));
 
     content.emailText = QStringLiteral("as it was");
     EXPECT_EQ(messageOf([&] { content.loadEmailText(*bundle.resources); }), QStringLiteral("Resource MYEMAIL not found"));
     EXPECT_EQ(content.emailText, QStringLiteral("as it was"));
-    EXPECT_EQ(content.letter, QStringLiteral("line one\r\nline two"));
+    EXPECT_EQ(content.letter, QStringLiteral("line one\nline two"));
 }
 
 TEST(TextStep, ATextBeyondTheCapacityIsRefused)
 {
     const struct {
-        qsizetype length;
+        qsizetype storedBytes;
         bool taken;
-    } cases[] = {{DistributorContent::kTextCapacity, true}, {DistributorContent::kTextCapacity + 1, false}};
+        QByteArray ending;
+    } cases[] = {{core::kTextCapacity, true, ""},
+                 {core::kTextCapacity + 1, false, ""},
+                 {core::kTextCapacity, true, "\r\n"},
+                 // A lone LF is two characters in the box: one over.
+                 {core::kTextCapacity, false, "\n"},
+                 {core::kTextCapacity - 1, true, "\r"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending.toHex().constData());
         DistributorContent content;
         content.letter = QStringLiteral("design");
-        Bundle bundle({std::nullopt, QByteArray(c.length, 'x'), std::nullopt, std::nullopt});
+        const QByteArray stored = QByteArray(c.storedBytes - c.ending.size(), 'x') + c.ending;
+        Bundle bundle({std::nullopt, stored, std::nullopt, std::nullopt});
         EXPECT_EQ(messageOf([&] { content.loadLetter(*bundle.resources); }),
                   c.taken ? QString() : QStringLiteral("Text exceeds memo capacity"));
-        EXPECT_EQ(content.letter.size(), c.taken ? c.length : 6);
+        EXPECT_EQ(content.letter, c.taken ? QString::fromLatin1(stored) : QStringLiteral("design"));
     }
 }
 
@@ -133,7 +144,14 @@ protected:
     QTemporaryDir start;
     QByteArray recording = QByteArray("ID3") + QByteArray(5000, '\x5a');
     Bundle bundle{{std::nullopt, std::nullopt, std::nullopt, recording}};
-    QString soundFile() const { return core::soundFilePath(start.path()); }
+    QString soundFile() const { return start.filePath(QStringLiteral("mp3temp.mp3")); }
+    // Writes the recording as the start does.
+    SoundFile written(const Resources &resources, const QString &directory) const
+    {
+        SoundFile file(directory);
+        file.write(resources);
+        return file;
+    }
     // The start folder's entries, hidden ones included.
     QStringList entries() const
     {
@@ -149,17 +167,24 @@ TEST_F(SoundStep, ReplacesAnOlderFileWithANewOneHoldingExactlyTheRecording)
     const QString otherName = start.filePath(QStringLiteral("older-link"));
     ASSERT_EQ(::link(QFile::encodeName(soundFile()).constData(), QFile::encodeName(otherName).constData()), 0);
 
-    const ReplacedFile written = core::writeSoundFile(*bundle.resources, start.path());
+    const SoundFile sound = written(*bundle.resources, start.path());
+    EXPECT_EQ(sound.path(), soundFile());
     EXPECT_EQ(testsupport::readFile(soundFile()), recording);
     EXPECT_EQ(testsupport::readFile(otherName), QByteArray(100000, 'o'));
-    EXPECT_TRUE(written.isStillNamed());
+    EXPECT_NE(sound.playPath(), soundFile());
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("mp3temp.mp3"), QStringLiteral("older-link")}));
 
-    core::removeSoundFile(&written);
+    sound.remove();
     EXPECT_FALSE(QFile::exists(soundFile()));
-    core::removeSoundFile(&written);  // nothing there: nothing happens
-    core::removeSoundFile(nullptr);
-    EXPECT_EQ(testsupport::readFile(written.readPath()), recording);  // still open for the player
+    sound.remove();  // nothing there: nothing happens
+    EXPECT_EQ(testsupport::readFile(sound.playPath()), recording);  // still open for the player
+
+    // Never written: the name is what plays, and the end removes nothing.
+    testsupport::writeFile(soundFile(), "someone else's");
+    const SoundFile unwritten(start.path());
+    EXPECT_EQ(unwritten.playPath(), soundFile());
+    unwritten.remove();
+    EXPECT_EQ(testsupport::readFile(soundFile()), QByteArray("someone else's"));
 }
 
 TEST_F(SoundStep, AnythingButARegularFileAtTheNameIsRefusedAtOnceAndLeftAsItWas)
@@ -206,7 +231,7 @@ TEST_F(SoundStep, AnythingButARegularFileAtTheNameIsRefusedAtOnceAndLeftAsItWas)
         ASSERT_EQ(::lstat(QFile::encodeName(soundFile()).constData(), &before), 0);
         const QStringList entriesBefore = entries();
 
-        EXPECT_EQ(messageOf([&] { (void)core::writeSoundFile(*bundle.resources, start.path()); }),
+        EXPECT_EQ(messageOf([&] { (void)written(*bundle.resources, start.path()); }),
                   QStringLiteral("Cannot create file \"%1\". %2").arg(soundFile(), QLatin1String(c.reason)));
 
         struct stat after {};
@@ -222,17 +247,16 @@ TEST_F(SoundStep, AnythingButARegularFileAtTheNameIsRefusedAtOnceAndLeftAsItWas)
 
 TEST_F(SoundStep, TheCloseLeavesAFileAnotherCopyPutUnderTheName)
 {
-    const ReplacedFile mine = core::writeSoundFile(*bundle.resources, start.path());
+    const SoundFile mine = written(*bundle.resources, start.path());
     const QByteArray others = QByteArray("ID3") + QByteArray(3000, '\x11');
     Bundle otherCopy{{std::nullopt, std::nullopt, std::nullopt, others}};
-    const ReplacedFile theirs = core::writeSoundFile(*otherCopy.resources, start.path());
+    const SoundFile theirs = written(*otherCopy.resources, start.path());
 
-    EXPECT_FALSE(mine.isStillNamed());
-    EXPECT_EQ(testsupport::readFile(mine.readPath()), recording);
-    EXPECT_EQ(testsupport::readFile(theirs.readPath()), others);
-    core::removeSoundFile(&mine);
+    EXPECT_EQ(testsupport::readFile(mine.playPath()), recording);
+    EXPECT_EQ(testsupport::readFile(theirs.playPath()), others);
+    mine.remove();
     EXPECT_EQ(testsupport::readFile(soundFile()), others);
-    core::removeSoundFile(&theirs);
+    theirs.remove();
     EXPECT_FALSE(QFile::exists(soundFile()));
 }
 
@@ -240,10 +264,10 @@ TEST_F(SoundStep, CreateFailuresNameTheFullPathAndTheSystemText)
 {
     // Failures that hold for root too: a start directory that is gone.
     const QString gone = start.filePath(QStringLiteral("gone"));
-    EXPECT_EQ(messageOf([&] { core::writeSoundFile(*bundle.resources, gone); }),
+    EXPECT_EQ(messageOf([&] { written(*bundle.resources, gone); }),
               QStringLiteral("Cannot create file \"%1/mp3temp.mp3\". No such file or directory").arg(gone));
     // The path is cleaned as a full path.
-    EXPECT_EQ(messageOf([&] { core::writeSoundFile(*bundle.resources, gone + QStringLiteral("/../gone")); }),
+    EXPECT_EQ(messageOf([&] { written(*bundle.resources, gone + QStringLiteral("/../gone")); }),
               QStringLiteral("Cannot create file \"%1/mp3temp.mp3\". No such file or directory").arg(gone));
 }
 
@@ -251,7 +275,7 @@ TEST_F(SoundStep, AMissingRecordingLeavesAnOlderFileAlone)
 {
     testsupport::writeFile(soundFile(), "older run");
     Bundle none({QByteArray(), QByteArray("x"), QByteArray("y"), std::nullopt});
-    EXPECT_EQ(messageOf([&] { core::writeSoundFile(*none.resources, start.path()); }),
+    EXPECT_EQ(messageOf([&] { written(*none.resources, start.path()); }),
               QStringLiteral("Resource MYMP3 not found"));
     EXPECT_EQ(testsupport::readFile(soundFile()), QByteArray("older run"));
 }
@@ -267,7 +291,7 @@ TEST_F(SoundStep, AWriteThatFallsShortIsAStreamWriteError)
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const QString message = messageOf([&] { core::writeSoundFile(*bundle.resources, start.path()); });
+        const QString message = messageOf([&] { written(*bundle.resources, start.path()); });
         ::_exit(message == QLatin1String("Stream write error") ? 0 : 1);
     }
     int status = 0;
