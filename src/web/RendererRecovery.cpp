@@ -4,18 +4,10 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QWebEngineProfile>
 
 namespace web {
 
-RendererRecovery *RendererRecovery::of(QWebEngineProfile *profile)
-{
-    if (auto *own = profile->findChild<RendererRecovery *>(QString(), Qt::FindDirectChildrenOnly))
-        return own;
-    return new RendererRecovery(profile);
-}
-
-RendererRecovery::RendererRecovery(QWebEngineProfile *profile) : QObject(profile) { clock_.start(); }
+RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent) { clock_.start(); }
 
 void RendererRecovery::renderProcessEnded(QWebEnginePage *page, QWebEnginePage::RenderProcessTerminationStatus status)
 {

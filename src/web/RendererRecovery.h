@@ -7,8 +7,6 @@
 #include <QWebEnginePage>
 #include <chrono>
 
-class QWebEngineProfile;
-
 namespace web {
 
 // Brings the views of one profile back when their renderer process ends
@@ -20,10 +18,7 @@ class RendererRecovery : public QObject {
 public:
     static constexpr std::chrono::milliseconds reloadDelay{500};
 
-    // The profile's own, made on first use as the profile's child.
-    static RendererRecovery *of(QWebEngineProfile *profile);
-
-    explicit RendererRecovery(QWebEngineProfile *profile);
+    explicit RendererRecovery(QObject *parent);
 
     // PAGE's renderer ended with STATUS; a normal end (the program ending)
     // is left alone.

@@ -6,6 +6,7 @@
 #include "OwnPages.h"
 #include "RendererRecovery.h"
 #include "ResponsivenessWatch.h"
+#include "SiteProfile.h"
 #include "TopPageGuard.h"
 #include "ViewInput.h"
 #include "desktop/DesktopHandOff.h"
@@ -21,8 +22,9 @@
 
 namespace web {
 
-SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view)
-    : QWebEnginePage(profile, view), siteOrigins_(siteOrigins), view_(view), userInput_(new ViewInput(view)),
+SitePage::SitePage(SiteProfile &profile, QWidget *view)
+    : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
+      recovery_(&profile.rendererRecovery()), view_(view), userInput_(new ViewInput(view)),
       linkActivations_(new LinkActivationListener(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
@@ -48,14 +50,13 @@ SitePage::SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, Q
     connect(this, &QWebEnginePage::loadStarted, this, [this] { boxThrottle_.pageLoaded(); });
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this](RenderProcessTerminationStatus status, int) {
-                RendererRecovery::of(this->profile())->renderProcessEnded(this, status);
+                recovery_->renderProcessEnded(this, status);
             });
     new ResponsivenessWatch(this, view);
 }
 
 void SitePage::showOwnPage(const QUrl &ownPage)
 {
-    serveOwnPages(profile());
     ownPageAllowed_ = ownPage;
     load(ownPage);
 }

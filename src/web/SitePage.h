@@ -14,6 +14,8 @@ class QWidget;
 namespace web {
 
 class LinkActivationListener;
+class RendererRecovery;
+class SiteProfile;
 class ViewInput;
 
 // The page of every view of the site (the main window's tabs, the how-to
@@ -40,8 +42,9 @@ class ViewInput;
 class SitePage : public QWebEnginePage {
     Q_OBJECT
 public:
-    // VIEW shows the page and takes the user's input; it owns the page.
-    SitePage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, QWidget *view);
+    // A page of PROFILE, which outlives it. VIEW shows the page and takes
+    // the user's input; it owns the page.
+    SitePage(SiteProfile &profile, QWidget *view);
 
     // Whether a download of URL comes from the user's action: the link the
     // user activated, or the navigation it led to; once per action.
@@ -74,6 +77,7 @@ private:
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
 
     SiteOrigins siteOrigins_;
+    RendererRecovery *recovery_;
     QWidget *view_;
     ViewInput *userInput_;
     LinkActivationListener *linkActivations_;

@@ -1,5 +1,7 @@
 #include "SiteProfile.h"
 
+#include "OwnPages.h"
+#include "RendererRecovery.h"
 #include "SiteDownloads.h"
 
 #include <QStandardPaths>
@@ -41,8 +43,10 @@ QWebEngineProfile *makeEngineProfile(const QString &storageFolder, QObject *owne
 SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolder, PageLoader loadPage,
                          QObject *parent)
     : QObject(parent), origins_(origins), loadPage_(std::move(loadPage)),
-      profile_(makeEngineProfile(storageFolder, this)), downloads_(new SiteDownloads(profile_, origins_))
+      profile_(makeEngineProfile(storageFolder, this)), downloads_(new SiteDownloads(profile_, origins_)),
+      recovery_(new RendererRecovery(this))
 {
+    serveOwnPages(profile_);
     profile_->cookieStore()->setCookieFilter([origins = origins_](const QWebEngineCookieStore::FilterRequest &request) {
         return allowsCookie(request.firstPartyUrl, request.origin, origins);
     });

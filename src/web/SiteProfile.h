@@ -12,6 +12,7 @@ class QWebEngineView;
 
 namespace web {
 
+class RendererRecovery;
 class SiteDownloads;
 
 // The folder of the web profile: "web-profile" in the user's data folder for
@@ -26,8 +27,10 @@ bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins 
 // The web side of the program, made once at start and handed to every
 // window with site views: the engine's profile every view shares, its
 // cookie rule (allowsCookie(): no other origin, not even a frame inside a
-// site page, writes cookies into it), the site's origins and the downloads
-// of all its views (SiteDownloads). It loads the pages its views ask for.
+// site page, writes cookies into it), the site's origins, the downloads
+// of all its views (SiteDownloads), the program's own pages (OwnPages) and
+// the recovery of its views when their renderer ends (RendererRecovery).
+// It loads the pages its views ask for.
 class SiteProfile : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +46,7 @@ public:
     const SiteOrigins &origins() const { return origins_; }
     QWebEngineProfile *engineProfile() const { return profile_; }
     SiteDownloads *downloads() const { return downloads_; }
+    RendererRecovery &rendererRecovery() const { return *recovery_; }
 
     // Starts loading ADDRESS in VIEW and returns at once.
     void load(QWebEngineView &view, const QUrl &address) const;
@@ -52,6 +56,7 @@ private:
     PageLoader loadPage_;
     QWebEngineProfile *profile_;
     SiteDownloads *downloads_;
+    RendererRecovery *recovery_;
 };
 
 } // namespace web

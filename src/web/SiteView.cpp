@@ -9,7 +9,7 @@ namespace web {
 
 SiteView::SiteView(SiteProfile &profile, QWidget *parent)
     : QWebEngineView(parent), profile_(profile),
-      page_(new SitePage(profile.engineProfile(), profile.origins(), this))
+      page_(new SitePage(profile, this))
 {
     setPage(page_);
 }

@@ -43,7 +43,8 @@ QByteArray html(const char *title, const char *body)
 
 // A window as the program makes it: the bars under a tab row of two views.
 struct BrowsingWindow {
-    explicit BrowsingWindow(web::SiteProfile &profile) : controls(new web::BrowsingControls(&window, profile))
+    explicit BrowsingWindow(web::SiteProfile &profile)
+        : profile(profile), controls(new web::BrowsingControls(&window, profile))
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(tabs);
@@ -67,21 +68,22 @@ struct BrowsingWindow {
     }
     // The user's click on a site link to ADDRESS in the first view, as its
     // site page hears of it, and the load the link starts.
-    void clickLink(const web::SiteOrigins &origins, const QUrl &address)
+    void clickLink(const QUrl &address)
     {
-        useSitePage(origins);
+        useSitePage();
         sitePage->userInput()->note();
         sitePage->linkActivations()->report(address.toString());
         views[0]->load(address);
     }
     // The first view shows a site page, as the program's views do.
-    void useSitePage(const web::SiteOrigins &origins)
+    void useSitePage()
     {
         if (!sitePage) {
-            sitePage = new web::SitePage(views[0]->page()->profile(), origins, views[0]);
+            sitePage = new web::SitePage(profile, views[0]);
             views[0]->setPage(sitePage);
         }
     }
+    web::SiteProfile &profile;
     QWidget window;
     QTabWidget *tabs = new QTabWidget(&window);
     web::BrowsingControls *controls;
@@ -103,12 +105,10 @@ protected:
         site.pages["/find"] = {"text/html", html("Find", "apple banana apple cherry Apple"), {}};
         site.pages["/guide.pdf"] = {"application/pdf", QByteArray("%PDF-1.4 guide\n").repeated(1000),
                                     "Content-Disposition: attachment; filename=\"guide.pdf\"\r\n"};
-        origins = web::SiteOrigins::fromAddresses(site.address(""));
-        profile.emplace(origins, QString());  // off the record
+        profile.emplace(web::SiteOrigins::fromAddresses(site.address("")), QString());  // off the record
     }
     QTemporaryDir home;
     LoopbackSite site;
-    web::SiteOrigins origins;
     std::optional<web::SiteProfile> profile;
 };
 
@@ -224,8 +224,8 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     testsupport::writeFile(folder + "/guide.pdf", "the user's own file");
 
     const QUrl guide(site.address("/guide.pdf"));
-    const auto clickGuide = [&] { w.clickLink(origins, guide); };
-    w.useSitePage(origins);
+    const auto clickGuide = [&] { w.clickLink(guide); };
+    w.useSitePage();
 
     // Without the click: asked for, and nothing written.
     w.views[0]->load(guide);
@@ -272,7 +272,7 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     site.pages["/notes.txt"] = {"text/plain", "plain notes\n", attachment("notes.txt")};
 
     for (const char *path : {"/install.sh", "/start.desktop", "/readme.txt", "/notes.txt"}) {
-        w.clickLink(origins, QUrl(site.address(path)));
+        w.clickLink(QUrl(site.address(path)));
         const QString saved = folder + path;
         ASSERT_TRUE(testsupport::waitInEventLoop([&] { return QFileInfo::exists(saved) && !testsupport::readFile(saved).isEmpty(); }, 20000))
             << path;
@@ -295,7 +295,7 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     site.pages["/huge.iso"] = {"application/octet-stream", "a few bytes",
                                attachment("huge.iso") + "Content-Length: 1000000000000000\r\n"};
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    w.clickLink(origins, QUrl(site.address("/huge.iso")));
+    w.clickLink(QUrl(site.address("/huge.iso")));
     EXPECT_TRUE(testsupport::waitInEventLoop([&] {
         for (QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>()) {
             if (label->text() == "huge.iso: not saved, it does not fit in the download folder")

@@ -11,6 +11,7 @@
 #include "web/OwnPages.h"
 #include "web/ScriptBox.h"
 #include "web/SitePage.h"
+#include "web/SiteProfile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QWebEngineView>
 #include <QLineEdit>
 #include <QTimer>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -78,13 +78,12 @@ void onBox(std::function<void(web::ScriptBox *)> what)
 }
 
 struct PageFixture {
-    QWebEngineProfile profile;  // off the record: nothing written
+    web::SiteProfile profile{web::SiteOrigins::fromAddresses(QStringLiteral("https://members.test.example")),
+                             QString()};  // off the record: nothing written
     QWidget window;
     QPushButton *toolButton = new QPushButton(QStringLiteral("Exit"), &window);
     QWidget *view = new QWidget(&window);
-    ScriptedSitePage *page =
-        new ScriptedSitePage(&profile, web::SiteOrigins::fromAddresses(QStringLiteral("https://members.test.example")),
-                             view);
+    ScriptedSitePage *page = new ScriptedSitePage(profile, view);
 
     int liveHandOffPages()
     {
@@ -284,9 +283,9 @@ TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsk
 {
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
-    QWebEngineProfile profile;
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
     QWidget view;
-    auto *page = new SitePage(&profile, web::SiteOrigins::fromAddresses(site.address("")), &view);
+    auto *page = new SitePage(profile, &view);
     const QUrl home(site.address("/"));
     const QUrl own = web::stoppedPage(home);
 
@@ -317,9 +316,9 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
                        "<a href='/next' style='display:block;height:400px'>next</a></body></html>",
                        {}};
     site.pages["/next"] = {"text/html", "<html><head><title>Next</title></head><body>next</body></html>", {}};
-    QWebEngineProfile profile;
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
     QWebEngineView view;
-    auto *page = new SitePage(&profile, web::SiteOrigins::fromAddresses(site.address("")), &view);
+    auto *page = new SitePage(profile, &view);
     view.setPage(page);
     view.resize(600, 400);
     view.show();
@@ -357,9 +356,9 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
     using web::ResponsivenessWatch;
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
-    QWebEngineProfile profile;
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
     QWebEngineView view;
-    auto *page = new SitePage(&profile, web::SiteOrigins::fromAddresses(site.address("")), &view);
+    auto *page = new SitePage(profile, &view);
     view.setPage(page);
     view.resize(600, 400);
     view.show();
