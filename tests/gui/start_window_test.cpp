@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -42,7 +41,10 @@ protected:
         const QString base = site.address("");
         settings.siteBaseAddress = base;
         settings.siteOrigins = web::SiteOrigins::fromAddresses(base);
-        profile.emplace(settings.siteOrigins, QString());
+        // Kept to the end of the process, which ends before the engine's
+        // teardown: Qt WebEngine 6.4 at times crashes deleting a profile
+        // whose pages have loaded and drawn (test_main.cpp).
+        profile = new web::SiteProfile(settings.siteOrigins, QString(), {}, QCoreApplication::instance());
         const windows::PageAddresses pages = windows::composePageAddresses(base, content().emailText);
         for (const QString &address : {pages.home, pages.join, pages.login, pages.contact,
                                        windows::howToPageAddress(base)})
@@ -72,7 +74,7 @@ protected:
         return c;
     }
     windows::ProgramSettings settings;
-    std::optional<web::SiteProfile> profile;
+    web::SiteProfile *profile = nullptr;
     QStringList startPages;
 };
 

@@ -1,8 +1,11 @@
 #include "web/OwnPages.h"
 
 #include <QApplication>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 // One QApplication for every test of an executable: gui tests run on Qt's
@@ -22,5 +25,15 @@ int main(int argc, char **argv)
     arguments.push_back(nullptr);
     int count = argc + 2;
     QApplication app(count, arguments.data());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (qEnvironmentVariableIsSet("ZENTRAVO_TEST_END_BEFORE_ENGINE_TEARDOWN")) {
+        // Qt WebEngine 6.4 at times crashes in its profile's destructor
+        // (ProfileAdapter's) once the profile's pages have loaded and drawn,
+        // as the engine tears down at the process's end. The tests that load
+        // pages end here, their results written, and leave the rest to the
+        // system.
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
 }
