@@ -1,6 +1,7 @@
 #include "ResponsivenessWatch.h"
 
-#include <QChildEvent>
+#include "ViewInput.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -16,17 +17,15 @@ namespace web {
 
 const QString ResponsivenessWatch::boxText = QStringLiteral("The page is not responding");
 
-ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view)
+ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view, const ViewInput &input)
     : QObject(page), page_(page), view_(view)
 {
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(probeInterval);
     connect(&timer_, &QTimer::timeout, this, &ResponsivenessWatch::probe);
-    // The view, and every widget the engine puts in it to take its input
-    // (made when the page first renders, again for a new renderer).
-    watch(view);
-    for (QWidget *child : view->findChildren<QWidget *>())
-        watch(child);
+    // Shown and hidden with the view; busy again on the user's input.
+    view->installEventFilter(this);
+    connect(&input, &ViewInput::acted, this, &ResponsivenessWatch::activity);
     connect(page, &QWebEnginePage::loadStarted, this, [this] {
         // A new document answers afresh.
         reset();
@@ -44,15 +43,9 @@ ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view)
     });
 }
 
-void ResponsivenessWatch::watch(QObject *object) { object->installEventFilter(this); }
-
 bool ResponsivenessWatch::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ChildAdded:
-        if (auto *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
-            watch(child);
-        break;
     case QEvent::Show:
         // Shown again, a page the user saw busy is asked again.
         if (watched == view_ && (loading_ || !watchedUntil_.hasExpired()))
@@ -64,11 +57,6 @@ bool ResponsivenessWatch::eventFilter(QObject *watched, QEvent *event)
             timer_.stop();
             reset();
         }
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-        activity();
         break;
     default:
         break;

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace web {
 
+class ViewInput;
+
 // Notices a shown page that stopped answering (a script in an endless
 // loop holds its renderer): while VIEW is visible and the page has reason
 // to be busy, a tiny script of the program's own, in a world the page
@@ -37,7 +39,8 @@ public:
     static constexpr std::chrono::milliseconds watchedAfterActivity{10000};
     static const QString boxText;
 
-    ResponsivenessWatch(QWebEnginePage *page, QWidget *view);
+    // INPUT is the user's input in VIEW.
+    ResponsivenessWatch(QWebEnginePage *page, QWidget *view, const ViewInput &input);
 
     // Whether the page is being asked now (tests).
     bool isProbing() const { return timer_.isActive(); }
@@ -46,7 +49,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watch(QObject *object);
     // The page has reason to be busy: it is watched for a while from now.
     void activity();
     void probe();

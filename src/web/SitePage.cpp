@@ -52,7 +52,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view)
             [this](RenderProcessTerminationStatus status, int) {
                 recovery_->renderProcessEnded(this, status);
             });
-    new ResponsivenessWatch(this, view);
+    new ResponsivenessWatch(this, view, *userInput_);
 }
 
 void SitePage::showOwnPage(const QUrl &ownPage)

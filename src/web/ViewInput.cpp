@@ -29,6 +29,15 @@ void ViewInput::note() { since_.start(); }
 bool ViewInput::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        emit acted();
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
     case QEvent::ChildAdded:
         if (auto *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
             watch(child);

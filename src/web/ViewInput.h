@@ -15,7 +15,9 @@ namespace web {
 //   (ActivatedLink binds it to its address), since the report comes from
 //   the renderer, the input from the window system;
 // - it takes the mouse's back and forward buttons and Ctrl+wheel from the
-//   page and reports them, for the window's browsing controls.
+//   page and reports them, for the window's browsing controls;
+// - it reports every press and turn of the wheel (acted()), for the watch
+//   on the page's answers (ResponsivenessWatch).
 class ViewInput : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     void note();
 
 signals:
+    // A button pressed, a key pressed or the wheel turned in the view.
+    void acted();
     // The mouse's back (false) or forward (true) button was pressed.
     void historyButtonPressed(bool forward);
     // The wheel turned with Ctrl held: +1 to zoom in, -1 to zoom out.
