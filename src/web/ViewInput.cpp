@@ -29,20 +29,12 @@ void ViewInput::note() { since_.start(); }
 bool ViewInput::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-        emit acted();
-        break;
-    default:
-        break;
-    }
-    switch (event->type()) {
     case QEvent::ChildAdded:
         if (auto *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
             watch(child);
         break;
     case QEvent::MouseButtonPress: {
+        emit acted();
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         if (isHistoryButton(button)) {
             emit historyButtonPressed(button == Qt::ForwardButton);
@@ -56,6 +48,7 @@ bool ViewInput::eventFilter(QObject *watched, QEvent *event)
         note();
         break;
     case QEvent::KeyPress:
+        emit acted();
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -66,6 +59,7 @@ bool ViewInput::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Wheel: {
+        emit acted();
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             if (const int delta = wheel->angleDelta().y(); delta != 0)

@@ -12,6 +12,7 @@
 #include "web/ScriptBox.h"
 #include "web/SitePage.h"
 #include "web/SiteProfile.h"
+#include "web/SiteView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QSignalSpy>
 #include <QDeadlineTimer>
 #include <QTest>
-#include <QWebEngineView>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWebEngineSettings>
@@ -317,9 +317,8 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
                        {}};
     site.pages["/next"] = {"text/html", "<html><head><title>Next</title></head><body>next</body></html>", {}};
     web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
-    QWebEngineView view;
-    auto *page = new SitePage(profile, &view);
-    view.setPage(page);
+    web::SiteView view(profile, nullptr);
+    auto *page = qobject_cast<SitePage *>(view.page());
     view.resize(600, 400);
     view.show();
     const QUrl home(site.address("/"));
@@ -357,9 +356,8 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
     web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
-    QWebEngineView view;
-    auto *page = new SitePage(profile, &view);
-    view.setPage(page);
+    web::SiteView view(profile, nullptr);
+    auto *page = qobject_cast<SitePage *>(view.page());
     view.resize(600, 400);
     view.show();
     auto *watch = page->findChild<ResponsivenessWatch *>();
