@@ -2,9 +2,8 @@
 
 #include "OwnPages.h"
 #include "ReloadSchedule.h"
-#include "SiteAnswerProbe.h"
+#include "SiteAnswerWait.h"
 
-#include <QNetworkInformation>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <utility>
@@ -23,49 +22,14 @@ LoadOutcome outcomeOf(const QWebEngineLoadingInfo &info)
     return LoadOutcome::OtherError;
 }
 
-// The desktop's word on the network: NetworkManager's, where it runs.
-// Without it the timed reloads alone bring the pages back.
-QNetworkInformation *networkInformation()
-{
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    return QNetworkInformation::instance();
-}
-
 } // namespace
 
-AutoReload::AutoReload(QWebEngineView *view) : QObject(view), view_(view), probe_(new SiteAnswerProbe(this))
+AutoReload::AutoReload(QWebEngineView *view, SiteAnswerWait &wait) : QObject(view), view_(view), wait_(wait)
 {
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &AutoReload::askSite);
-    connect(probe_, &SiteAnswerProbe::finished, this, &AutoReload::siteAnswered);
     connect(view->page(), &QWebEnginePage::loadingChanged, this, &AutoReload::loadingChanged);
 }
 
-bool AutoReload::isWaiting() const { return timer_.isActive() || probe_->isAsking(); }
-
-void AutoReload::watchNetwork()
-{
-    // Asked only once a page could not reach the site: the start and an
-    // idle program never talk to the system bus for it.
-    if (std::exchange(watchingNetwork_, true))
-        return;
-    if (QNetworkInformation *network = networkInformation())
-        connect(network, &QNetworkInformation::reachabilityChanged, this,
-                [this](QNetworkInformation::Reachability reachability) {
-                    if (reachability == QNetworkInformation::Reachability::Online ||
-                        reachability == QNetworkInformation::Reachability::Site)
-                        networkBack();
-                });
-}
-
-void AutoReload::networkBack()
-{
-    if (!timer_.isActive())
-        return;
-    timer_.stop();
-    askSite();
-}
+bool AutoReload::isWaiting() const { return wait_.isWaiting(this); }
 
 void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
 {
@@ -79,17 +43,15 @@ void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
         if (!reloading_)
             failedInARow_ = 0;
         reloading_ = false;
-        timer_.stop();
-        probe_->cancel();
+        wait_.cancel(this);
         return;
     }
     if (!reloadPause(outcomeOf(info), failedInARow_)) {
         failedInARow_ = 0;
-        timer_.stop();
+        wait_.cancel(this);
         return;
     }
     address_ = info.url();
-    watchNetwork();
     waitForSite();
     // Shown once: the page stays as it is until the site answers, so an
     // idle program draws nothing.
@@ -98,11 +60,10 @@ void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
 
 void AutoReload::waitForSite()
 {
-    timer_.start(*reloadPause(LoadOutcome::Unreachable, failedInARow_));
+    pause_ = *reloadPause(LoadOutcome::Unreachable, failedInARow_);
     ++failedInARow_;
+    wait_.wait(this, address_, pause_, [this](bool answered) { siteAnswered(answered); });
 }
-
-void AutoReload::askSite() { probe_->ask(address_); }
 
 void AutoReload::siteAnswered(bool answered)
 {

@@ -34,7 +34,8 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard, const QList<QKeyS
 } // namespace
 
 BrowsingControls::BrowsingControls(QWidget *window, const SiteProfile &siteProfile)
-    : QObject(window), window_(window), siteOrigins_(siteProfile.origins()), findBar_(new FindBar(window)),
+    : QObject(window), window_(window), siteOrigins_(siteProfile.origins()),
+      answerWait_(siteProfile.answerWait()), findBar_(new FindBar(window)),
       downloadBar_(new DownloadBar(window)), zoom_(new PageZoom(this)), printer_(new PagePrinter(window))
 {
     addPageAction(keysOf(QKeySequence::Refresh, {Qt::Key_F5, Qt::CTRL | Qt::Key_R}), QWebEnginePage::Reload);
@@ -82,7 +83,7 @@ void BrowsingControls::addView(QWebEngineView *view, ViewInput &input)
 {
     views_.append(view);
     zoom_->addView(view);
-    new AutoReload(view);
+    new AutoReload(view, answerWait_);
 
     connect(&input, &ViewInput::historyButtonPressed, view, [view](bool forward) {
         view->triggerPageAction(forward ? QWebEnginePage::Forward : QWebEnginePage::Back);

@@ -18,6 +18,7 @@ class DownloadBar;
 class FindBar;
 class PagePrinter;
 class PageZoom;
+class SiteAnswerWait;
 class SiteProfile;
 class ViewInput;
 
@@ -31,7 +32,7 @@ class ViewInput;
 // - the context menu is the site's (showSiteContextMenu());
 // - the window's downloads show in its DownloadBar;
 // - a page that failed because the site could not be reached comes back by
-//   itself (AutoReload).
+//   itself (AutoReload), in the profile's one wait for the site.
 // The keys are the window's actions: they work while WINDOW is the active
 // window. The find bar and the download bar are made as WINDOW's children,
 // hidden: the window puts them in its layout, under its tab row.
@@ -56,6 +57,7 @@ private:
 
     QWidget *window_;
     SiteOrigins siteOrigins_;
+    SiteAnswerWait &answerWait_;
     QList<QPointer<QWebEngineView>> views_;
     FindBar *findBar_;
     DownloadBar *downloadBar_;

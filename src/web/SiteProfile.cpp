@@ -2,6 +2,7 @@
 
 #include "OwnPages.h"
 #include "RendererRecovery.h"
+#include "SiteAnswerWait.h"
 #include "SiteDownloads.h"
 
 #include <QStandardPaths>
@@ -44,7 +45,7 @@ SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolde
                          QObject *parent)
     : QObject(parent), origins_(origins), loadPage_(std::move(loadPage)),
       profile_(makeEngineProfile(storageFolder, this)), downloads_(new SiteDownloads(profile_, origins_)),
-      recovery_(new RendererRecovery(this))
+      recovery_(new RendererRecovery(this)), answerWait_(new SiteAnswerWait(this))
 {
     serveOwnPages(profile_);
     profile_->cookieStore()->setCookieFilter([origins = origins_](const QWebEngineCookieStore::FilterRequest &request) {

@@ -13,6 +13,7 @@ class QWebEngineView;
 namespace web {
 
 class RendererRecovery;
+class SiteAnswerWait;
 class SiteDownloads;
 
 // The folder of the web profile: "web-profile" in the user's data folder for
@@ -28,8 +29,10 @@ bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins 
 // window with site views: the engine's profile every view shares, its
 // cookie rule (allowsCookie(): no other origin, not even a frame inside a
 // site page, writes cookies into it), the site's origins, the downloads
-// of all its views (SiteDownloads), the program's own pages (OwnPages) and
-// the recovery of its views when their renderer ends (RendererRecovery).
+// of all its views (SiteDownloads), the program's own pages (OwnPages),
+// the recovery of its views when their renderer ends (RendererRecovery)
+// and the waiting of its views for the site when it cannot be reached
+// (SiteAnswerWait).
 // It loads the pages its views ask for.
 class SiteProfile : public QObject {
     Q_OBJECT
@@ -47,6 +50,7 @@ public:
     QWebEngineProfile *engineProfile() const { return profile_; }
     SiteDownloads *downloads() const { return downloads_; }
     RendererRecovery &rendererRecovery() const { return *recovery_; }
+    SiteAnswerWait &answerWait() const { return *answerWait_; }
 
     // Starts loading ADDRESS in VIEW and returns at once.
     void load(QWebEngineView &view, const QUrl &address) const;
@@ -57,6 +61,7 @@ private:
     QWebEngineProfile *profile_;
     SiteDownloads *downloads_;
     RendererRecovery *recovery_;
+    SiteAnswerWait *answerWait_;
 };
 
 } // namespace web

@@ -3,6 +3,7 @@
 #include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "web/AutoReload.h"
+#include "web/SiteAnswerWait.h"
 #include "web/BrowsingControls.h"
 #include "web/DownloadBar.h"
 #include "web/FindBar.h"
@@ -318,19 +319,27 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
 {
     BrowsingWindow w(*profile);
     QWebEngineView *view = w.views[0];
+    QWebEngineView *other = w.views[1];
     auto *autoReload = view->findChild<web::AutoReload *>();
+    auto *otherReload = other->findChild<web::AutoReload *>();
     ASSERT_NE(autoReload, nullptr);
+    ASSERT_NE(otherReload, nullptr);
+    web::SiteAnswerWait &wait = profile->answerWait();
 
     // Nothing listens on the port any more.
     LoopbackSite later;
     const quint16 port = later.serverPort();
     later.close();
     later.pages["/page"] = {"text/html", html("Back", ""), {}};
+    later.pages["/other"] = {"text/html", html("Other", ""), {}};
     const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(port));
 
     view->load(unreachable);
     ASSERT_TRUE(testsupport::waitInEventLoop([&] { return autoReload->isWaiting() && web::isOwnPage(view->url()); }, 20000))
         << view->url().toString().toStdString();
+    // A second view of the same site waits with the first.
+    other->load(QUrl(QStringLiteral("http://127.0.0.1:%1/other").arg(port)));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return otherReload->isWaiting() && web::isOwnPage(other->url()); }, 20000));
     EXPECT_EQ(web::addressBehind(view->url()), unreachable);
     EXPECT_EQ(autoReload->pendingPauseMs(), 2000);
     QString text;
@@ -344,7 +353,7 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     // stands, neither loaded nor drawn again, and the pauses grow.
     QSignalSpy started(view->page(), &QWebEnginePage::loadStarted);
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return autoReload->pendingPauseMs() == 4000; }, 10000));
-    autoReload->networkBack();
+    wait.networkBack();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return autoReload->pendingPauseMs() == 8000; }, 5000));
     EXPECT_TRUE(autoReload->isWaiting());
     EXPECT_TRUE(started.isEmpty());
@@ -352,12 +361,15 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
 
     // The site is back; the network's return asks at once, and the page
     // comes only now that the site answered.
+    // Both views' pages come after one question of the site.
     ASSERT_TRUE(later.listen(QHostAddress::LocalHost, port));
-    autoReload->networkBack();
-    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return view->title() == "Back"; }, 10000)) << view->title().toStdString();
+    wait.networkBack();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return view->title() == "Back" && other->title() == "Other"; }, 10000))
+        << view->title().toStdString() << " " << other->title().toStdString();
     EXPECT_EQ(started.size(), 1);
     EXPECT_FALSE(autoReload->isWaiting());
-    EXPECT_EQ(later.requested.count("/page"), 2);  // the question, then the page
+    EXPECT_FALSE(otherReload->isWaiting());
+    EXPECT_EQ(later.requested.count("/page") + later.requested.count("/other"), 3);  // the question, then the pages
 
     // A page that loads, and a 404 of the site, are left as the site sent them.
     view->load(QUrl(site.address("/")));
