@@ -7,6 +7,8 @@
 #include <QMetaObject>
 
 #include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 
 namespace sound {
@@ -16,6 +18,9 @@ namespace {
 // playbin's flags: render the sound only, with its own volume control.
 constexpr guint playAudio = 1u << 1;
 constexpr guint playSoftVolume = 1u << 4;
+
+// The highest nice value.
+constexpr int lowestPriority = 19;
 
 QString textOf(GstMessage *message)
 {
@@ -31,6 +36,22 @@ QString textOf(GstMessage *message)
 QString orUnknown(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("Unknown error code") : text;
+}
+
+// GStreamer's start: it reads its registry of plugins or, on a user's
+// first run, has a helper process load every installed plugin to make one,
+// which takes seconds of processor time. That is done by a thread of the
+// lowest priority, which the helper inherits, so that it never takes the
+// processor from the window and pages still being drawn, or from the user.
+// The thread ends with it: the pipeline's own threads, made later, and the
+// sound server's, keep the normal priority, which a thread cannot get back.
+void startGStreamerInTheBackground()
+{
+    std::jthread starter([] {
+        ::setpriority(PRIO_PROCESS, ::gettid(), lowestPriority);
+        gst_init(nullptr, nullptr);
+    });
+    starter.join();
 }
 
 } // namespace
@@ -134,7 +155,7 @@ void RecordingPlayer::prepare(const QString &path)
             // GStreamer starts here, not with the dialog nor at the first
             // Play: its start (a plugin scan on a first run) would delay the
             // site's pages or the sound.
-            gst_init(nullptr, nullptr);
+            startGStreamerInTheBackground();
             pipeline = std::make_shared<Pipeline>(path);
         } catch (...) {
             return;
