@@ -33,29 +33,28 @@ void SiteAnswerWait::wait(QObject *waiter, const QUrl &address, std::chrono::mil
     cancel(waiter);
     watchNetwork();
     const QString origin = originOf(address);
-    std::shared_ptr<Site> &site = sites_[origin];
-    if (!site) {
-        site = std::make_shared<Site>();
-        site->timer.setSingleShot(true);
-        connect(&site->timer, &QTimer::timeout, this, [this, origin] { ask(origin); });
-        site->probe = new SiteAnswerProbe(this);
-        connect(site->probe, &SiteAnswerProbe::finished, this,
+    Site &site = sites_[origin];
+    if (!site.timer) {
+        site.timer = new QTimer(this);
+        site.timer->setSingleShot(true);
+        connect(site.timer, &QTimer::timeout, this, [this, origin] { ask(origin); });
+        site.probe = new SiteAnswerProbe(this);
+        connect(site.probe, &SiteAnswerProbe::finished, this,
                 [this, origin](bool answered) { this->answered(origin, answered); });
     }
-    site->waiters.append({waiter, address, std::move(answer)});
+    site.waiters.append({waiter, address, std::move(answer)});
     // A question in flight answers this waiter too; otherwise the site is
     // asked when the shortest pause is up.
-    if (site->probe->isAsking())
+    if (site.probe->isAsking())
         return;
-    if (!site->timer.isActive() || site->timer.remainingTimeAsDuration() > pause)
-        site->timer.start(pause);
+    if (!site.timer->isActive() || site.timer->remainingTimeAsDuration() > pause)
+        site.timer->start(pause);
 }
 
 void SiteAnswerWait::cancel(QObject *waiter)
 {
     for (auto it = sites_.begin(); it != sites_.end(); ++it) {
-        const auto removed = it.value()->waiters.removeIf([waiter](const Waiter &w) { return w.object == waiter; });
-        if (removed) {
+        if (it->waiters.removeIf([waiter](const Waiter &w) { return w.object == waiter; }) > 0) {
             dropIfUnwaited(it.key());
             return;
         }
@@ -64,8 +63,8 @@ void SiteAnswerWait::cancel(QObject *waiter)
 
 bool SiteAnswerWait::isWaiting(const QObject *waiter) const
 {
-    for (const auto &site : sites_)
-        for (const Waiter &w : site->waiters)
+    for (const Site &site : sites_)
+        for (const Waiter &w : site.waiters)
             if (w.object == waiter)
                 return true;
     return false;
@@ -77,7 +76,7 @@ void SiteAnswerWait::networkBack()
     // ask are settled first.
     QStringList pausing;
     for (auto it = sites_.cbegin(); it != sites_.cend(); ++it)
-        if (it.value()->timer.isActive())
+        if (it->timer->isActive())
             pausing.append(it.key());
     for (const QString &origin : std::as_const(pausing))
         ask(origin);
@@ -89,36 +88,41 @@ void SiteAnswerWait::ask(const QString &origin)
     const auto found = sites_.constFind(origin);
     if (found == sites_.cend())
         return;
-    Site &site = **found;
-    site.timer.stop();
-    site.probe->ask(site.waiters.constFirst().address);
+    found->timer->stop();
+    found->probe->ask(found->waiters.constFirst().address);
 }
 
 void SiteAnswerWait::answered(const QString &origin, bool answered)
 {
     // The wait ends for all; a waiter the site did not answer waits anew,
     // as it sees fit, in a wait of its own.
-    const std::shared_ptr<Site> site = sites_.take(origin);
-    if (!site)
+    const Site site = sites_.take(origin);
+    if (!site.timer)
         return;
-    site->probe->deleteLater();
-    for (const Waiter &waiter : std::as_const(site->waiters))
+    release(site);
+    for (const Waiter &waiter : site.waiters)
         if (waiter.object)
             waiter.answer(answered);
 }
 
 void SiteAnswerWait::dropIfUnwaited(const QString &origin)
 {
-    const auto found = sites_.constFind(origin);
-    if (found == sites_.cend())
+    const auto found = sites_.find(origin);
+    if (found == sites_.end())
         return;
-    Site &site = **found;
-    site.waiters.removeIf([](const Waiter &w) { return w.object.isNull(); });
-    if (!site.waiters.isEmpty())
+    found->waiters.removeIf([](const Waiter &w) { return w.object.isNull(); });
+    if (!found->waiters.isEmpty())
         return;
-    site.probe->cancel();
-    site.probe->deleteLater();
+    found->probe->cancel();
+    release(*found);
     sites_.erase(found);
+}
+
+void SiteAnswerWait::release(const Site &site)
+{
+    site.timer->stop();
+    site.timer->deleteLater();
+    site.probe->deleteLater();
 }
 
 void SiteAnswerWait::watchNetwork()

@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <chrono>
 #include <functional>
-#include <memory>
 
 namespace web {
 
@@ -51,16 +50,19 @@ private:
     };
     struct Site {
         QList<Waiter> waiters;
-        QTimer timer;
+        QTimer *timer = nullptr;
         SiteAnswerProbe *probe = nullptr;
     };
 
+    // Ends a site's wait; its timer and probe go once the event loop is
+    // back, as either may be the one reporting now.
+    static void release(const Site &site);
     void ask(const QString &origin);
     void answered(const QString &origin, bool answered);
     void dropIfUnwaited(const QString &origin);
     void watchNetwork();
 
-    QHash<QString, std::shared_ptr<Site>> sites_;  // by origin
+    QHash<QString, Site> sites_;  // by origin
     bool watchingNetwork_ = false;
 };
 
