@@ -20,22 +20,19 @@ pss_kib() {
     echo "$total"
 }
 
-# One line per thread of the process tree: "PID/TID TICKS PROCESS:THREAD",
-# TICKS the user and system clock ticks the thread has used so far.
-thread_ticks() {
-    local p stat process
+# One line per thread of the process tree: "PID/TID MICROSECONDS
+# PROCESS:THREAD", MICROSECONDS the time the thread has run on a processor
+# so far: the scheduler's own account (/proc/PID/task/TID/schedstat), exact
+# where the clock ticks of /proc/PID/stat are sampled in hundredths of a
+# second and read 0 for a thread that woke briefly a few times.
+thread_cpu_us() {
+    local p task process name ns rest
     for p in $(tree_of "$1"); do
         process=$(cat "/proc/$p/comm" 2>/dev/null) || continue
-        for stat in /proc/"$p"/task/*/stat; do
-            # The thread's name is in parentheses and may hold spaces.
-            awk -v pid="$p" -v process="$process" '{
-                line = $0
-                name = substr(line, index(line, "(") + 1)
-                name = substr(name, 1, length(name) - length(substr(name, index(name, ") "))))
-                split(substr(line, index(line, ") ") + 2), f, " ")
-                gsub(/ /, "_", name); gsub(/ /, "_", process)
-                printf "%s/%s %d %s:%s\n", pid, $1, f[12] + f[13], process, name
-            }' "$stat" 2>/dev/null || true
+        for task in /proc/"$p"/task/*; do
+            name=$(cat "$task/comm" 2>/dev/null) || continue
+            read -r ns rest <"$task/schedstat" 2>/dev/null || continue
+            printf '%s/%s %d %s:%s\n' "$p" "${task##*/}" $((ns / 1000)) "${process// /_}" "${name// /_}"
         done
     done
 }
