@@ -53,9 +53,9 @@ void SiteAnswerWait::wait(QObject *waiter, const QUrl &address, std::chrono::mil
 
 void SiteAnswerWait::cancel(QObject *waiter)
 {
-    for (auto it = sites_.begin(); it != sites_.end(); ++it) {
-        if (it->waiters.removeIf([waiter](const Waiter &w) { return w.object == waiter; }) > 0) {
-            dropIfUnwaited(it.key());
+    for (Site &site : sites_) {
+        if (site.waiters.removeIf([waiter](const Waiter &w) { return w.object == waiter; }) > 0) {
+            stopIfUnwaited(site);
             return;
         }
     }
@@ -72,57 +72,37 @@ bool SiteAnswerWait::isWaiting(const QObject *waiter) const
 
 void SiteAnswerWait::networkBack()
 {
-    // Asking may drop a site that no one waits for any more: the sites to
-    // ask are settled first.
-    QStringList pausing;
     for (auto it = sites_.cbegin(); it != sites_.cend(); ++it)
         if (it->timer->isActive())
-            pausing.append(it.key());
-    for (const QString &origin : std::as_const(pausing))
-        ask(origin);
+            ask(it.key());
 }
 
 void SiteAnswerWait::ask(const QString &origin)
 {
-    dropIfUnwaited(origin);
-    const auto found = sites_.constFind(origin);
-    if (found == sites_.cend())
-        return;
-    found->timer->stop();
-    found->probe->ask(found->waiters.constFirst().address);
+    Site &site = sites_[origin];
+    site.timer->stop();
+    stopIfUnwaited(site);
+    if (!site.waiters.isEmpty())
+        site.probe->ask(site.waiters.constFirst().address);
 }
 
 void SiteAnswerWait::answered(const QString &origin, bool answered)
 {
     // The wait ends for all; a waiter the site did not answer waits anew,
-    // as it sees fit, in a wait of its own.
-    const Site site = sites_.take(origin);
-    if (!site.timer)
-        return;
-    release(site);
-    for (const Waiter &waiter : site.waiters)
+    // as it sees fit.
+    const QList<Waiter> waiters = std::exchange(sites_[origin].waiters, {});
+    for (const Waiter &waiter : waiters)
         if (waiter.object)
             waiter.answer(answered);
 }
 
-void SiteAnswerWait::dropIfUnwaited(const QString &origin)
+void SiteAnswerWait::stopIfUnwaited(Site &site)
 {
-    const auto found = sites_.find(origin);
-    if (found == sites_.end())
+    site.waiters.removeIf([](const Waiter &w) { return w.object.isNull(); });
+    if (!site.waiters.isEmpty())
         return;
-    found->waiters.removeIf([](const Waiter &w) { return w.object.isNull(); });
-    if (!found->waiters.isEmpty())
-        return;
-    found->probe->cancel();
-    release(*found);
-    sites_.erase(found);
-}
-
-void SiteAnswerWait::release(const Site &site)
-{
     site.timer->stop();
-    site.timer->deleteLater();
-    site.probe->deleteLater();
+    site.probe->cancel();
 }
 
 void SiteAnswerWait::watchNetwork()

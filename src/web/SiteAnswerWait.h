@@ -48,18 +48,17 @@ private:
         QUrl address;  // the page it waits to load
         Answer answer;
     };
+    // A site once waited for keeps its timer and probe (and the probe its
+    // network access) for the next time it cannot be reached.
     struct Site {
         QList<Waiter> waiters;
         QTimer *timer = nullptr;
         SiteAnswerProbe *probe = nullptr;
     };
 
-    // Ends a site's wait; its timer and probe go once the event loop is
-    // back, as either may be the one reporting now.
-    static void release(const Site &site);
     void ask(const QString &origin);
     void answered(const QString &origin, bool answered);
-    void dropIfUnwaited(const QString &origin);
+    void stopIfUnwaited(Site &site);
     void watchNetwork();
 
     QHash<QString, Site> sites_;  // by origin
