@@ -6,7 +6,6 @@
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
-#include <utility>
 
 namespace web {
 namespace {

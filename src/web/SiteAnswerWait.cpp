@@ -3,6 +3,7 @@
 #include "SiteAnswerProbe.h"
 
 #include <QNetworkInformation>
+#include <QTimer>
 #include <utility>
 
 namespace web {

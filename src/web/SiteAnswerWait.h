@@ -4,10 +4,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <chrono>
 #include <functional>
+
+class QTimer;
 
 namespace web {
 
