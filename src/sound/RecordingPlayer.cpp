@@ -45,7 +45,7 @@ QString orUnknown(const QString &text)
 // processor from the window and pages still being drawn, or from the user.
 // The thread ends with it: the pipeline's own threads, made later, and the
 // sound server's, keep the normal priority, which a thread cannot get back.
-void startGStreamerInTheBackground()
+void startGStreamerAtLowestPriority()
 {
     std::jthread starter([] {
         ::setpriority(PRIO_PROCESS, ::gettid(), lowestPriority);
@@ -155,7 +155,7 @@ void RecordingPlayer::prepare(const QString &path)
             // GStreamer starts here, not with the dialog nor at the first
             // Play: its start (a plugin scan on a first run) would delay the
             // site's pages or the sound.
-            startGStreamerInTheBackground();
+            startGStreamerAtLowestPriority();
             pipeline = std::make_shared<Pipeline>(path);
         } catch (...) {
             return;
