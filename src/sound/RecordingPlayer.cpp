@@ -15,10 +15,6 @@ namespace sound {
 
 namespace {
 
-// playbin's flags: render the sound only, with its own volume control.
-constexpr guint playAudio = 1u << 1;
-constexpr guint playSoftVolume = 1u << 4;
-
 // The highest nice value.
 constexpr int lowestPriority = 19;
 
@@ -63,11 +59,7 @@ void startGStreamerAtLowestPriority()
 struct RecordingPlayer::Pipeline {
     explicit Pipeline(const QString &path) : file(path)
     {
-        GstElement *element = gst_element_factory_make("playbin", nullptr);
-        if (!element)
-            throw PlayerError(QStringLiteral("GStreamer's playbin element is not installed."));
-        playbin.reset(GST_ELEMENT(gst_object_ref_sink(element)));
-        g_object_set(playbin.get(), "uri", file.uri().constData(), "flags", playAudio | playSoftVolume, nullptr);
+        playbin = makePlaybin(file.uri());
         bus.reset(gst_element_get_bus(playbin.get()));
     }
 
@@ -75,26 +67,52 @@ struct RecordingPlayer::Pipeline {
     // player, on the GLib main context that Qt's event loop runs.
     void watchFor(RecordingPlayer *player) { watch = gst_bus_add_watch(bus.get(), &Pipeline::onBusMessage, player); }
 
-    // Takes the pipeline to PAUSED and waits until the recording is decoded
-    // up to its first sound, then back to READY: every element is made,
-    // every plugin loaded and the sound server connected, and the recording
-    // is known to decode, but no stream waits at the server. True when it
-    // got there with no error. What the bus holds by then is dropped.
-    bool warmUp()
+    // Decodes the recording up to its first sound in a pipeline of its own
+    // whose output drops the sound: every plugin the recording needs is
+    // loaded, and the recording is known to decode. True when it got there
+    // with no error; nothing of it is left afterwards.
+    bool decodesIntoNothing() const
     {
         constexpr GstClockTime longestWait = 30 * GST_SECOND;
-        if (gst_element_set_state(playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ||
-            gst_element_get_state(playbin.get(), nullptr, nullptr, longestWait) != GST_STATE_CHANGE_SUCCESS ||
-            gst_element_set_state(playbin.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE || postedError())
+        const GstObjectHandle<GstElement> trial = makePlaybin(file.uri());
+        // Raw sound only: an output that takes anything would be handed the
+        // undecoded stream, and no decoder would load.
+        GstElement *nowhere = gst_parse_bin_from_description("capsfilter caps=audio/x-raw ! fakesink sync=false",
+                                                             TRUE, nullptr);
+        if (!nowhere)
             return false;
-        gst_bus_set_flushing(bus.get(), TRUE);
-        gst_bus_set_flushing(bus.get(), FALSE);
+        g_object_set(trial.get(), "audio-sink", nowhere, nullptr);
+        const GstObjectHandle<GstBus> trialBus(gst_element_get_bus(trial.get()));
+        const bool decoded =
+            gst_element_set_state(trial.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
+            gst_element_get_state(trial.get(), nullptr, nullptr, longestWait) == GST_STATE_CHANGE_SUCCESS &&
+            !GstMessageHandle(gst_bus_pop_filtered(trialBus.get(), GST_MESSAGE_ERROR));
+        gst_element_set_state(trial.get(), GST_STATE_NULL);
+        return decoded;
+    }
+
+    // Makes the desktop's sound output and connects it to the sound server,
+    // as the pipeline's output: no stream is made until the pipeline is
+    // started. True when the output is there and connected.
+    bool connectOutput()
+    {
+        GstElement *element = gst_element_factory_make("autoaudiosink", nullptr);
+        if (!element)
+            return false;
+        output.reset(GST_ELEMENT(gst_object_ref_sink(element)));
+        if (gst_element_set_state(output.get(), GST_STATE_READY) != GST_STATE_CHANGE_SUCCESS)
+            return false;
+        g_object_set(playbin.get(), "audio-sink", output.get(), nullptr);
         return true;
     }
 
     ~Pipeline()
     {
         gst_element_set_state(playbin.get(), GST_STATE_NULL);
+        // A connected output the pipeline never started is not the
+        // pipeline's to end.
+        if (output)
+            gst_element_set_state(output.get(), GST_STATE_NULL);
         if (watch != 0)
             gst_bus_remove_watch(bus.get());
     }
@@ -135,9 +153,23 @@ struct RecordingPlayer::Pipeline {
         return G_SOURCE_CONTINUE;
     }
 
+    // A playbin that plays only the sound of uri, with its own volume control.
+    static GstObjectHandle<GstElement> makePlaybin(const QByteArray &uri)
+    {
+        GstElement *element = gst_element_factory_make("playbin", nullptr);
+        if (!element)
+            throw PlayerError(QStringLiteral("GStreamer's playbin element is not installed."));
+        GstObjectHandle<GstElement> made(GST_ELEMENT(gst_object_ref_sink(element)));
+        g_object_set(made.get(), "uri", uri.constData(), nullptr);
+        gst_util_set_object_arg(G_OBJECT(made.get()), "flags", "audio+soft-volume");
+        return made;
+    }
+
     RecordingFile file;
     GstObjectHandle<GstElement> playbin;
     GstObjectHandle<GstBus> bus;
+    // The prepared output, made and connected before the pipeline started.
+    GstObjectHandle<GstElement> output;
     guint watch = 0;
 };
 
@@ -147,33 +179,56 @@ RecordingPlayer::~RecordingPlayer() = default;
 
 void RecordingPlayer::prepare(const QString &path)
 {
-    if (preparing_.joinable() || pipeline_)
+    if (preparation_ != Preparation::NotAsked || isOpen())
         return;
-    preparing_ = std::jthread([this, path] {
+    preparation_ = Preparation::Running;
+    preparing_ = std::jthread([this, path, gate = preparationGate_] {
         std::shared_ptr<Pipeline> pipeline;
         try {
-            // GStreamer starts here, not with the dialog nor at the first
-            // Play: its start (a plugin scan on a first run) would delay the
-            // site's pages or the sound.
             startGStreamerAtLowestPriority();
+            if (gate)
+                gate();
             pipeline = std::make_shared<Pipeline>(path);
+            if (!pipeline->decodesIntoNothing() || !pipeline->connectOutput())
+                pipeline.reset();
         } catch (...) {
-            return;
+            // Forgotten: the open finds the failure itself.
+            pipeline.reset();
         }
-        if (!pipeline->warmUp())
-            return;
+        // Handed over whatever the outcome: an open may be waiting for it.
         QMetaObject::invokeMethod(
-            this, [this, pipeline, path] { keepPrepared(pipeline, path); }, Qt::QueuedConnection);
+            this, [this, pipeline, path] { finishPreparation(pipeline, path); }, Qt::QueuedConnection);
     });
 }
 
-void RecordingPlayer::keepPrepared(std::shared_ptr<Pipeline> pipeline, const QString &path)
+void RecordingPlayer::finishPreparation(std::shared_ptr<Pipeline> pipeline, const QString &path)
 {
-    if (pipeline_)
+    preparing_.join();
+    preparation_ = Preparation::Over;
+    if (pipeline) {
+        prepared_ = std::move(pipeline);
+        preparedPath_ = path;
+    }
+    if (!waitingOpen_) {
+        if (prepared_)
+            emit prepared();
         return;
-    prepared_ = std::move(pipeline);
-    preparedPath_ = path;
-    emit prepared();
+    }
+    // The open that waited, with the commands given since.
+    const State wanted = state_;
+    const QString waiting = *std::exchange(waitingOpen_, std::nullopt);
+    try {
+        openNow(waiting);
+    } catch (const PlayerError &error) {
+        state_ = State::Closed;
+        emit stateChanged(State::Closed);
+        emit openFailed(error.message());
+        return;
+    }
+    if (wanted == State::Playing)
+        play();
+    else if (wanted == State::Paused)
+        setTarget(State::Paused);
 }
 
 std::shared_ptr<RecordingPlayer::Pipeline> RecordingPlayer::takePrepared(const QString &path)
@@ -188,6 +243,21 @@ void RecordingPlayer::open(const QString &path)
 {
     close();
     path_ = path;
+    if (preparation_ == Preparation::Running) {
+        // What can be known at once is known at once; the rest waits for the
+        // preparation, which may already hold this very recording.
+        const RecordingFile readable(path);
+        waitingOpen_ = path;
+        prerolled_ = false;
+        atEnd_ = false;
+        state_ = State::Stopped;
+        return;
+    }
+    openNow(path);
+}
+
+void RecordingPlayer::openNow(const QString &path)
+{
     std::shared_ptr<Pipeline> pipeline = takePrepared(path);
     if (!pipeline) {
         gst_init(nullptr, nullptr);
@@ -204,7 +274,7 @@ void RecordingPlayer::open(const QString &path)
 
 void RecordingPlayer::requireOpen() const
 {
-    if (!pipeline_)
+    if (!isOpen())
         throw PlayerError(QStringLiteral("No MCI device open"));
 }
 
@@ -212,13 +282,15 @@ void RecordingPlayer::requireOpen() const
 void RecordingPlayer::setTarget(State state)
 {
     state_ = state;
-    gst_element_set_state(pipeline_->playbin.get(), state == State::Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+    if (pipeline_)
+        gst_element_set_state(pipeline_->playbin.get(),
+                              state == State::Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
 
 void RecordingPlayer::play()
 {
     requireOpen();
-    if (atEnd_) {
+    if (atEnd_ && pipeline_) {
         const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
         gst_element_seek_simple(pipeline_->playbin.get(), GST_FORMAT_TIME, flags, 0);
         atEnd_ = false;
@@ -248,8 +320,11 @@ void RecordingPlayer::stop()
 
 void RecordingPlayer::close()
 {
-    if (!pipeline_)
+    if (!isOpen())
         return;
+    // An open that waits for the preparation waits no more; what is
+    // prepared stays for the next open.
+    waitingOpen_.reset();
     pipeline_.reset();
     state_ = State::Closed;
     emit stateChanged(State::Closed);

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace sound {
@@ -24,21 +26,23 @@ public:
     ~RecordingPlayer() override;
 
     // Gets the recording at path ready to sound at once, on a thread of its
-    // own: GStreamer's start (a scan of its plugins on a first run), the
-    // pipeline with every plugin it needs, the connection to the sound
-    // server, and a first decoding that shows the recording decodes.
-    // Nothing is open meanwhile and no stream waits at the server. The next
-    // open() of the same, unchanged file takes what was prepared; anything
-    // else opens anew, and a preparation that failed is forgotten: the open
-    // finds the failure itself. Once per player; a preparation that ends
-    // while a recording is open is dropped, so that one recording is open at
-    // a time.
+    // own: GStreamer's start (a scan of its plugins on a first run), a first
+    // decoding into nowhere that loads every plugin the recording needs and
+    // shows that it decodes, and the output connected to the sound server.
+    // No stream is made at the server. The next open() of the same,
+    // unchanged file takes what was prepared; anything else opens anew, and
+    // a preparation that failed is forgotten: the open finds the failure
+    // itself. Once per player, and not while a recording is open.
     void prepare(const QString &path);
     // Closes the open recording, then opens the file at path and starts
     // GStreamer reading it. What can be known at once (the file is there, is
     // a regular file, the pipeline can be built and started) raises
     // PlayerError with the layer's text, and nothing is open then; a failure
-    // GStreamer finds later comes as openFailed.
+    // GStreamer finds later comes as openFailed. While a preparation runs,
+    // the open waits for it: the recording counts as open and takes the
+    // commands given meanwhile, and GStreamer carries them out once the
+    // preparation has handed over, so that one pipeline, and one stream at
+    // the sound server, plays.
     void open(const QString &path);
     // Plays from the current position, rewinding first at the end of the
     // recording. Raises "No MCI device open" when nothing is open.
@@ -63,6 +67,11 @@ public:
     // Milliseconds from the start of the recording; 0 when unknown.
     qint64 position() const;
 
+    // For tests: the preparing thread calls gate once GStreamer has
+    // started, before it builds anything, so that a test can hold the
+    // preparation there while it gives commands.
+    void setPreparationGate(std::function<void()> gate) { preparationGate_ = std::move(gate); }
+
 signals:
     // What prepare() asked for is ready for the next open of its file.
     void prepared();
@@ -79,23 +88,32 @@ signals:
 private:
     struct Pipeline;
 
-    void keepPrepared(std::shared_ptr<Pipeline> pipeline, const QString &path);
+    enum class Preparation { NotAsked, Running, Over };
+
+    void finishPreparation(std::shared_ptr<Pipeline> pipeline, const QString &path);
     std::shared_ptr<Pipeline> takePrepared(const QString &path);
+    void openNow(const QString &path);
     void requireOpen() const;
     void setTarget(State state);
     void onError(const QString &message);
     void onEndOfStream();
     void onPipelineState(int reached);
 
+    // The open recording's pipeline; none while an open waits for the
+    // preparation.
     std::shared_ptr<Pipeline> pipeline_;
     std::shared_ptr<Pipeline> prepared_;
     QString preparedPath_;
-    // Last, so that it is joined before the other members go.
-    std::jthread preparing_;
+    Preparation preparation_ = Preparation::NotAsked;
+    // The file an open waits to open until the preparation hands over.
+    std::optional<QString> waitingOpen_;
+    std::function<void()> preparationGate_;
     State state_ = State::Closed;
     QString path_;
     bool prerolled_ = false;
     bool atEnd_ = false;
+    // Last, so that it is joined before the other members go.
+    std::jthread preparing_;
 };
 
 } // namespace sound

@@ -10,8 +10,11 @@ namespace testsupport::FakeAudioSink {
 namespace {
 
 std::atomic<int> liveOutputs{0};
+std::atomic<int> openStreams{0};
+std::atomic<int> mostOpenStreams{0};
 std::atomic<long long> renderedBuffers{0};
 GObjectClass *parentClass = nullptr;
+GstStateChangeReturn (*parentChangeState)(GstElement *, GstStateChange) = nullptr;
 
 void onHandoff(GstElement *, GstBuffer *, GstPad *, gpointer) { ++renderedBuffers; }
 
@@ -30,11 +33,30 @@ void finalize(GObject *object)
     parentClass->finalize(object);
 }
 
+// A sound server's stream lives while its output is PAUSED or PLAYING: made
+// on the way up from READY, ended on the way back.
+GstStateChangeReturn changeState(GstElement *element, GstStateChange transition)
+{
+    if (transition == GST_STATE_CHANGE_READY_TO_PAUSED) {
+        const int now = ++openStreams;
+        int most = mostOpenStreams.load();
+        while (now > most && !mostOpenStreams.compare_exchange_weak(most, now)) {
+        }
+    }
+    const GstStateChangeReturn result = parentChangeState(element, transition);
+    if ((transition == GST_STATE_CHANGE_READY_TO_PAUSED && result == GST_STATE_CHANGE_FAILURE) ||
+        transition == GST_STATE_CHANGE_PAUSED_TO_READY)
+        --openStreams;
+    return result;
+}
+
 void classInit(gpointer klass, gpointer)
 {
     parentClass = G_OBJECT_CLASS(g_type_class_peek_parent(klass));
     G_OBJECT_CLASS(klass)->constructed = constructed;
     G_OBJECT_CLASS(klass)->finalize = finalize;
+    parentChangeState = GST_ELEMENT_CLASS(parentClass)->change_state;
+    GST_ELEMENT_CLASS(klass)->change_state = changeState;
     // Decoded sound only, as a real output takes it: with fakesink's own
     // template (any caps) playbin would hand it the undecoded stream.
     static GstStaticPadTemplate sinkTemplate =
@@ -72,6 +94,12 @@ void install()
 }
 
 int live() { return liveOutputs.load(); }
+
+int streams() { return openStreams.load(); }
+
+int mostStreamsAtOnce() { return mostOpenStreams.load(); }
+
+void forgetMostStreams() { mostOpenStreams = openStreams.load(); }
 
 long long buffersRendered() { return renderedBuffers.load(); }
 

@@ -14,6 +14,12 @@ void install();
 // every output has received so far.
 int live();
 long long buffersRendered();
+// Streams the outputs hold open now, as a sound server would count them
+// (an output holds one from PAUSED up), and the most held at once since
+// forgetMostStreams.
+int streams();
+int mostStreamsAtOnce();
+void forgetMostStreams();
 
 } // namespace FakeAudioSink
 

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
 
 #include <cstdio>
@@ -163,6 +165,116 @@ TEST_F(RecordingPlayerTest, PreparedRecordingReplacedSinceIsOpenedAnew)
     EXPECT_EQ(openFailures.front().front().toString(), QStringLiteral("Could not determine type of stream."));
     EXPECT_FALSE(player.isOpen());
     EXPECT_TRUE(QTest::qWaitFor([] { return FakeAudioSink::live() == 0; }));
+}
+
+// Holds the player's preparation at its gate until released; a test that
+// ends early releases it.
+class HeldPreparation {
+public:
+    explicit HeldPreparation(RecordingPlayer &player)
+    {
+        player.setPreparationGate([this, released = release_.get_future().share()] {
+            held_ = true;
+            released.wait();
+        });
+    }
+    ~HeldPreparation() { release(); }
+    bool isHeld(int timeoutMs = 15000) const { return QTest::qWaitFor([&] { return held_.load(); }, timeoutMs); }
+    void release()
+    {
+        if (!released_)
+            release_.set_value();
+        released_ = true;
+    }
+
+private:
+    std::promise<void> release_;
+    bool released_ = false;
+    std::atomic<bool> held_{false};
+};
+
+// Play while the recording is being prepared: the open waits for the
+// preparation and takes what it made, so one output and one stream play,
+// and the commands given meanwhile are carried out once it hands over.
+TEST_F(RecordingPlayerTest, PlayDuringThePreparationWaitsForItAndOpensOneStream)
+{
+    HeldPreparation preparation(player);
+    player.prepare(recording);
+    ASSERT_TRUE(preparation.isHeld());
+    FakeAudioSink::forgetMostStreams();
+
+    player.open(recording);
+    player.play();
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_EQ(player.state(), State::Playing);
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(FakeAudioSink::live(), 0) << "the open did not wait for the preparation";
+
+    const long long rendered = FakeAudioSink::buffersRendered();
+    preparation.release();
+    ASSERT_TRUE(reaches(State::Playing, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FakeAudioSink::buffersRendered() > rendered; }));
+    EXPECT_LT(states.positionWhenReached, 500);
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+
+    // Stop and Play again: still one stream at a time.
+    player.stop();
+    ASSERT_TRUE(reaches(State::Stopped));
+    player.open(recording);
+    player.play();
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FakeAudioSink::live() == 1; }));
+    EXPECT_EQ(FakeAudioSink::mostStreamsAtOnce(), 1);
+}
+
+// Commands given while the open waits behave as on an open recording, and
+// the last one counts; a close ends the wait and keeps what is prepared.
+TEST_F(RecordingPlayerTest, CommandsWhileTheOpenWaitsAndACloseThatEndsTheWait)
+{
+    HeldPreparation preparation(player);
+    QSignalSpy prepared(&player, &RecordingPlayer::prepared);
+    player.prepare(recording);
+    ASSERT_TRUE(preparation.isHeld());
+    FakeAudioSink::forgetMostStreams();
+
+    // Missing files are refused at once, as without a preparation.
+    EXPECT_EQ(failureOf([&] { player.open(testData(QStringLiteral("audio/missing.mp3"))); }),
+              QStringLiteral("Resource not found."));
+    EXPECT_FALSE(player.isOpen());
+
+    player.open(recording);
+    player.play();
+    player.pause();
+    EXPECT_EQ(player.state(), State::Paused);
+    player.close();
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_EQ(failureOf([&] { player.stop(); }), QStringLiteral("No MCI device open"));
+    player.open(recording);
+    player.play();
+    player.pause();
+
+    preparation.release();
+    ASSERT_TRUE(reaches(State::Paused, 15000));
+    EXPECT_EQ(prepared.count(), 0) << "the waiting open did not take the prepared recording";
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+    player.resume();
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_LT(states.positionWhenReached, 500);
+
+    // A close while waiting leaves the preparation for the next open.
+    RecordingPlayer other;
+    HeldPreparation otherPreparation(other);
+    QSignalSpy otherPrepared(&other, &RecordingPlayer::prepared);
+    other.prepare(recording);
+    ASSERT_TRUE(otherPreparation.isHeld());
+    other.open(recording);
+    other.play();
+    other.close();
+    otherPreparation.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherPrepared.count() == 1; }, 15000));
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_EQ(FakeAudioSink::live(), 2);
+    EXPECT_EQ(FakeAudioSink::mostStreamsAtOnce(), 1);
 }
 
 TEST_F(RecordingPlayerTest, CommandsWithNothingOpenRaiseTheDeviceError)
