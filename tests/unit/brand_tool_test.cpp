@@ -265,6 +265,9 @@ TEST_F(BrandTool, OptionsAreReadInOrder)
         {{"--photo", "--list", "x"}, 2, "making a copy needs"},  // --list is the photograph's path
         {{"--list", "a", "b"}, 2, "more than one EXECUTABLE given: a and b"},
         {{"--deb", "p.deb", "--list"}, 2, "--list, --extract and --init take an executable"},
+        {{"--photo", "a.jpg", "--photo", "b.jpg", "--list", "x"}, 2, "--photo is given more than once"},
+        {{"-o", "a", "--output", "b", "x"}, 2, "--output is given more than once"},
+        {{"--list", "--list", "x"}, 2, "--list is given more than once"},
         {{}, 0, "Usage:"},
     };
     for (const auto &c : cases) {
@@ -368,6 +371,12 @@ TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
         {"address with a control character", "control character", withInput("email.txt", "zed\x01@branded.test")},
         {"WAV as recording", "RIFF (WAV)", withInput("recording.mp3", wav)},
         {"empty recording", "the file is empty", withInput("recording.mp3", {})},
+        // Sparse: refused from its size, none of it read.
+        {"recording over 64 MiB", "more than the 64 MiB",
+         [=](BrandTool &t) {
+             EXPECT_TRUE(QFile::resize(t.path("recording.mp3"), (qint64(64) << 20) + 1));
+             return standard(t);
+         }},
         {"recording without MPEG frames", "no MPEG audio frames",
          withInput("recording.mp3", readFile(testData("audio/damaged.mp3")))},
         {"ID3 tag and no frames", "no MPEG audio frames",

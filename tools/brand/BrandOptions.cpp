@@ -106,6 +106,11 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
         o.mode = Mode::Help;
         return o;
     }
+    // A value given twice would silently lose one of them.
+    const QStringList given = parser.optionNames();
+    for (const QCommandLineOption *option : {&photo, &letter, &email, &recording, &output, &extract, &deb, &list, &init})
+        if (std::count_if(given.begin(), given.end(), [&](const QString &name) { return option->names().contains(name); }) > 1)
+            wrongOptions(QStringLiteral("--%1 is given more than once; give it once").arg(option->names().last()));
     o.photo = parser.value(photo);
     o.letter = parser.value(letter);
     o.email = parser.value(email);

@@ -172,10 +172,19 @@ bool startsWith(std::span<const std::byte> bytes, const char *magic)
     return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
 
+// The largest recording taken: about half an hour of MP3 at 256 kbit/s. The
+// program writes it out at every start.
+constexpr std::size_t kMaxRecordingBytes = std::size_t(64) << 20;
+
 std::optional<QString> recordingProblem(std::span<const std::byte> bytes, mpeg::Stream *stream)
 {
     if (bytes.empty())
         return QStringLiteral("the file is empty");
+    // Told from its size alone, before any of it is read.
+    if (bytes.size() > kMaxRecordingBytes)
+        return QStringLiteral("it holds %1 bytes, more than the %2 MiB a recording may hold")
+            .arg(bytes.size())
+            .arg(kMaxRecordingBytes >> 20);
     if (startsWith(bytes, "RIFF"))
         return QStringLiteral("it is a RIFF (WAV) file, not MPEG audio; convert it to MP3, e.g. with "
                               "\"lame recording.wav recording.mp3\"");

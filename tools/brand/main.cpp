@@ -3,6 +3,7 @@
 #include "BrandOptions.h"
 #include "Branding.h"
 
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -10,10 +11,18 @@
 // and starts faster without them.
 int main(int argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     try {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            // File names are UTF-8 text here; any other bytes would name
+            // another file than the one given.
+            const QByteArray given(argv[i]);
+            const QString argument = QFile::decodeName(given);
+            if (QFile::encodeName(argument) != given)
+                throw BrandFailure(QStringLiteral("the argument %1 is not UTF-8 text; rename the file it names")
+                                       .arg(QString::fromLatin1(given.toPercentEncoding("/.-_~+=@:,"))), 2);
+            arguments << argument;
+        }
         const BrandOptions options = BrandOptions::parse(arguments);
         return runBranding(options);
     } catch (const BrandFailure &e) {
