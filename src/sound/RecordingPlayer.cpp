@@ -34,20 +34,16 @@ QString orUnknown(const QString &text)
     return text.isEmpty() ? QStringLiteral("Unknown error code") : text;
 }
 
-// GStreamer's start: it reads its registry of plugins or, on a user's
-// first run, has a helper process load every installed plugin to make one,
-// which takes seconds of processor time. That is done by a thread of the
-// lowest priority, which the helper inherits, so that it never takes the
-// processor from the window and pages still being drawn, or from the user.
-// The thread ends with it: the pipeline's own threads, made later, and the
-// sound server's, keep the normal priority, which a thread cannot get back.
-void startGStreamerAtLowestPriority()
+// GStreamer's start at the lowest priority, which the helper process of a
+// first run's plugin scan inherits, so that it never takes the processor
+// from the window and pages still being drawn, or from the user. Run by a
+// thread that ends with it: the pipeline's own threads, made later by
+// others, and the sound server's, keep the normal priority, which a thread
+// cannot get back.
+void startAtLowestPriority()
 {
-    std::jthread starter([] {
-        ::setpriority(PRIO_PROCESS, ::gettid(), lowestPriority);
-        gst_init(nullptr, nullptr);
-    });
-    starter.join();
+    ::setpriority(PRIO_PROCESS, ::gettid(), lowestPriority);
+    gst_init(nullptr, nullptr);
 }
 
 } // namespace
@@ -177,6 +173,12 @@ RecordingPlayer::RecordingPlayer(QObject *parent) : QObject(parent) {}
 
 RecordingPlayer::~RecordingPlayer() = default;
 
+void RecordingPlayer::startGStreamer()
+{
+    if (!starting_.joinable())
+        starting_ = std::jthread(startAtLowestPriority);
+}
+
 void RecordingPlayer::prepare(const QString &path)
 {
     if (preparation_ != Preparation::NotAsked || isOpen())
@@ -185,7 +187,11 @@ void RecordingPlayer::prepare(const QString &path)
     preparing_ = std::jthread([this, path, gate = preparationGate_] {
         std::shared_ptr<Pipeline> pipeline;
         try {
-            startGStreamerAtLowestPriority();
+            // GStreamer's start: done, or waited for, when startGStreamer()
+            // asked for it; else at the lowest priority.
+            if (!gst_is_initialized())
+                std::jthread(startAtLowestPriority).join();
+            gst_init(nullptr, nullptr);
             if (gate)
                 gate();
             pipeline = std::make_shared<Pipeline>(path);

@@ -25,8 +25,13 @@ public:
     explicit RecordingPlayer(QObject *parent = nullptr);
     ~RecordingPlayer() override;
 
+    // Starts GStreamer (it reads its registry of plugins or, on a user's
+    // first run, scans every plugin in a helper process) on a thread of the
+    // lowest priority, and nothing else: no plugin is loaded. prepare() and
+    // open() find it started, or wait for it. Once per player.
+    void startGStreamer();
     // Gets the recording at path ready to sound at once, on a thread of its
-    // own: GStreamer's start (a scan of its plugins on a first run), a first
+    // own: GStreamer's start unless startGStreamer() did it, a first
     // decoding into nowhere that loads every plugin the recording needs and
     // shows that it decodes, and the output connected to the sound server.
     // No stream is made at the server. The next open() of the same,
@@ -112,7 +117,8 @@ private:
     QString path_;
     bool prerolled_ = false;
     bool atEnd_ = false;
-    // Last, so that it is joined before the other members go.
+    // Last, so that they are joined before the other members go.
+    std::jthread starting_;
     std::jthread preparing_;
 };
 

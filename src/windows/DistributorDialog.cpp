@@ -158,7 +158,16 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
 
 void DistributorDialog::writeToDistributor() { desktop::handOff(desktop::mailtoAddress(content_.emailText)); }
 
+void DistributorDialog::startSoundSystem() { recordingPlayer_->startGStreamer(); }
+
 void DistributorDialog::prepareRecording() { recordingPlayer_->prepare(content_.soundFile.playPath()); }
+
+void DistributorDialog::showEvent(QShowEvent *event)
+{
+    Dialog::showEvent(event);
+    // Once per player: later showings find it prepared, or open.
+    prepareRecording();
+}
 
 void DistributorDialog::playRecording()
 {

@@ -25,12 +25,17 @@ public:
     DistributorDialog(QWidget *mainWindow, const core::DistributorContent &content);
 
 public slots:
+    // Starts GStreamer in the background at the lowest priority, and loads
+    // nothing else: what the start may pay for without the dialog.
+    void startSoundSystem();
     // Gets the recording ready in the background, so that Play sounds at
-    // once; nothing is open until Play.
+    // once; nothing is open until Play. The dialog's first showing asks
+    // for it: the user's hand is then on its way to Play.
     void prepareRecording();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     // Opens the recording anew and plays it from the beginning.

@@ -65,8 +65,8 @@ MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &
     watchStartPages();
     watchHomePage();
     // GStreamer starts once the start's pages are in, off the user-interface
-    // thread, and the recording waits ready for Play.
-    connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &DistributorDialog::prepareRecording);
+    // thread; the recording is made ready when the dialog first shows.
+    connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &DistributorDialog::startSoundSystem);
 }
 
 MainWindow::~MainWindow()

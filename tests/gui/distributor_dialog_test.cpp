@@ -252,6 +252,25 @@ TEST_F(DistributorDialogTest, RecordingPreparedAfterTheStartOpensOnlyAtPlay)
     EXPECT_EQ(FakeAudioSink::live(), 1);
 }
 
+// The start readies nothing of the recording: its first showing does, and
+// a Play pressed at once, while it is being readied, plays it on one
+// output and one stream.
+TEST_F(DistributorDialogTest, TheFirstShowingReadiesTheRecordingAndAnImmediatePlayUsesOneStream)
+{
+    QSignalSpy prepared(player, &sound::RecordingPlayer::prepared);
+    emit window->startPagesLoaded();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !prepared.isEmpty(); }, 300));
+    EXPECT_EQ(FakeAudioSink::live(), 0);
+
+    FakeAudioSink::forgetMostStreams();
+    showDialog();
+    EXPECT_TRUE(clickAnswering(part<widgets::PictureButton>(dialog, "playButton")).isEmpty());
+    ASSERT_TRUE(reaches(State::Playing));
+    EXPECT_LT(player->position(), 500);
+    EXPECT_EQ(FakeAudioSink::live(), 1);
+    EXPECT_EQ(FakeAudioSink::mostStreamsAtOnce(), 1);
+}
+
 TEST_F(DistributorDialogTest, PlayKeepsToTheRecordingThisRunWroteWhateverBecameOfTheName)
 {
     showDialog();
