@@ -4,6 +4,8 @@
 #include "StartSequence.h"
 #include "core/FreedMemory.h"
 #include "core/Resources.h"
+#include "web/RendererRecovery.h"
+#include "widgets/MessageBox.h"
 #include "widgets/ProgramStyle.h"
 
 #include <QFile>
@@ -67,8 +69,30 @@ void Program::start(const windows::ProgramSettings &settings, web::SiteProfile::
     warnWithoutConnection();
     // The executable is mapped while its content is read, and no longer.
     core::DistributorContent content = loadDistributorContent(core::Resources::module());
-    siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, web::webProfileFolder(), std::move(loadPage));
+    const QString profileFolder = web::webProfileFolder();
+    if (const auto problem = web::profileFolderProblem(profileFolder))
+        widgets::MessageBox::message(
+            title_,
+            QStringLiteral("The member site's login cannot be kept for the next start: the folder %1 cannot hold "
+                           "it (%2). The program works on without it.")
+                .arg(profileFolder, *problem),
+            Qt::PlainText);
+    siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, std::move(loadPage));
     mainWindow_ = createWindow<windows::MainWindow>(std::move(content), settings, *siteProfile_);
+    QObject::connect(&siteProfile_->rendererRecovery(), &web::RendererRecovery::rendererCannotStart,
+                     mainWindow_.get(), [this] { offerRestart(); }, Qt::QueuedConnection);
+}
+
+void Program::offerRestart()
+{
+    const auto answer = widgets::MessageBox::confirm(
+        title_, QStringLiteral("The program can no longer show the member site's pages: the web engine cannot "
+                               "start the part that draws them. Start the program again?"));
+    if (answer != QMessageBox::Yes || !mainWindow_)
+        return;
+    restartRequested_ = true;
+    // The main window's close ends the run as Exit does.
+    mainWindow_->close();
 }
 
 void Program::activateMainWindow()

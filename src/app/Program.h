@@ -46,6 +46,10 @@ public:
     // destroys the windows, the dialogs newest first. Returns the exit code.
     int run();
 
+    // Whether the run ended so that the program starts again (the web
+    // engine could no longer show pages, and the user chose to).
+    bool restartRequested() const { return restartRequested_; }
+
     // Ends the event loop without closing the main window (the session
     // ends, SIGTERM, SIGINT): the main window's close does not run.
     static void terminate();
@@ -65,11 +69,14 @@ public:
 
 private:
     void watchTerminationSignals();
+    // The engine can start no renderer: offers to start the program again.
+    void offerRestart();
 
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
     std::unique_ptr<windows::MainWindow> mainWindow_;
     QString title_;
+    bool restartRequested_ = false;
 };
 
 } // namespace app

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -24,9 +25,12 @@ char noFileSystemApi[] = "--disable-blink-features=FileSystemAccess,FileSystemAc
 
 } // namespace
 
-int main(int, char **argv)
+namespace {
+
+// One run of the program; RESTART is set when it ended so that the program
+// starts again.
+int runProgram(char **argv, bool &restart)
 {
-    core::returnLargeBlocksWhenFreed();
     // Before anything can ask for a session bus.
     const bool sessionBus = desktop::keepSessionBusFromStarting();
     static char *arguments[] = {argv[0], engineArgs, engineSwitch, noFileSystemApi, nullptr};
@@ -58,5 +62,25 @@ int main(int, char **argv)
         widgets::MessageBox::error(QStringLiteral("Application Error"), text);
         return 1;
     }
-    return program.run();
+    const int status = program.run();
+    restart = program.restartRequested();
+    return status;
+}
+
+} // namespace
+
+int main(int, char **argv)
+{
+    core::returnLargeBlocksWhenFreed();
+    bool restart = false;
+    const int status = runProgram(argv, restart);
+    if (restart) {
+        // The same executable, in the same process, folder, environment and
+        // session, once this run's windows, engine, lock and bus name are
+        // gone (its descriptors close on exec).
+        ::execv("/proc/self/exe", argv);
+        std::perror("/proc/self/exe");
+        return 1;
+    }
+    return status;
 }

@@ -36,6 +36,20 @@ void ActivatedLink::spendOnNavigation()
         state_ = State::Navigating;
 }
 
+bool ActivatedLink::followRedirect(const QUrl &url, qint64 now)
+{
+    if (state_ != State::Navigating || !isFresh(now))
+        return false;
+    address_ = url;
+    return true;
+}
+
+void ActivatedLink::navigationReplaced()
+{
+    if (state_ == State::Navigating)
+        state_ = State::None;
+}
+
 QUrl ActivatedLink::takeForWindow(qint64 now)
 {
     const bool pending = state_ == State::Pending && isFresh(now);

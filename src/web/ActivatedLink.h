@@ -29,6 +29,17 @@ public:
     // The navigation to URL goes ahead as the user's: the link is spent,
     // and only a download of that same address may still claim it.
     void spendOnNavigation();
+    // A redirect to URL came at NOW: whether it is the server's redirect of
+    // the navigation the user's link started (it then goes on to URL, and a
+    // download of URL is the user's). A page's own navigation in the main
+    // frame ends the user's (navigationReplaced()), and so does a document
+    // the navigation showed (navigationCommitted()): a meta refresh or a
+    // script's redirect afterwards is the page's.
+    bool followRedirect(const QUrl &url, qint64 now);
+    // The page started a navigation of its own in the main frame.
+    void navigationReplaced();
+    // A document came to the main frame: the navigation was a page, not a file.
+    void navigationCommitted() { navigationReplaced(); }
     // A new window was opened by the user's action: hands over the pending
     // address (empty when none is pending) and spends the link.
     QUrl takeForWindow(qint64 now);

@@ -60,6 +60,13 @@ BrowsingControls::BrowsingControls(QWidget *window, const SiteProfile &siteProfi
                 return;
             }
     });
+    connect(siteProfile.downloads(), &SiteDownloads::refused, this, [this](QWebEnginePage *page, const QString &text) {
+        for (const auto &shown : views_)
+            if (shown && shown->page() == page) {
+                downloadBar_->addRefusal(text);
+                return;
+            }
+    });
 }
 
 void BrowsingControls::addAction(const QList<QKeySequence> &keys, std::function<void(QWebEngineView *)> act)

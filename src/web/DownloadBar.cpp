@@ -15,6 +15,8 @@ namespace web {
 namespace {
 
 constexpr int mostItemsShown = 4;
+// The widest a refusal's text is drawn, in pixels.
+constexpr int refusalWidth = 280;
 
 // One download in the bar.
 class DownloadItem : public QWidget {
@@ -123,7 +125,7 @@ DownloadBar::DownloadBar(QWidget *parent) : QWidget(parent)
     hide();
 }
 
-void DownloadBar::add(SiteDownload *download)
+void DownloadBar::addItem(QWidget *item)
 {
     // The newest first; the oldest go when the bar is full.
     while (items_->count() >= mostItemsShown) {
@@ -131,15 +133,36 @@ void DownloadBar::add(SiteDownload *download)
         delete oldest->widget();
         delete oldest;
     }
-    auto *item = new DownloadItem(download, this);
     items_->insertWidget(0, item);
+    show();
+}
+
+void DownloadBar::addRefusal(const QString &text)
+{
+    // A page that asks again and again says it once.
+    if (QLayoutItem *newest = items_->itemAt(0))
+        if (auto *label = qobject_cast<QLabel *>(newest->widget()); label && label->toolTip() == text)
+            return;
+    auto *item = new QLabel(this);
+    item->setTextFormat(Qt::PlainText);
+    item->setContentsMargins(0, 0, 12, 0);
+    // The name is the server's: however long, the bar keeps to the window.
+    item->setText(item->fontMetrics().elidedText(text, Qt::ElideMiddle, refusalWidth));
+    item->setToolTip(text);
+    item->setAccessibleName(text);
+    addItem(item);
+}
+
+void DownloadBar::add(SiteDownload *download)
+{
+    auto *item = new DownloadItem(download, this);
+    addItem(item);
     // An item in progress goes with its download (the profile drops it when
     // the page goes); one that ended stays, saying how.
     connect(download, &QObject::destroyed, item, [item] {
         if (!item->hasEnded())
             item->deleteLater();
     });
-    show();
 }
 
 } // namespace web

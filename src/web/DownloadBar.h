@@ -19,8 +19,12 @@ public:
     explicit DownloadBar(QWidget *parent);
 
     void add(SiteDownload *download);
+    // A download that was refused, and why: TEXT.
+    void addRefusal(const QString &text);
 
 private:
+    void addItem(QWidget *item);
+
     QHBoxLayout *items_;
 };
 

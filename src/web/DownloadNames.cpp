@@ -41,9 +41,19 @@ QString safeDownloadFileName(const QString &suggested)
     name = name.trimmed();
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
-    // A file name holds at most 255 bytes; room is left for " (NNN)".
-    while (QFile::encodeName(name).size() > 240)
-        name.chop(1);
+    // A file name holds at most 255 bytes; room is left for " (NNN)". A
+    // long name is cut before its extension, whole characters at a time.
+    constexpr qsizetype longest = 240;
+    if (QFile::encodeName(name).size() > longest) {
+        auto [stem, extension] = stemAndExtension(name);
+        if (QFile::encodeName(extension).size() > 32) {
+            stem = name;
+            extension.clear();
+        }
+        while (!stem.isEmpty() && QFile::encodeName(stem + extension).size() > longest)
+            stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
+        name = stem.trimmed() + extension;
+    }
     return name.isEmpty() ? QStringLiteral("download") : name;
 }
 

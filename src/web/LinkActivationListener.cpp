@@ -26,18 +26,59 @@ constexpr char listenerSource[] = R"JS(
       listener.report(link.href);
   };
   window.addEventListener('click', (event) => {
-    if (event.isTrusted && event.button === 0)
-      report(event.composedPath().find(isLink));
+    if (!event.isTrusted || event.button !== 0)
+      return;
+    const link = event.composedPath().find(isLink);
+    // A click the keyboard made (Enter on the focused link) counts as the
+    // key does: only on a link the user focused.
+    if (event.detail === 0 && !isUserFocused(link))
+      return;
+    report(link);
   }, true);
   window.addEventListener('auxclick', (event) => {
     if (event.isTrusted && event.button === 1)
       report(event.composedPath().find(isLink));
   }, true);
+  // The link the user put the focus on, and the key press that put it
+  // there if any. Only the first focus a gesture brings counts: the
+  // browser's own move by Tab or an access key, or a press of the pointer
+  // on that very link. Every other focus (a page's focus() from a timer or
+  // from its own listener) is the page's, and takes the user's away.
+  let gesture = null;
+  let userFocus = null;
+  // A key press whose own move the page prevented did not bring the focus.
+  const isUserFocused = (link) =>
+    !!link && !!userFocus && userFocus.link === link && !(userFocus.key && userFocus.key.defaultPrevented);
+  const openGesture = (opened) => {
+    gesture = opened;
+    setTimeout(() => { if (gesture === opened) gesture = null; }, 0);
+  };
+  window.addEventListener('pointerdown', (event) => {
+    if (event.isTrusted)
+      openGesture({ link: event.composedPath().find(isLink) || null, key: null });
+  }, true);
+  // The focus event, caught on its way down: before any listener of the
+  // page's on the element can move the focus on.
+  window.addEventListener('focus', (event) => {
+    const target = event.composedPath()[0];
+    if (!(target instanceof Element))
+      return;
+    const by = gesture;
+    gesture = null;
+    const fromGesture = by && isLink(target) && (by.key ? true : by.link === target);
+    userFocus = fromGesture ? { link: target, key: by.key } : null;
+  }, true);
   window.addEventListener('keydown', (event) => {
-    if (!event.isTrusted || event.key !== 'Enter' || event.repeat)
+    if (!event.isTrusted)
+      return;
+    if (event.key === 'Tab' || event.altKey) {
+      openGesture({ link: null, key: event });
+      return;
+    }
+    if (event.key !== 'Enter' || event.repeat)
       return;
     const target = event.composedPath()[0];
-    if (isLink(target) && !target.isContentEditable)
+    if (isLink(target) && !target.isContentEditable && isUserFocused(target))
       report(target);
   }, true);
 })();

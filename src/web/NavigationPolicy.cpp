@@ -9,11 +9,13 @@ using Verdict = NavigationDecision::Verdict;
 
 bool isWeb(const QString &scheme) { return scheme == QLatin1String("http") || scheme == QLatin1String("https"); }
 
-// A navigation the user's link can start; going back, forward, reloading,
-// the program's own loads and redirects never follow a link.
+// A navigation the user's link can start, or lead to through the server's
+// redirects; going back, forward, reloading and the program's own loads
+// never follow a link.
 bool followsLink(QWebEnginePage::NavigationType type)
 {
-    return type == QWebEnginePage::NavigationTypeLinkClicked || type == QWebEnginePage::NavigationTypeOther;
+    return type == QWebEnginePage::NavigationTypeLinkClicked || type == QWebEnginePage::NavigationTypeOther ||
+           type == QWebEnginePage::NavigationTypeRedirect;
 }
 
 NavigationDecision refuse() { return {}; }

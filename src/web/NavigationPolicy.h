@@ -20,7 +20,8 @@ struct NavigationRequest {
     QWebEnginePage::NavigationType type = QWebEnginePage::NavigationTypeOther;
     NavigationFrame frame = NavigationFrame::Main;
     // The user activated a link to exactly this address a moment ago, in the
-    // view's main frame, and the action is not spent yet (ActivatedLink).
+    // view's main frame, and the action is not spent yet; or the server
+    // redirected the navigation that link started here (ActivatedLink).
     bool userPointed = false;
 };
 
@@ -36,8 +37,10 @@ struct NavigationDecision {
 // - a page of the site's origins loads in the view (http or https);
 // - an http or https address elsewhere, in the view or in a new window,
 //   goes to the desktop's browser once, and only when it is the address of
-//   the link the user activated; anything else a page does (a script, a
-//   meta refresh, a redirect, a form) is refused;
+//   the link the user activated, or where the server redirected the
+//   navigation that link started (as if the user had clicked a link to
+//   it); anything else a page does (a script, a meta refresh, a redirect of
+//   its own navigation, a form) is refused;
 // - a "mailto:" link the user activated goes to the mail program with its
 //   address and at most subject, cc and body (mailtoLink());
 // - a form of another origin is refused: nothing is sent or handed off;

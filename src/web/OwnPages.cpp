@@ -15,6 +15,7 @@ namespace {
 const QByteArray scheme = QByteArrayLiteral("zentravo");
 const QString unreachablePath = QStringLiteral("unreachable");
 const QString stoppedPath = QStringLiteral("stopped");
+const QString reloadingPath = QStringLiteral("reloading");
 
 class OwnPageHandler : public QWebEngineUrlSchemeHandler {
 public:
@@ -103,6 +104,8 @@ QUrl unreachablePage(const QUrl &address) { return ownPage(unreachablePath, addr
 
 QUrl stoppedPage(const QUrl &address) { return ownPage(stoppedPath, address); }
 
+QUrl reloadingPage(const QUrl &address) { return ownPage(reloadingPath, address); }
+
 bool isOwnPage(const QUrl &url) { return url.scheme() == QLatin1String(scheme); }
 
 QUrl addressBehind(const QUrl &ownPage)
@@ -133,6 +136,13 @@ QByteArray ownPageHtml(const QUrl &ownPage)
                                             "<p>Something ended the part of the program that shows it.</p>\n") +
                              linkTo(address, QStringLiteral("Reload"));
         return page(QStringLiteral("The page stopped working"), body);
+    }
+    if (ownPage.path() == reloadingPath) {
+        const QString body = QStringLiteral("<h1>The page kept reloading itself.</h1>\n"
+                                            "<p>It was stopped, so that it does not keep the computer and the "
+                                            "site busy.</p>\n") +
+                             linkTo(address, QStringLiteral("Reload"));
+        return page(QStringLiteral("The page kept reloading itself"), body);
     }
     return {};
 }

@@ -16,7 +16,8 @@ namespace web {
 // loads that address again.
 // - unreachablePage: "The member site cannot be reached.", that the program
 //   tries again by itself, and "Try again now";
-// - stoppedPage: the page stopped working (its renderer ended), "Reload".
+// - stoppedPage: the page stopped working (its renderer ended), "Reload";
+// - reloadingPage: the page kept reloading itself and was stopped, "Reload".
 
 // Registers the scheme with the web engine; before the application object
 // is made.
@@ -24,6 +25,7 @@ void registerOwnPageScheme();
 
 QUrl unreachablePage(const QUrl &address);
 QUrl stoppedPage(const QUrl &address);
+QUrl reloadingPage(const QUrl &address);
 bool isOwnPage(const QUrl &url);
 // The site address OWN_PAGE stands for; empty for any other address.
 QUrl addressBehind(const QUrl &ownPage);

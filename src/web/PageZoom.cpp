@@ -1,9 +1,12 @@
 #include "PageZoom.h"
 
 #include "ZoomSteps.h"
+#include "widgets/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QWebEngineView>
 #include <cmath>
+#include <utility>
 
 namespace web {
 
@@ -23,7 +26,12 @@ void PageZoom::reset(QWebEngineView *view) { set(view, defaultZoomFactor); }
 void PageZoom::set(QWebEngineView *view, double factor)
 {
     view->setZoomFactor(factor);
-    memory_.remember(view->url(), factor);
+    if (!memory_.remember(view->url(), factor) && !std::exchange(toldNotKept_, true))
+        widgets::MessageBox::message(
+            QCoreApplication::applicationName(),
+            tr("The zoom is kept only until the program ends: %1 is not a regular file.")
+                .arg(ZoomMemory::settingsPath()),
+            Qt::PlainText);
     // Every view of the window showing the same site follows.
     for (const auto &other : views_)
         if (other && other != view)

@@ -31,6 +31,8 @@ private:
     void applyKept(QWebEngineView *view);
 
     ZoomMemory memory_;
+    // The user was told that the zoom cannot be kept for the next run.
+    bool toldNotKept_ = false;
     QList<QPointer<QWebEngineView>> views_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace web {
 
@@ -18,17 +19,24 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, QWebEnginePage::
     if (shown.isEmpty())
         return;
     QPointer<QWebEnginePage> target(page);
-    QTimer::singleShot(reloadDelay, page, [target, step, shown] {
+    QTimer::singleShot(reloadDelay, page, [this, target, step, shown] {
         if (!target)
             return;
-        if (step == RecoverySchedule::Step::Reload) {
+        if (step == RecoverySchedule::Step::Reload)
             target->triggerAction(QWebEnginePage::Reload);
-            return;
-        }
-        // A view that shows the program's own page keeps it: that page
-        // ending again starts nothing new.
-        if (!isOwnPage(shown))
-            showOwnPage(target, stoppedPage(shown));
+        else
+            // The own page is static and has no script: drawing it anew
+            // after its renderer ended cannot loop.
+            showOwnPage(target, stoppedPage(isOwnPage(shown) ? addressBehind(shown) : shown));
+        expectRenderer(target);
+    });
+}
+
+void RendererRecovery::expectRenderer(QWebEnginePage *page)
+{
+    QTimer::singleShot(rendererStartLimit, page, [this, target = QPointer<QWebEnginePage>(page)] {
+        if (target && target->renderProcessPid() == 0 && !std::exchange(reportedCannotStart_, true))
+            emit rendererCannotStart();
     });
 }
 

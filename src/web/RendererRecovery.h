@@ -12,11 +12,16 @@ namespace web {
 // Brings the views of one profile back when their renderer process ends
 // abnormally, after RecoverySchedule: each view it served reloads its page
 // by itself (within reloadDelay), or, when the renderer ended again within
-// 30 s, shows the program's own page saying the page stopped working.
+// 30 s, shows the program's own page saying the page stopped working (the
+// own page too, drawn anew, when its renderer ended). When the engine
+// starts no renderer for a view within rendererStartLimit of that step,
+// it can no longer start one at all (its process that starts them is
+// gone), and rendererCannotStart() says so, once.
 class RendererRecovery : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds reloadDelay{500};
+    static constexpr std::chrono::milliseconds rendererStartLimit{5000};
 
     explicit RendererRecovery(QObject *parent);
 
@@ -24,9 +29,15 @@ public:
     // is left alone.
     void renderProcessEnded(QWebEnginePage *page, QWebEnginePage::RenderProcessTerminationStatus status);
 
+signals:
+    void rendererCannotStart();
+
 private:
+    void expectRenderer(QWebEnginePage *page);
+
     RecoverySchedule schedule_;
     QElapsedTimer clock_;
+    bool reportedCannotStart_ = false;
 };
 
 } // namespace web

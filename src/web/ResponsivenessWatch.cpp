@@ -73,8 +73,10 @@ void ResponsivenessWatch::activity()
 
 void ResponsivenessWatch::probe()
 {
-    if (!view_ || !view_->isVisible() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
-        // Not shown: not watched, and shown again it starts afresh.
+    if (!view_ || !view_->isVisible() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active ||
+        page_->renderProcessPid() == 0) {
+        // Not shown, or no renderer to answer (it ended, and the recovery
+        // sees to it): not watched, and shown again it starts afresh.
         outstanding_ = false;
         return;
     }

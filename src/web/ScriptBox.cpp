@@ -58,6 +58,14 @@ ScriptBox::ScriptBox(QWidget *view, Kind kind, const QString &message, const QSt
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+
+    // Characters wider than the average wrap each cut line again: the text
+    // is cut further until the whole box, buttons and frame included, fits.
+    const int roomForBox = room.height() * 9 / 10;
+    for (int lines = maxLines; lines > 1 && sizeHint().height() > roomForBox;) {
+        lines /= 2;
+        label->setText(cutBoxText(message, lines, charsPerLine));
+    }
 }
 
 ScriptBox::Answer ScriptBox::ask(QWidget *view, Kind kind, const QString &message, const QString &defaultValue,

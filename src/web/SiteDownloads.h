@@ -5,6 +5,7 @@
 #include <QObject>
 
 class QWebEngineDownloadRequest;
+class QWebEnginePage;
 class QWebEngineProfile;
 
 namespace web {
@@ -14,8 +15,10 @@ class SiteDownload;
 // The downloads of the profile every view shares: one object per profile
 // (SiteProfile makes it with the profile). A download from an http or https
 // address of the site's origins goes straight into the user's download
-// folder (SiteDownload); any other (another site, data:, blob:, a saved
-// page) is cancelled. Windows show the downloads of their own views.
+// folder (SiteDownload) when the user's click on a link led to it; any other
+// (no click of the user's, another site, data:, blob:, a saved page) is
+// cancelled, and refused() says why. Windows show the downloads of their
+// own views, and the refusals.
 class SiteDownloads : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +32,8 @@ public:
 
 signals:
     void started(web::SiteDownload *download);
+    // A download PAGE asked for was cancelled; TEXT names it and says why.
+    void refused(QWebEnginePage *page, const QString &text);
 
 private:
     SiteOrigins siteOrigins_;

@@ -28,6 +28,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view)
       linkActivations_(new LinkActivationListener(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
+    connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
     new TopPageGuard(this, siteOrigins_);
     // A window.open() without the user's gesture is refused by the engine
     // before any page is made for it (the script gets null), so a script's
@@ -87,7 +88,22 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         }
         return isMainFrame && (shownByProgram || type == NavigationTypeBackForward);
     }
-    const bool pointed = isMainFrame && activatedLink_.pointsAt(url, ActivatedLink::monotonicNow());
+    const qint64 now = ActivatedLink::monotonicNow();
+    bool pointed = false;
+    if (isMainFrame) {
+        if (type == NavigationTypeRedirect) {
+            pointed = activatedLink_.followRedirect(url, now);
+        } else {
+            pointed = activatedLink_.pointsAt(url, now);
+            if (!pointed)
+                activatedLink_.navigationReplaced();
+        }
+    }
+    if (isMainFrame && isPagesOwnNavigation(type, pointed) &&
+        !selfNavigations_.allows(std::chrono::milliseconds(now))) {
+        QMetaObject::invokeMethod(this, [this, url] { showOwnPage(reloadingPage(url)); }, Qt::QueuedConnection);
+        return false;
+    }
     const NavigationRequest request{url, type, isMainFrame ? NavigationFrame::Main : NavigationFrame::Sub, pointed};
     const NavigationDecision decision = decideNavigation(request, siteOrigins_);
     if (decision.consumesUserAction)
@@ -95,6 +111,36 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
         desktop::handOff(decision.handOffAddress);
     return decision.verdict == NavigationDecision::Verdict::Accept;
+}
+
+bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
+{
+    const bool askedByProgram = std::exchange(programNavigates_, false);
+    const bool byProgram = type == NavigationTypeTyped || askedByProgram;
+    // One navigation per click or Enter: a page that reloads itself right
+    // after the user's click is on its own from its first reload.
+    const bool byUser = pointed || (userInput_->isFresh() && userInput_->actionCount() != actionSpent_);
+    if (!byProgram && !byUser)
+        return true;
+    if (byUser)
+        actionSpent_ = userInput_->actionCount();
+    selfNavigations_.restart();
+    return false;
+}
+
+void SitePage::triggerAction(WebAction action, bool checked)
+{
+    switch (action) {
+    case Back:
+    case Forward:
+    case Reload:
+    case ReloadAndBypassCache:
+        programNavigates_ = true;
+        break;
+    default:
+        break;
+    }
+    QWebEnginePage::triggerAction(action, checked);
 }
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)

@@ -4,6 +4,7 @@
 #include "HandOffPage.h"
 #include "ScriptBox.h"
 #include "ScriptBoxThrottle.h"
+#include "SelfNavigationLimit.h"
 #include "SiteOrigins.h"
 
 #include <QPointer>
@@ -33,6 +34,9 @@ class ViewInput;
 //   prompt are answered as cancelled, as are all of a page whose user chose
 //   to see no more of its boxes (ScriptBoxThrottle), until it loads again;
 // - the program's own pages (OwnPages) only when the program shows them;
+// - a page that keeps taking itself somewhere with no action of the user's
+//   (a reload loop, a meta refresh of 0 s) is stopped and gives way to the
+//   program's own page saying so (SelfNavigationLimit);
 // - its renderer's abnormal end is reported to RendererRecovery, and a
 //   shown page that stops answering is noticed (ResponsivenessWatch);
 // - every permission (camera, microphone, location, notifications, screen
@@ -60,6 +64,10 @@ public:
     // Answers a script box that is up as cancelled.
     void cancelScriptBox();
 
+    // The program's reload, back and forward (its keys, its menu, its
+    // recovery) are the user's or its own, never the page's.
+    void triggerAction(WebAction action, bool checked = false) override;
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
@@ -72,6 +80,8 @@ protected:
 
 private:
     bool isShown() const;
+    // Whether a main-frame navigation of TYPE is the page's own doing.
+    bool isPagesOwnNavigation(NavigationType type, bool pointed);
     void linkActivated(const QUrl &address);
     // The user's answer to a box of the page, or cancelled with no box.
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
@@ -86,6 +96,10 @@ private:
     ScriptBoxThrottle boxThrottle_;
     QPointer<ScriptBox> box_;
     QUrl ownPageAllowed_;
+    SelfNavigationLimit selfNavigations_;
+    // The user's action that last took the view somewhere, spent on it.
+    quint64 actionSpent_ = 0;
+    bool programNavigates_ = false;
 };
 
 } // namespace web

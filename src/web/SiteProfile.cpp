@@ -5,16 +5,50 @@
 #include "SiteAnswerWait.h"
 #include "SiteDownloads.h"
 
+#include "core/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace web {
 
 QString webProfileFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web-profile");
+}
+
+std::optional<QString> profileFolderProblem(const QString &folder)
+{
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return core::systemErrorText(errno);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return core::systemErrorText(errno);
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("it is not a folder");
+    // A byte written and flushed: a read-only or full folder says so here.
+    const QByteArray probe = name + "/.write-check";
+    const int descriptor = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (descriptor < 0)
+        return core::systemErrorText(errno);
+    const bool written = ::write(descriptor, "x", 1) == 1 && ::fdatasync(descriptor) == 0;
+    const int error = errno;
+    ::close(descriptor);
+    ::unlink(probe.constData());
+    if (!written)
+        return core::systemErrorText(error);
+    return std::nullopt;
 }
 
 bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins &siteOrigins)

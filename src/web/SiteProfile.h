@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "SiteOrigins.h"
 
 #include <QObject>
@@ -19,6 +21,12 @@ class SiteDownloads;
 // The folder of the web profile: "web-profile" in the user's data folder for
 // this application title.
 QString webProfileFolder();
+
+// Why the web profile cannot be kept in FOLDER (made when missing): it is
+// not a folder or a link to one, cannot be made, or takes no file (read
+// only, full); nothing when it can. The engine would then keep nothing
+// from run to run without a word.
+std::optional<QString> profileFolderProblem(const QString &folder);
 
 // Whether the profile keeps or gives a cookie: only when the page it is
 // for (its first party) and its own origin (the frame, picture or script

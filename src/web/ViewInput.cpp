@@ -24,7 +24,11 @@ void ViewInput::watch(QObject *object) { object->installEventFilter(this); }
 
 bool ViewInput::isFresh() const { return since_.isValid() && since_.elapsed() < freshForMs; }
 
-void ViewInput::note() { since_.start(); }
+void ViewInput::note()
+{
+    since_.start();
+    ++actions_;
+}
 
 bool ViewInput::eventFilter(QObject *watched, QEvent *event)
 {

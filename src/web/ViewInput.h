@@ -30,6 +30,9 @@ public:
     bool isFresh() const;
     // The user acts now.
     void note();
+    // How many clicks and Enters note() has counted: tells one action from
+    // the next while both are fresh.
+    quint64 actionCount() const { return actions_; }
 
 signals:
     // A button pressed, a key pressed or the wheel turned in the view.
@@ -46,6 +49,7 @@ private:
     void watch(QObject *object);
 
     QElapsedTimer since_;
+    quint64 actions_ = 0;
 };
 
 } // namespace web

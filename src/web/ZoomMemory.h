@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QUrl>
 
@@ -9,13 +10,20 @@ namespace web {
 // port), kept from run to run in the program's own settings file under its
 // configuration folder (QStandardPaths::AppConfigLocation). A site the user
 // never zoomed, or reset with Ctrl+0, has no entry and shows at 100 %.
+// The file is read only when it is a regular file, opened without
+// blocking: a FIFO, folder or device of that name counts as no file, and
+// the zoom is then kept for the run only.
 class ZoomMemory {
 public:
     double factorFor(const QUrl &page) const;
-    void remember(const QUrl &page, double factor);
+    // False when the settings file cannot keep it: it is kept for this run.
+    bool remember(const QUrl &page, double factor);
 
     // The settings file.
     static QString settingsPath();
+
+private:
+    QHash<QString, double> keptForTheRun_;
 };
 
 } // namespace web

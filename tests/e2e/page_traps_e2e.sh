@@ -134,6 +134,23 @@ mark=$(wc -l <"$SITE_LOG")
 ! e2e_poll 5 bash -c "tail -n +$((mark + 1)) '$SITE_LOG' | grep -q '^GET /\$'" ||
     e2e_fail "the views reloaded the site by themselves after the second end"
 shows_colour "$own_page_wash" || e2e_fail "the program's own page went: $(view_colour)"
+# ---- 6b. killed a third and a fourth time: the own page is drawn again by a
+# new renderer each time, and no "not responding" box comes for a page
+# without one
+renderer_replaced() {
+    local now
+    now=$(renderer_pids)
+    [[ -n $now && $now != "$1" ]]
+}
+for death in third fourth; do
+    before=$(renderer_pids)
+    kill_renderer
+    e2e_poll 10 renderer_replaced "$before" || e2e_fail "no new renderer after the $death end"
+    e2e_poll 5 shows_colour "$own_page_wash" || e2e_fail "the own page is not drawn after the $death end: $(view_colour)"
+done
+e2e_screenshot renderer-killed-four-times >/dev/null
+! e2e_poll 12 bash -c "xdotool search --onlyvisible --name '$FAULT_BOX_TITLE' >/dev/null 2>&1" ||
+    e2e_fail "a box came up after the renderer ended: $(wmctrl -l)"
 # Its link "Reload" (a button under the heading of the page's centred
 # panel) loads the home page again.
 fault_click "$MAIN" 320 320
@@ -159,6 +176,34 @@ for page in '/busy\.html' '/member/member\.php\?ref=' '/login/login\.php' '/cont
     e2e_poll 20 bash -c "tail -n +$((mark + 1)) '$SITE_LOG' | grep -qE '^GET ${page}'" ||
         e2e_fail "no new request for $page after Reload: $(tail -n +$((mark + 1)) "$SITE_LOG")"
 done
+fault_close_main
+
+# ---- 8. pages that reload themselves for ever, in a script and by a meta
+# refresh: stopped, with the program's own page, after a few requests; Exit
+# still works. A page that refreshes every 2.5 s keeps running.
+requests_since() { tail -n +$(($1 + 1)) "$SITE_LOG" | grep -c "^GET $2\$" || true; }
+for loop in reload refresh; do
+    start "$loop"
+    mark=$(wc -l <"$SITE_LOG")
+    click_block $([[ $loop == reload ]] && echo 5 || echo 6)
+    e2e_poll 20 shows_colour "$own_page_wash" || e2e_fail "the $loop loop was not stopped: $(view_colour)"
+    e2e_screenshot "stopped-$loop" >/dev/null
+    stopped=$(requests_since "$mark" "/$loop\\.html")
+    ! e2e_poll 5 bash -c "(( \$(tail -n +$((mark + 1)) '$SITE_LOG' | grep -c '^GET /$loop\\.html\$') > $stopped ))" ||
+        e2e_fail "the $loop loop goes on after its page was stopped"
+    ((stopped <= 30)) || e2e_fail "the $loop loop asked the site $stopped times before it was stopped"
+    e2e_log "$loop loop: stopped after $stopped requests"
+    fault_click "$MAIN" 530 20
+    confirm=$(e2e_wait_for_window '^Confirm$' 30)
+    e2e_key "$confirm" Return
+    fault_expect_exit_zero
+done
+start dashboard
+mark=$(wc -l <"$SITE_LOG")
+click_block 7
+e2e_poll 30 bash -c "(( \$(tail -n +$((mark + 1)) '$SITE_LOG' | grep -c '^GET /dashboard\\.html\$') >= 6 ))" ||
+    e2e_fail "the page that refreshes every 2.5 s did not keep refreshing: $(tail -n +$((mark + 1)) "$SITE_LOG")"
+shows_colour "$home_green" || e2e_fail "the page that refreshes every 2.5 s was stopped: $(view_colour)"
 fault_close_main
 
 e2e_log "page traps end to end: all checks passed"

@@ -198,6 +198,23 @@ if ! e2e_poll 15 join_tab_drawn; then
     e2e_fail "the join tab is blank or was not shown after its script's navigation was refused"
 fi
 e2e_screenshot join-tab >/dev/null
+
+# ---- the contact tab: typing in its field moves the focus to a hidden
+# link to another site; the user's Enter there hands nothing off (the
+# hand-offs compared below hold no focus-stolen)
+xdotool mousemove --window "$main" 250 59 click 1
+# The page draws once it is shown: click and type until the page moved
+# the focus.
+type_into_contact_field() {
+    xdotool mousemove --window "$main" 100 $((view_top + 150)) click 1
+    xdotool type --delay 50 "abc"
+    e2e_poll 2 grep -q '^GET /focus-stolen-' "$SITE_LOG"
+}
+e2e_poll 20 type_into_contact_field || {
+    e2e_screenshot contact-typed >/dev/null || true
+    e2e_fail "typing in the contact page's field did not move the focus"
+}
+xdotool key Return
 xdotool mousemove --window "$main" 27 58 click 1
 
 # ---- 6. the how-to dialog's view: its script's location= and window.open

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -258,6 +259,52 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     clickGuide();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/guide.pdf") >= 4; }, 20000));
     EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
+}
+
+// The user's click on a site link that the site redirects to a file saves
+// that file once, as a click on a link to it would; a download no click
+// led to is refused, and the download bar says why.
+TEST_F(BrowsingControlsTest, AClickedLinkRedirectedToAFileSavesItOnceAndARefusalSaysWhy)
+{
+    BrowsingWindow w(*profile);
+    const QString folder = home.path() + "/downloads";
+    site.pages["/links"] = {"text/html",
+                            "<html><head><title>Links</title></head><body style='margin:0'>"
+                            "<a href='/go' style='display:block;height:400px'>go</a></body></html>",
+                            {}};
+    site.pages["/go"] = {"text/plain", "", "Location: /files/via-redirect.txt\r\n", "302 Found"};
+    site.pages["/files/via-redirect.txt"] = {"text/plain", "saved through a redirect",
+                                             "Content-Disposition: attachment; filename=\"via-redirect.txt\"\r\n"};
+    w.useSitePage();
+    ASSERT_TRUE(w.load(w.views[0], site.address("/links")));
+    QWidget *input = w.views[0]->focusProxy() ? w.views[0]->focusProxy() : w.views[0];
+    const QString saved = folder + "/via-redirect.txt";
+    // The page's script world hears clicks once its channel is open: click
+    // until one is heard.
+    QSignalSpy heard(w.sitePage->linkActivations(), &web::LinkActivationListener::activated);
+    const QDeadlineTimer deadline(20000);
+    while (heard.isEmpty() && !deadline.hasExpired()) {
+        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+        heard.wait(300);
+    }
+    ASSERT_FALSE(heard.isEmpty());
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return testsupport::readFile(saved) == "saved through a redirect"; },
+                                             20000));
+
+    // The page's own way to a file saves nothing and says why.
+    site.pages["/files/scripted.txt"] = {"text/plain", "not to be saved",
+                                         "Content-Disposition: attachment; filename=\"scripted.txt\"\r\n"};
+    site.pages["/go-script"] = {"text/plain", "", "Location: /files/scripted.txt\r\n", "302 Found"};
+    w.views[0]->page()->runJavaScript(QStringLiteral("location = '/go-script'"));
+    const auto refusal = [&] {
+        for (const QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>())
+            if (label->toolTip() == QLatin1String("scripted.txt: not saved, it did not come from your click on a link"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(testsupport::waitInEventLoop(refusal, 20000));
+    EXPECT_TRUE(w.controls->downloadBar()->isVisible());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"via-redirect.txt"});
 }
 
 TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExecuteBitAndNotOfferedToOpen)

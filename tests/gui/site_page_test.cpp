@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -196,6 +197,37 @@ TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)
     widgets::MessageBox::shown().clear();
     EXPECT_FALSE(fixture.page->prompt(message, QStringLiteral("suggested"), &result));
     EXPECT_TRUE(widgets::MessageBox::shown().empty());
+}
+
+// However long the text and however wide its characters, the box and its
+// buttons fit the screen it is on.
+TEST(SitePage, ABoxOfAnyTextFitsItsScreen)
+{
+    widgets::MessageBox::setScripted(false);
+    PageFixture fixture;
+    fixture.window.show();
+    const QString texts[] = {
+        QStringLiteral("Box 1\n") + QString(2'000'000, QLatin1Char('x')),
+        QStringLiteral("Box 2\n") + QString(2'000'000, QChar(0x6f22)),
+        QString(200'000, QLatin1Char('W')),
+        QStringLiteral("W\n").repeated(100'000),
+    };
+    for (const QString &text : texts) {
+        QRect box;
+        QRect room;
+        bool okShown = false;
+        onBox([&](web::ScriptBox *shown) {
+            box = shown->frameGeometry();
+            room = shown->screen()->availableGeometry();
+            const QPushButton *ok = shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            okShown = ok && ok->isVisible() && shown->rect().contains(QRect(ok->mapTo(shown, QPoint(0, 0)), ok->size()));
+            shown->accept();
+        });
+        fixture.page->alert(text);
+        EXPECT_LE(box.height(), room.height()) << text.left(8).toStdString();
+        EXPECT_LE(box.width(), room.width()) << text.left(8).toStdString();
+        EXPECT_TRUE(okShown) << text.left(8).toStdString();
+    }
 }
 
 TEST(SitePage, ABoxHoldsOnlyItsPageAndIsCancelledFromOutside)
@@ -384,3 +416,95 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
 }
 
 } // namespace
+
+// Enter hands off only a link the user focused. A page that moves the
+// focus to a link of its choosing (from a timer after a keystroke, from its
+// own Tab listener that prevents the browser's move, or from a listener on
+// the focus the user's Tab brought) lends that link no action; a link
+// reached by the user's own Tab still hands off. Each case ends with that
+// control, which proves the listener heard the page meanwhile.
+TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {
+        "text/html",
+        "<html><head><title>Home</title></head><body style='margin:0'>"
+        "<input id=field style='display:block;width:300px;height:40px'>"
+        "<a id=near href='#near' style='display:block;height:40px'>near</a>"
+        "<a id=stolen href='#stolen' style='opacity:0.05'>.</a>"
+        "<script>"
+        "window.mode = 'plain';"
+        "const stolen = document.getElementById('stolen');"
+        "field.addEventListener('input', () => {"
+        "  if (mode === 'timer') setTimeout(() => stolen.focus(), 50); });"
+        "field.addEventListener('keydown', (e) => {"
+        "  if (mode === 'tab' && e.key === 'Tab') { stolen.focus(); e.preventDefault(); } });"
+        "near.addEventListener('focus', () => { if (mode === 'focusin') stolen.focus(); });"
+        "</script></body></html>",
+        {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteView view(profile, nullptr);
+    auto *page = qobject_cast<SitePage *>(view.page());
+    view.resize(600, 400);
+    view.show();
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    page->load(QUrl(site.address("/")));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000));
+    QSignalSpy heard(page->linkActivations(), &web::LinkActivationListener::activated);
+    QWidget *input = view.focusProxy() ? view.focusProxy() : &view;
+
+    const auto evaluate = [&](const QString &script) {
+        QVariant result;
+        bool done = false;
+        page->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        testsupport::waitInEventLoop([&] { return done; }, 5000);
+        return result.toString();
+    };
+    const auto focused = [&](const char *id) {
+        return testsupport::waitInEventLoop([&] { return evaluate("document.activeElement.id") == id; }, 5000);
+    };
+    const auto clickField = [&] { QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 20)); };
+    // The user clicks the field, Tabs to the link below it and presses
+    // Enter, until it is heard: the listener's channel opens just after the
+    // document.
+    const auto tabAndEnterIsHeard = [&] {
+        evaluate("window.mode = 'plain'");
+        const QDeadlineTimer deadline(20000);
+        const qsizetype before = heard.size();
+        while (heard.size() == before && !deadline.hasExpired()) {
+            clickField();
+            if (!focused("field"))
+                continue;
+            QTest::keyClick(input, Qt::Key_Tab);
+            if (focused("near"))
+                QTest::keyClick(input, Qt::Key_Return);
+            heard.wait(300);
+        }
+        return heard.size() > before;
+    };
+    ASSERT_TRUE(tabAndEnterIsHeard()) << "Tab and Enter on a link were not heard";
+
+    struct Case {
+        const char *mode;
+        std::function<void()> userActs;
+    };
+    const Case cases[] = {
+        {"timer", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClicks(input, "abc"); }},
+        {"tab", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClick(input, Qt::Key_Tab); }},
+        {"focusin", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClick(input, Qt::Key_Tab); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        heard.clear();
+        evaluate(QStringLiteral("window.mode = '%1'").arg(QLatin1String(c.mode)));
+        c.userActs();
+        ASSERT_TRUE(focused("stolen"));
+        QTest::keyClick(input, Qt::Key_Return);
+        ASSERT_TRUE(tabAndEnterIsHeard());
+        for (const QList<QVariant> &report : heard)
+            EXPECT_EQ(report.first().toUrl().fragment(), QStringLiteral("near"));
+    }
+}

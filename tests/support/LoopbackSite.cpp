@@ -49,8 +49,8 @@ void LoopbackSite::answer(QTcpSocket *socket)
 void LoopbackSite::send(QTcpSocket *socket, const QByteArray &path)
 {
     const auto page = pages.constFind(path);
-    const QByteArray status = page == pages.constEnd() ? "404 Not Found" : "200 OK";
-    const Page shown = page == pages.constEnd() ? Page{"text/plain", "missing", {}} : *page;
+    const Page shown = page == pages.constEnd() ? Page{"text/plain", "missing", {}, "404 Not Found"} : *page;
+    const QByteArray &status = shown.status;
     // A page may state a length of its own (a download larger than it is).
     const QByteArray length = shown.headers.contains("Content-Length:")
                                   ? QByteArray()

@@ -19,6 +19,7 @@ public:
         QByteArray type;
         QByteArray body;
         QByteArray headers;  // each ending in CR LF; a Content-Length here replaces the body's
+        QByteArray status = "200 OK";
     };
     QMap<QByteArray, Page> pages;
     QList<QByteArray> requested;

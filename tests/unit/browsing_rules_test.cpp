@@ -2,12 +2,18 @@
 // rename, the pauses before a page reloads by itself, the zoom steps.
 #include "web/DownloadNames.h"
 #include "web/ReloadSchedule.h"
+#include "web/SiteProfile.h"
+#include "web/ZoomMemory.h"
 #include "web/ZoomSteps.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +64,23 @@ TEST(DownloadNames, TheServersSuggestionCannotLeaveTheFolderOrHideTheFile)
         EXPECT_EQ(web::safeDownloadFileName(QString::fromUtf8(c.suggested)), QString::fromUtf8(c.saved))
             << c.suggested;
     EXPECT_LE(QFile::encodeName(web::safeDownloadFileName(QString(400, QChar(0x00e9)))).size(), 240);
+
+    // A long name is cut before its extension, never inside a character.
+    const struct {
+        QString suggested;
+        QString endsWith;
+    } longNames[] = {
+        {QString(300, QLatin1Char('a')) + ".txt", "a.txt"},
+        {QString(300, QChar(0x00e9)) + ".tar.gz", QString(QChar(0x00e9)) + ".tar.gz"},
+        {QString::fromUtf8("\U0001F600").repeated(100) + ".pdf", QString::fromUtf8("\U0001F600") + ".pdf"},
+        {"a." + QString(300, QLatin1Char('b')), "bbb"},  // no extension that long
+    };
+    for (const auto &c : longNames) {
+        const QString saved = web::safeDownloadFileName(c.suggested);
+        EXPECT_LE(QFile::encodeName(saved).size(), 240) << saved.toStdString();
+        EXPECT_TRUE(saved.endsWith(c.endsWith)) << saved.toStdString();
+        EXPECT_EQ(QString::fromUtf8(QFile::encodeName(saved)), saved) << "a character was cut in two";
+    }
 }
 
 TEST(DownloadNames, TheRenameNeverReplacesAFile)
@@ -106,3 +129,68 @@ TEST(ZoomSteps, StepsUpAndDownAndStopsAtTheEnds)
 }
 
 } // namespace
+
+// The settings file is read only when it is a regular file: a FIFO (which
+// once held the start for ever), a folder or a link to either counts as no
+// file, nothing waits on it, and the zoom is kept for the run only. A
+// regular file keeps the zoom for the next run.
+TEST(ZoomMemory, OnlyARegularSettingsFileIsReadOrWritten)
+{
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString path = web::ZoomMemory::settingsPath();
+    ASSERT_TRUE(path.startsWith(config.path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QUrl site("https://members.test.example/login/login.php");
+
+    EXPECT_TRUE(web::ZoomMemory().remember(site, 1.25));
+    EXPECT_DOUBLE_EQ(web::ZoomMemory().factorFor(site), 1.25);
+    ASSERT_TRUE(QFile::remove(path));
+
+    const QString elsewhere = config.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+    const std::function<bool()> makeNotRegular[] = {
+        [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+        [&] { return QDir().mkdir(path); },
+        [&] { return QFile::link(elsewhere, path); },
+    };
+    for (const auto &make : makeNotRegular) {
+        ASSERT_TRUE(make());
+        web::ZoomMemory memory;
+        EXPECT_DOUBLE_EQ(memory.factorFor(site), 1.0);
+        EXPECT_FALSE(memory.remember(site, 1.5));
+        EXPECT_DOUBLE_EQ(memory.factorFor(site), 1.5);
+        EXPECT_FALSE(QFileInfo(path).isFile());
+        ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path));
+    }
+    if (previous.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previous);
+}
+
+// The web profile's folder is checked at start: what cannot keep the
+// profile is named with its reason; a folder, or a link to one, can.
+TEST(WebProfileFolder, WhatCannotKeepTheProfileIsToldWithItsReason)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath("data/web-profile");
+    EXPECT_EQ(web::profileFolderProblem(folder), std::nullopt);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+
+    const QString link = home.filePath("linked");
+    ASSERT_TRUE(QFile::link(folder, link));
+    EXPECT_EQ(web::profileFolderProblem(link), std::nullopt);
+
+    const QString file = home.filePath("file");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    const QString dangling = home.filePath("dangling");
+    ASSERT_TRUE(QFile::link(home.filePath("nowhere"), dangling));
+    for (const QString &unusable : {file, dangling, file + "/web-profile"}) {
+        const auto problem = web::profileFolderProblem(unusable);
+        ASSERT_TRUE(problem.has_value()) << unusable.toStdString();
+        EXPECT_FALSE(problem->isEmpty());
+    }
+}

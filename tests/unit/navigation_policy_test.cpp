@@ -63,7 +63,7 @@ TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndTheLinkTheUserPointedAt)
         const char *url;
         Type type;
         NavigationFrame frame;
-        bool pointed;  // the address of the link the user activated
+        bool pointed;  // the address of the link the user activated, or a redirect of its navigation
         Verdict verdict;
         const char *handedOff;  // for HandOff
         bool spendsLink;
@@ -85,7 +85,10 @@ TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndTheLinkTheUserPointedAt)
         {"https://www.example.org/a b?q=1", Other, Main, true, Verdict::HandOff, "https://www.example.org/a%20b?q=1", true},
         {"http://127.0.0.1:47654/fake-login", Other, Main, false, Verdict::Refuse, "", false},
         {"http://127.0.0.1:47654/fake-login", Link, Main, false, Verdict::Refuse, "", false},
-        {"http://127.0.0.1:47654/fake-login", Redirect, Main, true, Verdict::Refuse, "", false},
+        {"http://127.0.0.1:47654/fake-login", Redirect, Main, false, Verdict::Refuse, "", false},
+        // The server's redirect of the navigation the user's link started
+        // goes where a link to it would have gone.
+        {"http://127.0.0.1:47654/fake-login", Redirect, Main, true, Verdict::HandOff, "http://127.0.0.1:47654/fake-login", true},
         {"https://127.0.0.1:47653/", Other, Main, false, Verdict::Refuse, "", false},
         {"http://pay.example.org/", Other, Main, false, Verdict::Refuse, "", false},
         {"https://www.example.org/", Back, Main, true, Verdict::Refuse, "", false},
@@ -179,6 +182,30 @@ TEST(ActivatedLink, BindsOneActionToTheLinksAddressOnce)
     navigated.note(link, t);
     navigated.spendOnNavigation();
     EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::downloadWithinMs));
+
+    // The server's redirects of the link's navigation lead the download on,
+    // to any address; once a document came, or the page started a
+    // navigation of its own, a redirect is the page's.
+    const QUrl route(QStringLiteral("https://www.example.org/dl?name=guide.pdf"));
+    const QUrl cdn(QStringLiteral("https://cdn.example.net/guide.pdf"));
+    ActivatedLink redirected;
+    EXPECT_FALSE(redirected.followRedirect(route, t));
+    redirected.note(link, t);
+    EXPECT_FALSE(redirected.followRedirect(route, t + 1));  // not navigating yet: not its navigation
+    redirected.spendOnNavigation();
+    EXPECT_TRUE(redirected.followRedirect(route, t + 10));
+    EXPECT_TRUE(redirected.followRedirect(cdn, t + ActivatedLink::freshForMs + 10));
+    EXPECT_FALSE(redirected.takeForDownload(link, t + ActivatedLink::freshForMs + 20));
+    EXPECT_TRUE(redirected.takeForDownload(cdn, t + ActivatedLink::freshForMs + 20));
+    EXPECT_FALSE(redirected.followRedirect(route, t + ActivatedLink::freshForMs + 30));
+    for (const auto ends : {&ActivatedLink::navigationCommitted, &ActivatedLink::navigationReplaced}) {
+        ActivatedLink ended;
+        ended.note(link, t);
+        ended.spendOnNavigation();
+        (ended.*ends)();
+        EXPECT_FALSE(ended.followRedirect(elsewhere, t + 10));
+        EXPECT_FALSE(ended.takeForDownload(link, t + 10));
+    }
 
     // A download straight from the link (no navigation), once.
     ActivatedLink downloaded;

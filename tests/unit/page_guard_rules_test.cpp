@@ -8,6 +8,7 @@
 #include "web/RecoverySchedule.h"
 #include "web/ScriptBoxText.h"
 #include "web/ScriptBoxThrottle.h"
+#include "web/SelfNavigationLimit.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -45,6 +46,44 @@ TEST(ScriptBoxThrottle, TheThirdBoxWithinTenSecondsOffersToStopAndStoppingLastsU
         EXPECT_EQ(throttle.nextBox(at), Verdict::Suppress) << at.count();
     throttle.pageLoaded();
     EXPECT_EQ(throttle.nextBox(600001ms), Verdict::Show);
+}
+
+// A reload loop is stopped at its sixth navigation within ten seconds; a
+// page that refreshes every 2.5 s, or every 30 s, never is.
+TEST(SelfNavigationLimit, TheSixthNavigationWithinTenSecondsIsRefusedAndRefreshingPagesAreNot)
+{
+    const auto refusedAt = [](std::chrono::milliseconds every, int navigations) {
+        web::SelfNavigationLimit limit;
+        for (int i = 0; i < navigations; ++i)
+            if (!limit.allows(every * i))
+                return i;
+        return -1;
+    };
+    const struct {
+        std::chrono::milliseconds every;
+        int refusedAt;
+    } pages[] = {
+        {10ms, 5},     // location.reload() from a 10 ms timer
+        {0ms, 5},      // a meta refresh of 0 s, as fast as the site answers
+        {1900ms, 5},   // six within 9.5 s
+        {2000ms, -1},  // the sixth as the first leaves the ten seconds
+        {2500ms, -1},
+        {30000ms, -1}, // a dashboard
+    };
+    for (const auto &page : pages)
+        EXPECT_EQ(refusedAt(page.every, 100), page.refusedAt) << page.every.count();
+
+    // Refused navigations do not count; the user's own starts the count again.
+    web::SelfNavigationLimit limit;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(limit.allows(std::chrono::milliseconds(i)));
+    EXPECT_FALSE(limit.allows(100ms));
+    EXPECT_FALSE(limit.allows(9999ms));
+    EXPECT_TRUE(limit.allows(10000ms));
+    limit.restart();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(limit.allows(10001ms));
+    EXPECT_FALSE(limit.allows(10001ms));
 }
 
 TEST(ScriptBoxText, TextIsCutToTheLinesAndWidthThatFit)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+
+namespace web {
+
+// How often a page may take its view somewhere by itself: a script's
+// reload or change of location, a meta refresh, a history jump, with no
+// input of the user's in its view. A page that does so again and again
+// (a reload loop in a tab the user never looks at) would keep the
+// processor and the site busy for ever: from the sixth such navigation
+// within ten seconds, the page is stopped. A page that refreshes now and
+// then (a dashboard every 30 s) never comes near it.
+class SelfNavigationLimit {
+public:
+    static constexpr std::chrono::milliseconds window{10000};
+    static constexpr int mostInWindow = 5;
+
+    // The page navigates by itself at NOW (any steady clock's time since its
+    // epoch): whether it may.
+    bool allows(std::chrono::milliseconds now);
+    // The user or the program took the view somewhere: the count starts again.
+    void restart() { recent_.clear(); }
+
+private:
+    std::deque<std::chrono::milliseconds> recent_;
+};
+
+} // namespace web
