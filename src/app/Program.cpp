@@ -4,7 +4,7 @@
 #include "StartSequence.h"
 #include "core/FreedMemory.h"
 #include "core/Resources.h"
-#include "web/RendererRecovery.h"
+#include "web/recovery/RendererRecovery.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramStyle.h"
 

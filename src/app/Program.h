@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Error.h"
-#include "web/SiteProfile.h"
+#include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "core/FreedMemory.h"
 #include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
-#include "web/OwnPages.h"
-#include "web/SiteProfile.h"
+#include "web/page/SiteProfile.h"
+#include "web/recovery/OwnPages.h"
 #include "widgets/MessageBox.h"
 
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 
 #include "PageAddresses.h"
 #include "ProgramSettings.h"
-#include "web/BrowsingControls.h"
-#include "web/DownloadBar.h"
-#include "web/FindBar.h"
-#include "web/SiteView.h"
+#include "web/browsing/BrowsingControls.h"
+#include "web/browsing/FindBar.h"
+#include "web/downloads/DownloadBar.h"
+#include "web/page/SiteView.h"
 #include "widgets/ErrorBox.h"
 
 #include <QFrame>
@@ -41,7 +41,7 @@ HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings, w
     howToView_->setObjectName(QStringLiteral("howToView"));
     howToView_->setAccessibleName(tr("How-to page"));
     auto *browsing = new web::BrowsingControls(this, siteProfile);
-    browsing->addView(howToView_, howToView_->input());
+    browsing->addView(howToView_);
     auto *pageLayout = new QVBoxLayout(pageArea);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);

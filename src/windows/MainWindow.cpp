@@ -7,10 +7,10 @@
 #include "SiteTabs.h"
 #include "ToolBar.h"
 #include "desktop/DesktopHandOff.h"
-#include "web/BrowsingControls.h"
-#include "web/DownloadBar.h"
-#include "web/FindBar.h"
-#include "web/SiteView.h"
+#include "web/browsing/BrowsingControls.h"
+#include "web/browsing/FindBar.h"
+#include "web/downloads/DownloadBar.h"
+#include "web/page/SiteView.h"
 #include "widgets/Artwork.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FirstExpose.h"
@@ -155,7 +155,7 @@ void MainWindow::buildSiteTabs()
 
     browsing_ = new web::BrowsingControls(this, siteProfile_);
     for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_})
-        browsing_->addView(view, view->input());
+        browsing_->addView(view);
     moveBrowsingBarsTo(siteTabs_->currentIndex());
     connect(siteTabs_, &QTabWidget::currentChanged, this, &MainWindow::moveBrowsingBarsTo);
 }

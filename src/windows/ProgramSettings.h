@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/SiteOrigins.h"
+#include "web/policy/SiteOrigins.h"
 
 #include <QString>
 

@@ -1,3 +1,4 @@
+#include "web/page/SiteView.h"
 #include "widgets/JpegPicture.h"
 #include "widgets/LetterView.h"
 #include "widgets/MailLink.h"
@@ -8,7 +9,6 @@
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
 #include "windows/SiteTabs.h"
-#include "web/SiteView.h"
 
 #include "FakeAudioSink.h"
 #include "ProgramFixture.h"

@@ -2,18 +2,18 @@
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
-#include "web/AutoReload.h"
-#include "web/SiteAnswerWait.h"
-#include "web/BrowsingControls.h"
-#include "web/DownloadBar.h"
-#include "web/FindBar.h"
-#include "web/LinkActivationListener.h"
-#include "web/ViewInput.h"
-#include "web/OwnPages.h"
-#include "web/SiteDownloads.h"
-#include "web/SiteProfile.h"
-#include "web/SitePage.h"
-#include "web/ZoomMemory.h"
+#include "web/browsing/BrowsingControls.h"
+#include "web/browsing/FindBar.h"
+#include "web/browsing/ZoomMemory.h"
+#include "web/downloads/DownloadBar.h"
+#include "web/downloads/DownloadGate.h"
+#include "web/page/SitePage.h"
+#include "web/page/SiteProfile.h"
+#include "web/page/ViewInput.h"
+#include "web/policy/LinkActivationListener.h"
+#include "web/recovery/OwnPages.h"
+#include "web/recovery/SiteAnswerWait.h"
+#include "web/recovery/UnreachableSiteRetry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -221,7 +221,7 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
 {
     BrowsingWindow w(*profile);
     const QString folder = home.path() + "/downloads";
-    ASSERT_EQ(web::SiteDownloads::folder(), folder);
+    ASSERT_EQ(web::DownloadGate::folder(), folder);
     ASSERT_TRUE(QDir().mkpath(folder));
     testsupport::writeFile(folder + "/guide.pdf", "the user's own file");
 
@@ -252,7 +252,7 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
         w.window.grab().save(dir + "/download-bar.png");
 
     // A download from another origin is cancelled: nothing is written.
-    web::SiteDownloads elsewhere(profile->engineProfile(),
+    web::DownloadGate elsewhere(profile->engineProfile(),
                                  web::SiteOrigins::fromAddresses("https://members.test.example"));
     profile->downloads()->disconnect();
     profile->engineProfile()->disconnect(profile->downloads());
@@ -367,8 +367,8 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     BrowsingWindow w(*profile);
     QWebEngineView *view = w.views[0];
     QWebEngineView *other = w.views[1];
-    auto *autoReload = view->findChild<web::AutoReload *>();
-    auto *otherReload = other->findChild<web::AutoReload *>();
+    auto *autoReload = view->findChild<web::UnreachableSiteRetry *>();
+    auto *otherReload = other->findChild<web::UnreachableSiteRetry *>();
     ASSERT_NE(autoReload, nullptr);
     ASSERT_NE(otherReload, nullptr);
     web::SiteAnswerWait &wait = profile->answerWait();

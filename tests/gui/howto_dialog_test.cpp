@@ -2,8 +2,8 @@
 // dialog only ever hides.
 #include "ProgramFixture.h"
 #include "app/BuiltInSettings.h"
-#include "web/SiteProfile.h"
-#include "web/SiteView.h"
+#include "web/page/SiteProfile.h"
+#include "web/page/SiteView.h"
 #include "widgets/MessageBox.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"

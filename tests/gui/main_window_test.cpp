@@ -1,6 +1,6 @@
 #include "app/Program.h"
 #include "desktop/Beep.h"
-#include "web/SiteView.h"
+#include "web/page/SiteView.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "windows/AboutDialog.h"

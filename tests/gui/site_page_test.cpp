@@ -3,16 +3,16 @@
 // picker and the script boxes.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
-#include "web/HandOffPage.h"
-#include "web/LinkActivationListener.h"
+#include "web/boxes/ScriptBox.h"
+#include "web/page/SitePage.h"
+#include "web/page/SiteProfile.h"
+#include "web/page/SiteView.h"
+#include "web/page/ViewInput.h"
+#include "web/policy/HandOffPage.h"
+#include "web/policy/LinkActivationListener.h"
+#include "web/recovery/OwnPages.h"
+#include "web/recovery/ResponsivenessWatch.h"
 #include "widgets/MessageBox.h"
-#include "web/ResponsivenessWatch.h"
-#include "web/ViewInput.h"
-#include "web/OwnPages.h"
-#include "web/ScriptBox.h"
-#include "web/SitePage.h"
-#include "web/SiteProfile.h"
-#include "web/SiteView.h"
 
 #include <QApplication>
 #include <QCheckBox>

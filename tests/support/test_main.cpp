@@ -1,4 +1,4 @@
-#include "web/OwnPages.h"
+#include "web/recovery/OwnPages.h"
 
 #include <QApplication>
 #include <QtGlobal>

@@ -1,10 +1,10 @@
 // Pure rules behind the browser habits: download names, the no-overwrite
 // rename, the pauses before a page reloads by itself, the zoom steps.
-#include "web/DownloadNames.h"
-#include "web/ReloadSchedule.h"
-#include "web/SiteProfile.h"
-#include "web/ZoomMemory.h"
-#include "web/ZoomSteps.h"
+#include "web/browsing/ZoomMemory.h"
+#include "web/browsing/ZoomSteps.h"
+#include "web/downloads/DownloadNames.h"
+#include "web/page/SiteProfile.h"
+#include "web/recovery/ReloadSchedule.h"
 
 #include <QDir>
 #include <QFile>

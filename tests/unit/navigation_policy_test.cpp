@@ -1,7 +1,7 @@
-#include "web/ActivatedLink.h"
-#include "web/NavigationPolicy.h"
-#include "web/TopPageGuard.h"
-#include "web/SiteProfile.h"
+#include "web/page/SiteProfile.h"
+#include "web/policy/ActivatedLink.h"
+#include "web/policy/NavigationPolicy.h"
+#include "web/policy/TopPageGuard.h"
 
 #include <gtest/gtest.h>
 

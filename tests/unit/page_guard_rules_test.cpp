@@ -2,13 +2,13 @@
 // script box throttle and the text cut to fit, the download folder's
 // reserve and the types never offered to open, the schedule after a
 // renderer's death, and the program's own pages.
-#include "web/DownloadLimits.h"
-#include "web/OpenableFile.h"
-#include "web/OwnPages.h"
-#include "web/RecoverySchedule.h"
-#include "web/ScriptBoxText.h"
-#include "web/ScriptBoxThrottle.h"
-#include "web/SelfNavigationLimit.h"
+#include "web/boxes/ScriptBoxText.h"
+#include "web/boxes/ScriptBoxThrottle.h"
+#include "web/downloads/DownloadLimits.h"
+#include "web/downloads/OpenableFile.h"
+#include "web/policy/SelfNavigationLimit.h"
+#include "web/recovery/OwnPages.h"
+#include "web/recovery/RecoverySchedule.h"
 
 #include <QFile>
 #include <QMimeDatabase>

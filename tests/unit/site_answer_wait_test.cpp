@@ -1,5 +1,5 @@
 #include "LoopbackSite.h"
-#include "web/SiteAnswerWait.h"
+#include "web/recovery/SiteAnswerWait.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,15 +1,17 @@
 #include "BrowsingControls.h"
 
-#include "AutoReload.h"
-#include "DownloadBar.h"
 #include "FindBar.h"
 #include "PagePrinter.h"
 #include "PageZoom.h"
 #include "SiteContextMenu.h"
-#include "SiteDownload.h"
-#include "SiteDownloads.h"
-#include "SiteProfile.h"
-#include "ViewInput.h"
+#include "web/downloads/DownloadBar.h"
+#include "web/downloads/DownloadGate.h"
+#include "web/downloads/SavedDownload.h"
+#include "web/page/SitePage.h"
+#include "web/page/SiteProfile.h"
+#include "web/page/SiteView.h"
+#include "web/page/ViewInput.h"
+#include "web/recovery/UnreachableSiteRetry.h"
 
 #include <QAction>
 #include <QWebEngineView>
@@ -53,14 +55,14 @@ BrowsingControls::BrowsingControls(QWidget *window, const SiteProfile &siteProfi
               [this](QWebEngineView *view) { printer_->print(view); });
 
     // The profile's downloads: this window shows those of its own views.
-    connect(siteProfile.downloads(), &SiteDownloads::started, this, [this](SiteDownload *download) {
+    connect(siteProfile.downloads(), &DownloadGate::started, this, [this](SavedDownload *download) {
         for (const auto &shown : views_)
             if (shown && shown->page() == download->page()) {
                 downloadBar_->add(download);
                 return;
             }
     });
-    connect(siteProfile.downloads(), &SiteDownloads::refused, this, [this](QWebEnginePage *page, const QString &text) {
+    connect(siteProfile.downloads(), &DownloadGate::refused, this, [this](QWebEnginePage *page, const QString &text) {
         for (const auto &shown : views_)
             if (shown && shown->page() == page) {
                 downloadBar_->addRefusal(text);
@@ -86,11 +88,13 @@ void BrowsingControls::addPageAction(const QList<QKeySequence> &keys, QWebEngine
     addAction(keys, [pageAction](QWebEngineView *view) { view->triggerPageAction(pageAction); });
 }
 
-void BrowsingControls::addView(QWebEngineView *view, ViewInput &input)
+void BrowsingControls::addView(SiteView *view) { addView(view, view->input(), &view->sitePage()); }
+
+void BrowsingControls::addView(QWebEngineView *view, ViewInput &input, OwnPageHost *ownPageHost)
 {
     views_.append(view);
     zoom_->addView(view);
-    new AutoReload(view, answerWait_);
+    new UnreachableSiteRetry(view, answerWait_, ownPageHost);
 
     connect(&input, &ViewInput::historyButtonPressed, view, [view](bool forward) {
         view->triggerPageAction(forward ? QWebEnginePage::Forward : QWebEnginePage::Back);

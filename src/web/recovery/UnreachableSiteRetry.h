@@ -9,6 +9,7 @@ class QWebEngineView;
 
 namespace web {
 
+class OwnPageHost;
 class SiteAnswerWait;
 
 // Brings back a view's page that failed because the site could not be
@@ -21,10 +22,12 @@ class SiteAnswerWait;
 // site (404, 500: the site's own page shows), or a load the user or the
 // site stopped is left alone; a navigation of the user's own ends the
 // waiting.
-class AutoReload : public QObject {
+class UnreachableSiteRetry : public QObject {
     Q_OBJECT
 public:
-    AutoReload(QWebEngineView *view, SiteAnswerWait &wait);
+    // HOST, the view's page's own when it has one, shows the program's own
+    // page in it.
+    UnreachableSiteRetry(QWebEngineView *view, SiteAnswerWait &wait, OwnPageHost *host);
 
     // Whether the view waits for the site, and the pause it last waited
     // for the site's answer (tests).
@@ -38,6 +41,7 @@ private:
 
     QWebEngineView *view_;
     SiteAnswerWait &wait_;
+    OwnPageHost *host_;
     QUrl address_;  // the page that could not be reached
     std::chrono::milliseconds pause_{0};
     int failedInARow_ = 0;

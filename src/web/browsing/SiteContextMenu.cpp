@@ -1,8 +1,8 @@
 #include "SiteContextMenu.h"
 
-#include "NavigationPolicy.h"
-#include "SiteOrigins.h"
 #include "desktop/DesktopHandOff.h"
+#include "web/policy/NavigationPolicy.h"
+#include "web/policy/SiteOrigins.h"
 
 #include <QMenu>
 #include <QWebEngineContextMenuRequest>

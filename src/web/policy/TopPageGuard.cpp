@@ -1,6 +1,6 @@
 #include "TopPageGuard.h"
 
-#include "OwnPages.h"
+#include "web/recovery/OwnPages.h"
 
 #include <QPointer>
 #include <functional>

@@ -18,7 +18,7 @@ namespace web {
 // (DownloadLimits): a download whose stated size does not fit is refused
 // as soon as the engine knows the size (with the response's first bytes),
 // and one that would take the file system below the reserve stops.
-class SiteDownload : public QObject {
+class SavedDownload : public QObject {
     Q_OBJECT
 public:
     enum class State { InProgress, Saved, Failed };
@@ -26,7 +26,7 @@ public:
 
     // Accepts REQUEST (a child of the profile, which keeps it): it becomes
     // this object's parent.
-    SiteDownload(QWebEngineDownloadRequest *request, const QString &folder);
+    SavedDownload(QWebEngineDownloadRequest *request, const QString &folder);
 
     State state() const { return state_; }
     QString fileName() const { return fileName_; }

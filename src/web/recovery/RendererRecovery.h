@@ -9,6 +9,8 @@
 
 namespace web {
 
+class OwnPageHost;
+
 // Brings the views of one profile back when their renderer process ends
 // abnormally, after RecoverySchedule: each view it served reloads its page
 // by itself (within reloadDelay), or, when the renderer ended again within
@@ -26,8 +28,9 @@ public:
     explicit RendererRecovery(QObject *parent);
 
     // PAGE's renderer ended with STATUS; a normal end (the program ending)
-    // is left alone.
-    void renderProcessEnded(QWebEnginePage *page, QWebEnginePage::RenderProcessTerminationStatus status);
+    // is left alone. HOST, PAGE's own, shows the program's own page in it.
+    void renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
+                            QWebEnginePage::RenderProcessTerminationStatus status);
 
 signals:
     void rendererCannotStart();

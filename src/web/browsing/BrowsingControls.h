@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SiteOrigins.h"
+#include "web/policy/SiteOrigins.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -16,10 +16,12 @@ namespace web {
 
 class DownloadBar;
 class FindBar;
+class OwnPageHost;
 class PagePrinter;
 class PageZoom;
 class SiteAnswerWait;
 class SiteProfile;
+class SiteView;
 class ViewInput;
 
 // The browser habits of one window with site views (the main window's
@@ -32,7 +34,7 @@ class ViewInput;
 // - the context menu is the site's (showSiteContextMenu());
 // - the window's downloads show in its DownloadBar;
 // - a page that failed because the site could not be reached comes back by
-//   itself (AutoReload), in the profile's one wait for the site.
+//   itself (UnreachableSiteRetry), in the profile's one wait for the site.
 // The keys are the window's actions: they work while WINDOW is the active
 // window. The find bar and the download bar are made as WINDOW's children,
 // hidden: the window puts them in its layout, under its tab row.
@@ -42,7 +44,9 @@ public:
     BrowsingControls(QWidget *window, const SiteProfile &siteProfile);
 
     // Adds a view of the window, with the watcher of its user's input.
-    void addView(QWebEngineView *view, ViewInput &input);
+    void addView(QWebEngineView *view, ViewInput &input, OwnPageHost *ownPageHost = nullptr);
+    // A site view, with its input and its page.
+    void addView(SiteView *view);
 
     FindBar *findBar() const { return findBar_; }
     DownloadBar *downloadBar() const { return downloadBar_; }

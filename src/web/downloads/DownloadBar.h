@@ -6,7 +6,7 @@ class QHBoxLayout;
 
 namespace web {
 
-class SiteDownload;
+class SavedDownload;
 
 // The bar under the tab row that shows a window's downloads: for each its
 // file name and progress, then "Open" and "Show in folder" once it is saved
@@ -18,7 +18,7 @@ class DownloadBar : public QWidget {
 public:
     explicit DownloadBar(QWidget *parent);
 
-    void add(SiteDownload *download);
+    void add(SavedDownload *download);
     // A download that was refused, and why: TEXT.
     void addRefusal(const QString &text);
 

@@ -1,28 +1,34 @@
-#include "SiteDownloads.h"
+#include "DownloadGate.h"
 
-#include "SiteDownload.h"
-#include "SitePage.h"
+#include "SavedDownload.h"
 
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 namespace web {
 
-SiteDownloads::SiteDownloads(QWebEngineProfile *profile, const SiteOrigins &siteOrigins)
+DownloadGate::DownloadGate(QWebEngineProfile *profile, const SiteOrigins &siteOrigins)
     : QObject(profile), siteOrigins_(siteOrigins)
 {
-    connect(profile, &QWebEngineProfile::downloadRequested, this, &SiteDownloads::take);
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadGate::take);
 }
 
-QString SiteDownloads::folder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+void DownloadGate::addPage(QWebEnginePage *page, DownloadClaims &claims)
+{
+    pages_.insert(page, &claims);
+    connect(page, &QObject::destroyed, this, [this](QObject *gone) { pages_.remove(gone); });
+}
 
-void SiteDownloads::take(QWebEngineDownloadRequest *request)
+QString DownloadGate::folder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+
+void DownloadGate::take(QWebEngineDownloadRequest *request)
 {
     // Only the user's own click on a site link, or where the site's
     // redirects took it, starts a download.
     QString why;
-    auto *page = qobject_cast<SitePage *>(request->page());
+    DownloadClaims *page = pages_.value(request->page());
     if (request->isSavePageDownload())
         why = tr("not saved, the program does not save pages");
     else if (!siteOrigins_.contains(request->url()))
@@ -36,7 +42,7 @@ void SiteDownloads::take(QWebEngineDownloadRequest *request)
         emit refused(from, tr("%1: %2").arg(name, why));
         return;
     }
-    auto *download = new SiteDownload(request, folder());
+    auto *download = new SavedDownload(request, folder());
     emit started(download);
 }
 

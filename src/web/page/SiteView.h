@@ -27,6 +27,8 @@ public:
 
     // The watcher of the user's input in this view (its page's).
     ViewInput &input() const;
+    // Its page.
+    SitePage &sitePage() const { return *page_; }
 
     // Answers a box of the page's script that is up as cancelled.
     void cancelScriptBox();

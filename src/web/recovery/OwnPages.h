@@ -36,8 +36,18 @@ QByteArray ownPageHtml(const QUrl &ownPage);
 // Serves the pages to PROFILE's views (once per profile).
 void serveOwnPages(QWebEngineProfile *profile);
 
-// Shows OWN_PAGE in PAGE: a SitePage lets it in past the site's navigation
-// policy (SitePage::showOwnPage()).
-void showOwnPage(QWebEnginePage *page, const QUrl &ownPage);
+// A page that lets one of the program's own pages in past the site's
+// navigation policy (the site's page does).
+class OwnPageHost {
+public:
+    virtual void showOwnPage(const QUrl &ownPage) = 0;
+
+protected:
+    ~OwnPageHost() = default;
+};
+
+// Shows OWN_PAGE in PAGE: through HOST, PAGE's own, when it has one, else
+// as any other load.
+void showOwnPage(QWebEnginePage *page, OwnPageHost *host, const QUrl &ownPage);
 
 } // namespace web

@@ -1,9 +1,8 @@
 #include "OwnPages.h"
 
-#include "SitePage.h"
-
 #include <QBuffer>
 #include <QUrlQuery>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -153,10 +152,10 @@ void serveOwnPages(QWebEngineProfile *profile)
         profile->installUrlSchemeHandler(scheme, new OwnPageHandler(profile));
 }
 
-void showOwnPage(QWebEnginePage *page, const QUrl &ownPage)
+void showOwnPage(QWebEnginePage *page, OwnPageHost *host, const QUrl &ownPage)
 {
-    if (auto *sitePage = qobject_cast<SitePage *>(page)) {
-        sitePage->showOwnPage(ownPage);
+    if (host) {
+        host->showOwnPage(ownPage);
         return;
     }
     serveOwnPages(page->profile());

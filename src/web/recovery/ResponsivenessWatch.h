@@ -13,8 +13,6 @@ class QWidget;
 
 namespace web {
 
-class ViewInput;
-
 // Notices a shown page that stopped answering (a script in an endless
 // loop holds its renderer): while VIEW is visible and the page has reason
 // to be busy, a tiny script of the program's own, in a world the page
@@ -39,18 +37,19 @@ public:
     static constexpr std::chrono::milliseconds watchedAfterActivity{10000};
     static const QString boxText;
 
-    // INPUT is the user's input in VIEW.
-    ResponsivenessWatch(QWebEnginePage *page, QWidget *view, const ViewInput &input);
+    ResponsivenessWatch(QWebEnginePage *page, QWidget *view);
 
     // Whether the page is being asked now (tests).
     bool isProbing() const { return timer_.isActive(); }
+
+    // The page has reason to be busy (the user acted in the view): it is
+    // watched for a while from now.
+    void activity();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The page has reason to be busy: it is watched for a while from now.
-    void activity();
     void probe();
     void answered(int probeNumber);
     void reset();

@@ -1,6 +1,6 @@
 #include "DownloadBar.h"
 
-#include "SiteDownload.h"
+#include "SavedDownload.h"
 #include "desktop/DesktopHandOff.h"
 
 #include <QFileInfo>
@@ -21,7 +21,7 @@ constexpr int refusalWidth = 280;
 // One download in the bar.
 class DownloadItem : public QWidget {
 public:
-    DownloadItem(SiteDownload *download, QWidget *parent) : QWidget(parent), download_(download)
+    DownloadItem(SavedDownload *download, QWidget *parent) : QWidget(parent), download_(download)
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 12, 0);
@@ -36,11 +36,11 @@ public:
         layout->addWidget(name_);
         layout->addWidget(progress_);
         layout->addWidget(cancel_);
-        connect(cancel_, &QToolButton::clicked, download, &SiteDownload::cancel);
-        connect(download, &SiteDownload::progressed, this, [this] { showProgress(); });
-        connect(download, &SiteDownload::finished, this, [this] { showEnd(); });
+        connect(cancel_, &QToolButton::clicked, download, &SavedDownload::cancel);
+        connect(download, &SavedDownload::progressed, this, [this] { showProgress(); });
+        connect(download, &SavedDownload::finished, this, [this] { showEnd(); });
         showProgress();
-        if (download->state() != SiteDownload::State::InProgress)
+        if (download->state() != SavedDownload::State::InProgress)
             showEnd();
     }
 
@@ -63,7 +63,7 @@ private:
         ended_ = true;
         progress_->hide();
         cancel_->hide();
-        if (download_->state() == SiteDownload::State::Failed) {
+        if (download_->state() == SavedDownload::State::Failed) {
             name_->setText(failureText());
             return;
         }
@@ -89,16 +89,16 @@ private:
     {
         const QString name = download_->fileName();
         switch (download_->failure()) {
-        case SiteDownload::Failure::DoesNotFit:
+        case SavedDownload::Failure::DoesNotFit:
             return tr("%1: not saved, it does not fit in the download folder").arg(name);
-        case SiteDownload::Failure::FolderFull:
+        case SavedDownload::Failure::FolderFull:
             return tr("%1: stopped, the download folder is almost full; nothing was kept").arg(name);
         default:
             return tr("%1: download failed").arg(name);
         }
     }
 
-    SiteDownload *download_;
+    SavedDownload *download_;
     bool ended_ = false;
     QLabel *name_;
     QProgressBar *progress_;
@@ -153,7 +153,7 @@ void DownloadBar::addRefusal(const QString &text)
     addItem(item);
 }
 
-void DownloadBar::add(SiteDownload *download)
+void DownloadBar::add(SavedDownload *download)
 {
     auto *item = new DownloadItem(download, this);
     addItem(item);

@@ -1,4 +1,4 @@
-#include "AutoReload.h"
+#include "UnreachableSiteRetry.h"
 
 #include "OwnPages.h"
 #include "ReloadSchedule.h"
@@ -23,14 +23,15 @@ LoadOutcome outcomeOf(const QWebEngineLoadingInfo &info)
 
 } // namespace
 
-AutoReload::AutoReload(QWebEngineView *view, SiteAnswerWait &wait) : QObject(view), view_(view), wait_(wait)
+UnreachableSiteRetry::UnreachableSiteRetry(QWebEngineView *view, SiteAnswerWait &wait, OwnPageHost *host)
+    : QObject(view), view_(view), wait_(wait), host_(host)
 {
-    connect(view->page(), &QWebEnginePage::loadingChanged, this, &AutoReload::loadingChanged);
+    connect(view->page(), &QWebEnginePage::loadingChanged, this, &UnreachableSiteRetry::loadingChanged);
 }
 
-bool AutoReload::isWaiting() const { return wait_.isWaiting(this); }
+bool UnreachableSiteRetry::isWaiting() const { return wait_.isWaiting(this); }
 
-void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
+void UnreachableSiteRetry::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     // The program's own page, shown in place of the one that failed, is no
     // load of the user's or the site's.
@@ -54,17 +55,17 @@ void AutoReload::loadingChanged(const QWebEngineLoadingInfo &info)
     waitForSite();
     // Shown once: the page stays as it is until the site answers, so an
     // idle program draws nothing.
-    showOwnPage(view_->page(), unreachablePage(address_));
+    showOwnPage(view_->page(), host_, unreachablePage(address_));
 }
 
-void AutoReload::waitForSite()
+void UnreachableSiteRetry::waitForSite()
 {
     pause_ = *reloadPause(LoadOutcome::Unreachable, failedInARow_);
     ++failedInARow_;
     wait_.wait(this, address_, pause_, [this](bool answered) { siteAnswered(answered); });
 }
 
-void AutoReload::siteAnswered(bool answered)
+void UnreachableSiteRetry::siteAnswered(bool answered)
 {
     if (!answered) {
         waitForSite();

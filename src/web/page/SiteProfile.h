@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "SiteOrigins.h"
+#include "web/policy/SiteOrigins.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +16,7 @@ namespace web {
 
 class RendererRecovery;
 class SiteAnswerWait;
-class SiteDownloads;
+class DownloadGate;
 
 // The folder of the web profile: "web-profile" in the user's data folder for
 // this application title.
@@ -37,7 +37,7 @@ bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins 
 // window with site views: the engine's profile every view shares, its
 // cookie rule (allowsCookie(): no other origin, not even a frame inside a
 // site page, writes cookies into it), the site's origins, the downloads
-// of all its views (SiteDownloads), the program's own pages (OwnPages),
+// of all its views (DownloadGate), the program's own pages (OwnPages),
 // the recovery of its views when their renderer ends (RendererRecovery)
 // and the waiting of its views for the site when it cannot be reached
 // (SiteAnswerWait).
@@ -56,7 +56,7 @@ public:
 
     const SiteOrigins &origins() const { return origins_; }
     QWebEngineProfile *engineProfile() const { return profile_; }
-    SiteDownloads *downloads() const { return downloads_; }
+    DownloadGate *downloads() const { return downloads_; }
     RendererRecovery &rendererRecovery() const { return *recovery_; }
     SiteAnswerWait &answerWait() const { return *answerWait_; }
 
@@ -67,7 +67,7 @@ private:
     SiteOrigins origins_;
     PageLoader loadPage_;
     QWebEngineProfile *profile_;
-    SiteDownloads *downloads_;
+    DownloadGate *downloads_;
     RendererRecovery *recovery_;
     SiteAnswerWait *answerWait_;
 };

@@ -1,7 +1,5 @@
 #include "ResponsivenessWatch.h"
 
-#include "ViewInput.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -17,15 +15,14 @@ namespace web {
 
 const QString ResponsivenessWatch::boxText = QStringLiteral("The page is not responding");
 
-ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view, const ViewInput &input)
+ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view)
     : QObject(page), page_(page), view_(view)
 {
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(probeInterval);
     connect(&timer_, &QTimer::timeout, this, &ResponsivenessWatch::probe);
-    // Shown and hidden with the view; busy again on the user's input.
+    // Shown and hidden with the view.
     view->installEventFilter(this);
-    connect(&input, &ViewInput::acted, this, &ResponsivenessWatch::activity);
     connect(page, &QWebEnginePage::loadStarted, this, [this] {
         // A new document answers afresh.
         reset();

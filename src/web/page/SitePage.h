@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ActivatedLink.h"
-#include "HandOffPage.h"
-#include "ScriptBox.h"
-#include "ScriptBoxThrottle.h"
-#include "SelfNavigationLimit.h"
-#include "SiteOrigins.h"
+#include "web/boxes/ScriptBox.h"
+#include "web/boxes/ScriptBoxThrottle.h"
+#include "web/downloads/DownloadGate.h"
+#include "web/policy/ActivatedLink.h"
+#include "web/policy/HandOffPage.h"
+#include "web/policy/SelfNavigationLimit.h"
+#include "web/policy/SiteOrigins.h"
+#include "web/recovery/OwnPages.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -43,7 +45,7 @@ class ViewInput;
 //   capture, ...) refused without asking, as are protocol handlers, file
 //   system access, the file-system API's save picker and certificate
 //   errors; a form's file field still opens the desktop's file dialog.
-class SitePage : public QWebEnginePage {
+class SitePage : public QWebEnginePage, public OwnPageHost, public DownloadClaims {
     Q_OBJECT
 public:
     // A page of PROFILE, which outlives it. VIEW shows the page and takes
@@ -52,7 +54,7 @@ public:
 
     // Whether a download of URL comes from the user's action: the link the
     // user activated, or the navigation it led to; once per action.
-    bool takeUserDownload(const QUrl &url);
+    bool takeUserDownload(const QUrl &url) override;
 
     ViewInput *userInput() const { return userInput_; }
     LinkActivationListener *linkActivations() const { return linkActivations_; }
@@ -60,7 +62,7 @@ public:
     HandOffPage *handOffPage() const { return handOff_; }
 
     // Shows one of the program's own pages (OwnPages) in place of the site's.
-    void showOwnPage(const QUrl &ownPage);
+    void showOwnPage(const QUrl &ownPage) override;
     // Answers a script box that is up as cancelled.
     void cancelScriptBox();
 

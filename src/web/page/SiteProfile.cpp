@@ -1,9 +1,9 @@
 #include "SiteProfile.h"
 
-#include "OwnPages.h"
-#include "RendererRecovery.h"
-#include "SiteAnswerWait.h"
-#include "SiteDownloads.h"
+#include "web/downloads/DownloadGate.h"
+#include "web/recovery/OwnPages.h"
+#include "web/recovery/RendererRecovery.h"
+#include "web/recovery/SiteAnswerWait.h"
 
 #include "core/Files.h"
 
@@ -78,7 +78,7 @@ QWebEngineProfile *makeEngineProfile(const QString &storageFolder, QObject *owne
 SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolder, PageLoader loadPage,
                          QObject *parent)
     : QObject(parent), origins_(origins), loadPage_(std::move(loadPage)),
-      profile_(makeEngineProfile(storageFolder, this)), downloads_(new SiteDownloads(profile_, origins_)),
+      profile_(makeEngineProfile(storageFolder, this)), downloads_(new DownloadGate(profile_, origins_)),
       recovery_(new RendererRecovery(this)), answerWait_(new SiteAnswerWait(this))
 {
     serveOwnPages(profile_);

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "SiteOrigins.h"
+#include "web/policy/SiteOrigins.h"
 
+#include <QHash>
 #include <QObject>
+#include <QUrl>
 
 class QWebEngineDownloadRequest;
 class QWebEnginePage;
@@ -10,33 +12,50 @@ class QWebEngineProfile;
 
 namespace web {
 
-class SiteDownload;
+class SavedDownload;
+
+// A page that tells whether a download comes from the user's action in it
+// (the site's page does).
+class DownloadClaims {
+public:
+    // Whether a download of URL is the user's; once per action.
+    virtual bool takeUserDownload(const QUrl &url) = 0;
+
+protected:
+    ~DownloadClaims() = default;
+};
 
 // The downloads of the profile every view shares: one object per profile
 // (SiteProfile makes it with the profile). A download from an http or https
 // address of the site's origins goes straight into the user's download
-// folder (SiteDownload) when the user's click on a link led to it; any other
+// folder (SavedDownload) when the user's click on a link led to it; any other
 // (no click of the user's, another site, data:, blob:, a saved page) is
 // cancelled, and refused() says why. Windows show the downloads of their
 // own views, and the refusals.
-class SiteDownloads : public QObject {
+class DownloadGate : public QObject {
     Q_OBJECT
 public:
-    SiteDownloads(QWebEngineProfile *profile, const SiteOrigins &siteOrigins);
+    DownloadGate(QWebEngineProfile *profile, const SiteOrigins &siteOrigins);
 
     // Where downloads go: QStandardPaths::DownloadLocation.
     static QString folder();
+
+    // PAGE, a page of the profile, answers for the downloads it asks for
+    // through CLAIMS, for as long as it lives; a page that does not is
+    // granted none.
+    void addPage(QWebEnginePage *page, DownloadClaims &claims);
 
     // What happens to REQUEST (also used by tests on a profile of their own).
     void take(QWebEngineDownloadRequest *request);
 
 signals:
-    void started(web::SiteDownload *download);
+    void started(web::SavedDownload *download);
     // A download PAGE asked for was cancelled; TEXT names it and says why.
     void refused(QWebEnginePage *page, const QString &text);
 
 private:
     SiteOrigins siteOrigins_;
+    QHash<const QObject *, DownloadClaims *> pages_;
 };
 
 } // namespace web

@@ -1,15 +1,15 @@
 #include "SitePage.h"
 
-#include "HandOffPage.h"
-#include "LinkActivationListener.h"
-#include "NavigationPolicy.h"
-#include "OwnPages.h"
-#include "RendererRecovery.h"
-#include "ResponsivenessWatch.h"
 #include "SiteProfile.h"
-#include "TopPageGuard.h"
 #include "ViewInput.h"
 #include "desktop/DesktopHandOff.h"
+#include "web/policy/HandOffPage.h"
+#include "web/policy/LinkActivationListener.h"
+#include "web/policy/NavigationPolicy.h"
+#include "web/policy/TopPageGuard.h"
+#include "web/recovery/OwnPages.h"
+#include "web/recovery/RendererRecovery.h"
+#include "web/recovery/ResponsivenessWatch.h"
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
@@ -30,6 +30,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view)
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
     connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
     new TopPageGuard(this, siteOrigins_);
+    profile.downloads()->addPage(this, *this);
     // A window.open() without the user's gesture is refused by the engine
     // before any page is made for it (the script gets null), so a script's
     // requests never reach createWindow() and never leave pages behind, in
@@ -51,9 +52,11 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view)
     connect(this, &QWebEnginePage::loadStarted, this, [this] { boxThrottle_.pageLoaded(); });
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this](RenderProcessTerminationStatus status, int) {
-                recovery_->renderProcessEnded(this, status);
+                recovery_->renderProcessEnded(this, *this, status);
             });
-    new ResponsivenessWatch(this, view, *userInput_);
+    // Busy again on the user's input.
+    auto *responsiveness = new ResponsivenessWatch(this, view);
+    connect(userInput_, &ViewInput::acted, responsiveness, &ResponsivenessWatch::activity);
 }
 
 void SitePage::showOwnPage(const QUrl &ownPage)

@@ -10,7 +10,8 @@ namespace web {
 
 RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent) { clock_.start(); }
 
-void RendererRecovery::renderProcessEnded(QWebEnginePage *page, QWebEnginePage::RenderProcessTerminationStatus status)
+void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
+                                          QWebEnginePage::RenderProcessTerminationStatus status)
 {
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
@@ -19,7 +20,7 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, QWebEnginePage::
     if (shown.isEmpty())
         return;
     QPointer<QWebEnginePage> target(page);
-    QTimer::singleShot(reloadDelay, page, [this, target, step, shown] {
+    QTimer::singleShot(reloadDelay, page, [this, target, &host, step, shown] {
         if (!target)
             return;
         if (step == RecoverySchedule::Step::Reload)
@@ -27,7 +28,7 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, QWebEnginePage::
         else
             // The own page is static and has no script: drawing it anew
             // after its renderer ended cannot loop.
-            showOwnPage(target, stoppedPage(isOwnPage(shown) ? addressBehind(shown) : shown));
+            showOwnPage(target, &host, stoppedPage(isOwnPage(shown) ? addressBehind(shown) : shown));
         expectRenderer(target);
     });
 }

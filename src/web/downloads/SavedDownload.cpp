@@ -1,4 +1,4 @@
-#include "SiteDownload.h"
+#include "SavedDownload.h"
 
 #include "DownloadLimits.h"
 #include "DownloadNames.h"
@@ -31,7 +31,7 @@ constexpr int roomCheckMs = 100;
 
 } // namespace
 
-SiteDownload::SiteDownload(QWebEngineDownloadRequest *request, const QString &folder)
+SavedDownload::SavedDownload(QWebEngineDownloadRequest *request, const QString &folder)
     : QObject(request), request_(request), folder_(folder),
       fileName_(safeDownloadFileName(request->suggestedFileName()))
 {
@@ -45,18 +45,18 @@ SiteDownload::SiteDownload(QWebEngineDownloadRequest *request, const QString &fo
     }
     request_->setDownloadDirectory(folder_);
     request_->setDownloadFileName(QFileInfo(temporaryPath_).fileName());
-    connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &SiteDownload::progressed);
-    connect(request_, &QWebEngineDownloadRequest::totalBytesChanged, this, &SiteDownload::progressed);
-    connect(request_, &QWebEngineDownloadRequest::stateChanged, this, &SiteDownload::engineStateChanged);
+    connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &SavedDownload::progressed);
+    connect(request_, &QWebEngineDownloadRequest::totalBytesChanged, this, &SavedDownload::progressed);
+    connect(request_, &QWebEngineDownloadRequest::stateChanged, this, &SavedDownload::engineStateChanged);
     roomCheck_ = new QTimer(this);
-    connect(roomCheck_, &QTimer::timeout, this, &SiteDownload::checkRoom);
-    connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &SiteDownload::checkRoom);
-    connect(request_, &QWebEngineDownloadRequest::totalBytesChanged, this, &SiteDownload::checkRoom);
+    connect(roomCheck_, &QTimer::timeout, this, &SavedDownload::checkRoom);
+    connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &SavedDownload::checkRoom);
+    connect(request_, &QWebEngineDownloadRequest::totalBytesChanged, this, &SavedDownload::checkRoom);
     roomCheck_->start(roomCheckMs);
     request_->accept();
 }
 
-void SiteDownload::checkRoom()
+void SavedDownload::checkRoom()
 {
     if (state_ != State::InProgress)
         return;
@@ -75,7 +75,7 @@ void SiteDownload::checkRoom()
         fail(Failure::FolderFull);
 }
 
-void SiteDownload::fail(Failure failure)
+void SavedDownload::fail(Failure failure)
 {
     failure_ = failure;
     request_->cancel();
@@ -85,15 +85,15 @@ void SiteDownload::fail(Failure failure)
     finish(State::Failed);
 }
 
-qint64 SiteDownload::receivedBytes() const { return request_->receivedBytes(); }
+qint64 SavedDownload::receivedBytes() const { return request_->receivedBytes(); }
 
-qint64 SiteDownload::totalBytes() const { return request_->totalBytes(); }
+qint64 SavedDownload::totalBytes() const { return request_->totalBytes(); }
 
-QWebEnginePage *SiteDownload::page() const { return request_->page(); }
+QWebEnginePage *SavedDownload::page() const { return request_->page(); }
 
-void SiteDownload::cancel() { request_->cancel(); }
+void SavedDownload::cancel() { request_->cancel(); }
 
-void SiteDownload::engineStateChanged()
+void SavedDownload::engineStateChanged()
 {
     switch (request_->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
@@ -128,7 +128,7 @@ void SiteDownload::engineStateChanged()
     }
 }
 
-void SiteDownload::finish(State state)
+void SavedDownload::finish(State state)
 {
     if (state_ != State::InProgress)
         return;
