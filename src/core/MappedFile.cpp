@@ -1,5 +1,7 @@
 #include "MappedFile.h"
 
+#include "Files.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -10,19 +12,13 @@
 #include <utility>
 
 namespace core {
-namespace {
-
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-} // namespace
-
 MappedFile::MappedFile(const QString &path)
 {
     // O_NONBLOCK: a FIFO opens without waiting for a writer, to be refused
     // below with every other file that is not a regular one.
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
-        throw FileReadError(path, errnoText(errno));
+        throw FileReadError(path, systemErrorText(errno));
     map(path);
 }
 
@@ -36,14 +32,14 @@ void MappedFile::map(const QString &path)
     };
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        throw fail(errnoText(errno));
+        throw fail(systemErrorText(errno));
     if (!S_ISREG(info.st_mode))
         throw fail(QStringLiteral("it is not a regular file"));
     if (info.st_size == 0)
         return;
     void *mapping = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd_, 0);
     if (mapping == MAP_FAILED)
-        throw fail(errnoText(errno));
+        throw fail(systemErrorText(errno));
     data_ = static_cast<const std::byte *>(mapping);
     size_ = static_cast<std::size_t>(info.st_size);
 }

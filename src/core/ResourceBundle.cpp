@@ -1,5 +1,7 @@
 #include "ResourceBundle.h"
 
+#include "Bytes.h"
+
 #include <QtEndian>
 #include <cstring>
 #include <zlib.h>
@@ -178,7 +180,7 @@ QByteArray directoryAndTrailer(const std::vector<Entry> &entries)
         put<std::uint64_t>(out, e.data.size());
     }
     const auto directorySize = static_cast<std::uint64_t>(out.size());
-    checksum = crc32Of(std::as_bytes(std::span(out.constData(), static_cast<std::size_t>(out.size()))), checksum);
+    checksum = crc32Of(bytesOf(out), checksum);
     out.append(kMagic, sizeof kMagic);
     put<std::uint32_t>(out, kVersion);
     put<std::uint32_t>(out, 0);

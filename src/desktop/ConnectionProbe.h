@@ -13,7 +13,7 @@ class ConnectionProbe {
 public:
     static bool isConnected();
 
-    // Tests fix the answer; nothing restores the real probe.
+    // Tests fix the answer; std::nullopt gives the real probe back.
     static void setFixedAnswer(std::optional<bool> answer);
 
     // The route tables' part of the probe, over the text of /proc/net/route

@@ -23,17 +23,6 @@ bool mustEncode(QChar c)
     return c.isSpace() || c.category() == QChar::Other_Control || c.isSurrogate();
 }
 
-void appendEncoded(QString &out, const QString &text)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    for (const char byte : text.toUtf8()) {
-        const auto b = static_cast<unsigned char>(byte);
-        out += QLatin1Char('%');
-        out += QLatin1Char(hex[b >> 4]);
-        out += QLatin1Char(hex[b & 0x0F]);
-    }
-}
-
 // Appends TEXT with what could end the part it stands in encoded.
 void appendPart(QString &out, const QString &text)
 {
@@ -44,7 +33,9 @@ void appendPart(QString &out, const QString &text)
             out += c;
             out += text.at(++i);
         } else if (mustEncode(c)) {
-            appendEncoded(out, QString(c));
+            // Every byte of its UTF-8 form: none of them is a letter, digit
+            // or one of "-._~", which alone the encoding keeps.
+            out += QString::fromLatin1(QString(c).toUtf8().toPercentEncoding());
         } else {
             out += c;
         }

@@ -142,8 +142,8 @@ SingleInstance::Claim SingleInstance::lockProfile()
     if (target >= 0)
         ::close(target);
     // Otherwise a folder the lock cannot be taken in (none, or a file system
-    // without locks): the program starts as before and the web engine
-    // reports what it cannot store.
+    // without locks): the program starts without the lock, and the web
+    // engine reports what it cannot store.
     return held ? Claim::AlreadyRunning : Claim::First;
 }
 

@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include "core/Bytes.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -8,15 +10,10 @@ namespace widgets {
 
 QPixmap renderArtwork(const QString &name, QSize size, qreal devicePixelRatio)
 {
-    const QString path = QStringLiteral(":/artwork/") + name;
-    if (!name.endsWith(QLatin1String(".svg"))) {
-        QPixmap pixmap(path);
-        return pixmap;
-    }
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(path);
+    QSvgRenderer renderer(QStringLiteral(":/artwork/") + name);
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return pixmap;
@@ -27,8 +24,7 @@ core::JpegImage artworkJpeg(const QString &name)
     QFile file(QStringLiteral(":/artwork/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
-    return core::JpegImage::load(std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    return core::JpegImage::load(core::bytesOf(file.readAll()));
 }
 
 } // namespace widgets

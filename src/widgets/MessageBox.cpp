@@ -1,11 +1,6 @@
 #include "MessageBox.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace widgets {
 namespace {
@@ -33,14 +28,10 @@ std::optional<QMessageBox::StandardButton> MessageBox::scriptedAnswer(Kind kind,
 
 QMessageBox::StandardButton MessageBox::exec(Kind kind, QMessageBox &box)
 {
+    const auto escape = box.standardButton(box.escapeButton() ? box.escapeButton() : box.defaultButton());
+    if (const auto scripted = scriptedAnswer(kind, box.windowTitle(), box.text(), escape))
+        return *scripted;
     history.push_back({kind, box.windowTitle(), box.text()});
-    if (nextAnswer) {
-        const auto answer = *nextAnswer;
-        nextAnswer.reset();
-        return answer;
-    }
-    if (scriptedMode)
-        return box.standardButton(box.escapeButton() ? box.escapeButton() : box.defaultButton());
     box.exec();
     auto *clicked = box.clickedButton();
     return clicked ? box.standardButton(clicked) : box.standardButton(box.escapeButton());
@@ -76,40 +67,6 @@ QMessageBox::StandardButton MessageBox::confirm(const QString &title, const QStr
     box.setEscapeButton(no);
     const auto answer = exec(Kind::Confirmation, box);
     return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
-}
-
-std::optional<QString> MessageBox::prompt(QWidget *parent, const QString &title, const QString &text,
-                                          const QString &defaultValue)
-{
-    history.push_back({Kind::Prompt, title, text});
-    if (nextAnswer) {
-        const bool accepted = *nextAnswer == QMessageBox::Ok;
-        nextAnswer.reset();
-        return accepted ? std::optional<QString>(defaultValue) : std::nullopt;
-    }
-    if (scriptedMode)
-        return std::nullopt;
-
-    QDialog box(parent);
-    box.setObjectName(QStringLiteral("PromptBox"));
-    box.setWindowTitle(title);
-    auto *label = new QLabel(&box);
-    // Shown as it is, never as rich text; and with no buddy, so an "&" is
-    // not taken for a shortcut.
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    auto *line = new QLineEdit(defaultValue, &box);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&box);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(label);
-    layout->addWidget(line);
-    layout->addWidget(buttons);
-    if (box.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return line->text();
 }
 
 } // namespace widgets

@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace widgets {
 
 // The program's modal message boxes. Tests script the next answer instead of
@@ -28,13 +26,6 @@ public:
     // A page's text is shown as Qt::PlainText.
     static QMessageBox::StandardButton confirm(const QString &title, const QString &text,
                                                Qt::TextFormat format = Qt::AutoText);
-    // A question with a line of text to answer: TEXT as plain text over a
-    // line holding DEFAULT_VALUE, "OK" (default) and "Cancel". The line's
-    // text, or nothing when cancelled. Scripted, it answers DEFAULT_VALUE
-    // when the next answer is QMessageBox::Ok, else nothing.
-    static std::optional<QString> prompt(QWidget *parent, const QString &title, const QString &text,
-                                         const QString &defaultValue);
-
     // For a box its caller builds and shows itself: when boxes are
     // scripted, notes it as shown and returns the next answer set, or else
     // ESCAPE; nothing when the box is to show for real.

@@ -147,8 +147,8 @@ void MainWindow::buildSiteTabs()
     loginView_ = page("loginView", QStringLiteral("MEMBER LOGIN"), tr("Member login page"));
     contactView_ = page("contactView", QStringLiteral("CONTACT US"), tr("Contact us page"));
     siteTabs_->setCurrentIndex(0);
-    // The window starts with the tab row in the keyboard's hands, as before
-    // the toolbar's buttons took the focus from Tab.
+    // The window starts with the keyboard on the tab row: the toolbar's
+    // buttons take the focus only from Tab.
     siteTabs_->setFocus();
 
     connectReportingErrors(siteTabs_, &SiteTabs::clicked, this, &MainWindow::updateTabHint);

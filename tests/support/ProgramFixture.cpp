@@ -19,10 +19,6 @@
 using core::bytesOf;
 
 namespace testsupport {
-namespace {
-
-
-} // namespace
 
 Content Content::sample()
 {

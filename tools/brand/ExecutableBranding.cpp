@@ -8,8 +8,9 @@
 #include "OutputPath.h"
 #include "TerminalText.h"
 #include "core/Bytes.h"
-#include "core/FileReplacement.h"
 #include "core/ContentNames.h"
+#include "core/FileReplacement.h"
+#include "core/Files.h"
 #include "core/MappedFile.h"
 #include "core/ResourceBundle.h"
 
@@ -128,17 +129,13 @@ int extractContent(const BrandOptions &o)
         const auto data = findSlot(parsed, slot)->data;
         OutputFile out(QDir(o.extractDir).filePath(latin1(slot.fileName)));
         if (!out.open() ||
-            !out.write(reinterpret_cast<const char *>(data.data()), qint64(data.size())) ||
+            !out.write(data) ||
             !out.commit())
             throw BrandFailure(QStringLiteral("cannot write %1: %2")
                                    .arg(QDir(o.extractDir).filePath(latin1(slot.fileName)), out.errorString()));
     }
     return 0;
 }
-
-namespace {
-QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-} // namespace
 
 void requireBundle(const core::ResourceBundle::Parsed &parsed, const QString &path, bool init)
 {
@@ -238,11 +235,11 @@ int brandExecutable(const BrandOptions &o)
     try {
         writeBrandedExecutable(content, executable, parsed, o.input, o.init, out.handle());
     } catch (const WriteError &e) {
-        throw writeFailure(QString::fromLocal8Bit(std::strerror(e.error)));
+        throw writeFailure(core::systemErrorText(e.error));
     }
     struct stat input {};
     if (::fstat(executable.descriptor(), &input) != 0)
-        throw writeFailure(errnoText());
+        throw writeFailure(core::systemErrorText(errno));
     if (!out.setPermissions(input.st_mode))
         throw writeFailure(out.errorString());
     interruption.check();

@@ -2,6 +2,7 @@
 
 #include "BrandOptions.h"
 #include "core/FileReplacement.h"
+#include "core/Files.h"
 
 #include <QFile>
 #include <cerrno>
@@ -18,7 +19,6 @@ BrandFailure readFailure(const QString &path, const QString &what, const QString
         QStringLiteral("cannot read the %1 %2: %3; check the file given with %4").arg(what, path, why, option));
 }
 
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 } // namespace
 
@@ -47,7 +47,7 @@ core::MappedFile mapInput(const QString &path, const QString &what, const QStrin
     // Looked at before it is opened: opening a device may act on it.
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        throw readFailure(path, what, option, errnoText(errno));
+        throw readFailure(path, what, option, core::systemErrorText(errno));
     if (!S_ISREG(info.st_mode))
         throw readFailure(path, what, option, QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
     try {

@@ -1,6 +1,7 @@
 #include "Interruption.h"
 
 #include "BrandOptions.h"
+#include "core/Files.h"
 
 #include <QFile>
 #include <cerrno>
@@ -29,7 +30,6 @@ sigset_t handledSignals()
     return set;
 }
 
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Reaps every child, those of the tool's children that were left to it
 // included (the tool is their subreaper).
@@ -47,7 +47,7 @@ Interruption::Interruption()
     ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
     descriptor_ = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
     if (descriptor_ < 0)
-        throw BrandFailure(QStringLiteral("cannot watch for signals: %1").arg(errnoText(errno)));
+        throw BrandFailure(QStringLiteral("cannot watch for signals: %1").arg(core::systemErrorText(errno)));
     // Grandchildren whose parent (dpkg-deb) is ended come to this process, so
     // that it can wait for them before it removes the folder they write in.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -78,7 +78,7 @@ Interruption::Finished Interruption::run(const QString &program, const QStringLi
     check();
     int errors[2];
     if (::pipe2(errors, O_CLOEXEC) != 0)
-        throw BrandFailure(QStringLiteral("cannot run %1: %2").arg(program, errnoText(errno)));
+        throw BrandFailure(QStringLiteral("cannot run %1: %2").arg(program, core::systemErrorText(errno)));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -111,7 +111,7 @@ Interruption::Finished Interruption::run(const QString &program, const QStringLi
     ::close(errors[1]);
     if (spawned != 0) {
         ::close(errors[0]);
-        throw BrandFailure(QStringLiteral("cannot run %1 (%2); install the dpkg package").arg(program, errnoText(spawned)));
+        throw BrandFailure(QStringLiteral("cannot run %1 (%2); install the dpkg package").arg(program, core::systemErrorText(spawned)));
     }
 
     Finished finished{-1, {}};

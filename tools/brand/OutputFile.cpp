@@ -1,5 +1,7 @@
 #include "OutputFile.h"
 
+#include "core/Files.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -9,7 +11,7 @@ OutputFile::OutputFile(QString path) : path_(std::move(path)) {}
 
 bool OutputFile::fail()
 {
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    error_ = core::systemErrorText(errno);
     return false;
 }
 
@@ -33,10 +35,9 @@ bool OutputFile::setPermissions(unsigned mode)
     return ::fchmod(file_.descriptor(), static_cast<mode_t>(mode & 0777)) == 0 || fail();
 }
 
-bool OutputFile::write(const char *data, qint64 size)
+bool OutputFile::write(std::span<const std::byte> bytes)
 {
-    return core::writeAll(file_.descriptor(), std::as_bytes(std::span(data, static_cast<std::size_t>(size)))) ||
-           fail();
+    return core::writeAll(file_.descriptor(), bytes) || fail();
 }
 
 bool OutputFile::commit()

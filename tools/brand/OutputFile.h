@@ -3,6 +3,8 @@
 #include "core/FileReplacement.h"
 
 #include <QString>
+#include <cstddef>
+#include <span>
 
 // A file the tool writes, through core::FileReplacement: its bytes go to a
 // new temporary file in the output's folder, which commit() flushes to disk
@@ -24,7 +26,7 @@ public:
     // place (it must not replace the file: commit() syncs this one).
     QString temporaryPath() const;
     bool setPermissions(unsigned mode);
-    bool write(const char *data, qint64 size);
+    bool write(std::span<const std::byte> bytes);
     // Flushes and renames the temporary file onto the output path.
     bool commit();
     QString errorString() const { return error_; }

@@ -1,6 +1,7 @@
 #include "OutputPath.h"
 
 #include "BrandOptions.h"
+#include "core/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-} // namespace
-
 // Refuses an output that would replace the input or could not be written,
 // before any input is read.
 void checkOutputPath(const QString &input, const QString &output, const QString &what)
@@ -21,7 +18,7 @@ void checkOutputPath(const QString &input, const QString &output, const QString 
     const QByteArray inputName = QFile::encodeName(input), outputName = QFile::encodeName(output);
     struct stat in {}, out {};
     if (::stat(inputName.constData(), &in) != 0)
-        throw BrandFailure(QStringLiteral("cannot read the %1 %2: %3").arg(what, input, errnoText()));
+        throw BrandFailure(QStringLiteral("cannot read the %1 %2: %3").arg(what, input, core::systemErrorText(errno)));
     if (!S_ISREG(in.st_mode))
         throw BrandFailure(QStringLiteral("the %1 %2 is not a regular file").arg(what, input));
     // stat follows symbolic links: a link to the input is the input.
@@ -52,7 +49,7 @@ void checkOutputPath(const QString &input, const QString &output, const QString 
     if (::stat(folderName.constData(), &dir) != 0)
         throw BrandFailure(QStringLiteral("the output folder %1 cannot be used: %2; create it first or choose "
                                           "another output path")
-                               .arg(folder, errnoText()));
+                               .arg(folder, core::systemErrorText(errno)));
     if (!S_ISDIR(dir.st_mode))
         throw BrandFailure(QStringLiteral("the output folder %1 is not a folder; choose another output path")
                                .arg(folder));
@@ -60,6 +57,6 @@ void checkOutputPath(const QString &input, const QString &output, const QString 
     if (::access(folderName.constData(), W_OK | X_OK) != 0)
         throw BrandFailure(QStringLiteral("the output folder %1 is not writable (%2); choose another output path "
                                           "or make the folder writable")
-                               .arg(folder, errnoText()));
+                               .arg(folder, core::systemErrorText(errno)));
 }
 

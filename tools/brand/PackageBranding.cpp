@@ -1,17 +1,18 @@
 #include "PackageBranding.h"
 
-#include "ExecutableBranding.h"
 #include "ContentChecks.h"
 #include "ContentInputs.h"
+#include "ExecutableBranding.h"
 #include "InputFile.h"
+#include "Interruption.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
 #include "TerminalText.h"
-#include "Interruption.h"
 #include "UnpackedPackage.h"
 #include "core/Bytes.h"
-#include "core/FileReplacement.h"
 #include "core/ContentNames.h"
+#include "core/FileReplacement.h"
+#include "core/Files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -201,7 +202,7 @@ int brandPackage(const BrandOptions &o)
             previousEmail = QByteArray(reinterpret_cast<const char *>(e.data.data()), qsizetype(e.data.size()));
     struct stat info {};
     if (::fstat(executable.descriptor(), &info) != 0)
-        throw BrandFailure(QStringLiteral("cannot read %1: %2").arg(shownExecutable, QString::fromLocal8Bit(std::strerror(errno))));
+        throw BrandFailure(QStringLiteral("cannot read %1: %2").arg(shownExecutable, core::systemErrorText(errno)));
     const qint64 sizeBefore = info.st_size;
     if (!control)
         throw BrandFailure(QStringLiteral("%1 is not the zentravo package (it has no control file); give the zentravo "

@@ -4,6 +4,7 @@
 #include "InputFile.h"
 #include "TerminalText.h"
 #include "core/FileReplacement.h"
+#include "core/Files.h"
 
 #include <QFile>
 #include <QStringList>
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Closes a descriptor when it goes.
 struct Closing {
@@ -37,7 +37,7 @@ UnpackedPackage::UnpackedPackage(const QString &root, const QString &package) : 
 {
     root_ = ::open(QFile::encodeName(root).constData(), kFolderFlags);
     if (root_ < 0)
-        throw BrandFailure(QStringLiteral("cannot open the unpacked package %1: %2").arg(root, errnoText(errno)));
+        throw BrandFailure(QStringLiteral("cannot open the unpacked package %1: %2").arg(root, core::systemErrorText(errno)));
 }
 
 UnpackedPackage::~UnpackedPackage() { ::close(root_); }
@@ -69,7 +69,7 @@ int UnpackedPackage::openFolderOf(const QString &member, QByteArray *name) const
             }
             if (exists && !S_ISDIR(info.st_mode))
                 refuse(path, QStringLiteral("is %1, not a folder").arg(fileKind(info.st_mode)));
-            refuse(path, QStringLiteral("cannot be opened (%1)").arg(errnoText(error)));
+            refuse(path, QStringLiteral("cannot be opened (%1)").arg(core::systemErrorText(error)));
         }
         ::close(folder);
         folder = next;
@@ -93,7 +93,7 @@ std::optional<int> UnpackedPackage::open(const QString &member) const
             return std::nullopt;
         if (!S_ISREG(info.st_mode))
             refuse(member, QStringLiteral("is %1, not a regular file").arg(fileKind(info.st_mode)));
-        refuse(member, QStringLiteral("cannot be opened (%1)").arg(errnoText(error)));
+        refuse(member, QStringLiteral("cannot be opened (%1)").arg(core::systemErrorText(error)));
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -116,7 +116,7 @@ std::optional<QByteArray> UnpackedPackage::read(const QString &member) const
             continue;
         if (n < 0)
             throw BrandFailure(QStringLiteral("cannot read the member %1 of %2: %3")
-                                   .arg(terminalText(member), package_, errnoText(errno)));
+                                   .arg(terminalText(member), package_, core::systemErrorText(errno)));
         if (n == 0)
             return bytes;
         bytes.append(buffer, n);
@@ -135,7 +135,7 @@ void UnpackedPackage::checkControlMembers() const
     DIR *entries = ::fdopendir(folder);
     if (!entries) {
         ::close(folder);
-        throw BrandFailure(QStringLiteral("cannot list the control members of %1: %2").arg(package_, errnoText(errno)));
+        throw BrandFailure(QStringLiteral("cannot list the control members of %1: %2").arg(package_, core::systemErrorText(errno)));
     }
     const std::unique_ptr<DIR, int (*)(DIR *)> closing(entries, ::closedir);
     while (const dirent *entry = ::readdir(entries)) {
@@ -155,7 +155,7 @@ void UnpackedPackage::replace(const QString &member, unsigned mode, const std::f
     const auto failure = [&](int error) {
         return BrandFailure(QStringLiteral("cannot write the member %1 of the unpacked package: %2; free some space "
                                            "in the temporary folder")
-                                .arg(terminalText(member), errnoText(error)));
+                                .arg(terminalText(member), core::systemErrorText(error)));
     };
     if (folder.fd < 0)
         throw failure(errno);
