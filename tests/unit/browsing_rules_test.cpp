@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QUrl>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -164,6 +165,43 @@ TEST(ZoomMemory, OnlyARegularSettingsFileIsReadOrWritten)
         EXPECT_FALSE(QFileInfo(path).isFile());
         ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path));
     }
+    if (previous.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previous);
+}
+
+// Each origin's zoom is kept in the user's settings file under
+// "zoom/<scheme://host:port percent-encoded>", the port filled in: a
+// default port written or left out is one origin, and the settings already
+// kept are found again.
+TEST(ZoomMemory, TheZoomIsKeptUnderTheOriginsEncodedAddress)
+{
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString path = web::ZoomMemory::settingsPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const struct {
+        const char *page;
+        const char *samePage;
+        const char *key;
+    } cases[] = {
+        {"https://Members.Test.Example/login", "https://members.test.example:443/",
+         "zoom/https%3A%2F%2Fmembers.test.example%3A443"},
+        {"http://127.0.0.1/a", "http://127.0.0.1:80/b", "zoom/http%3A%2F%2F127.0.0.1%3A80"},
+        {"http://127.0.0.1:47653/", "http://127.0.0.1:47653/x?y", "zoom/http%3A%2F%2F127.0.0.1%3A47653"},
+        {"https://b\u00fccher.de/", "https://xn--bcher-kva.de:443/", "zoom/https%3A%2F%2Fb%C3%BCcher.de%3A443"},
+    };
+    for (const auto &c : cases) {
+        const QUrl page(QString::fromUtf8(c.page));
+        ASSERT_TRUE(web::ZoomMemory().remember(page, 1.5)) << c.page;
+        EXPECT_DOUBLE_EQ(web::ZoomMemory().factorFor(QUrl(QString::fromUtf8(c.samePage))), 1.5) << c.samePage;
+        QSettings settings(path, QSettings::IniFormat);
+        EXPECT_TRUE(settings.contains(QString::fromLatin1(c.key))) << settings.allKeys().join(u' ').toStdString();
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    EXPECT_DOUBLE_EQ(web::ZoomMemory().factorFor(QUrl("https://members.test.example:8443/")), 1.0);
     if (previous.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else

@@ -1,6 +1,8 @@
 #include "web/page/SiteProfile.h"
 #include "web/policy/ActivatedLink.h"
 #include "web/policy/NavigationPolicy.h"
+#include "web/policy/OwnPageAddresses.h"
+#include "web/policy/SiteOrigins.h"
 #include "web/policy/TopPageGuard.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,32 @@ TEST(SiteOrigins, MatchSchemeHostAndPort)
     for (const Case &c : cases)
         EXPECT_EQ(origins.contains(QUrl(QString::fromUtf8(c.url))), c.inSite) << c.url;
     EXPECT_TRUE(SiteOrigins::fromAddresses(QStringLiteral(" ")).isEmpty());
+}
+
+// One origin function for every part that groups or keys by origin: the
+// default port is filled in, and only http and https with a host are a
+// web site's.
+TEST(Origin, FillsInTheDefaultPortAndTellsWebOriginsFromOthers)
+{
+    const struct {
+        const char *a;
+        const char *b;
+        bool same;
+    } pairs[] = {
+        {"https://members.test.example", "https://Members.Test.Example:443/login?x#y", true},
+        {"http://127.0.0.1/", "http://127.0.0.1:80/page", true},
+        {"https://members.test.example/", "http://members.test.example/", false},
+        {"https://members.test.example/", "https://members.test.example:8443/", false},
+        {"https://members.test.example/", "https://other.test.example/", false},
+    };
+    for (const auto &p : pairs)
+        EXPECT_EQ(web::originOf(QUrl(p.a)) == web::originOf(QUrl(p.b)), p.same) << p.a << " " << p.b;
+    EXPECT_EQ(web::originOf(QUrl("https://Members.Test.Example/login")).toString(), "https://members.test.example:443");
+    EXPECT_EQ(web::originOf(QUrl("http://127.0.0.1:47653/")).toString(), "http://127.0.0.1:47653");
+    EXPECT_TRUE(web::originOf(QUrl("http://127.0.0.1:47653/")).isWeb());
+    for (const char *other : {"about:blank", "data:text/html,x", "file:///tmp/page.html", "ftp://files.example.org/", ""})
+        EXPECT_FALSE(web::originOf(QUrl(other)).isWeb()) << other;
+    EXPECT_FALSE(web::originOf(web::unreachablePage(QUrl("https://members.test.example/"))).isWeb());
 }
 
 TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndTheLinkTheUserPointedAt)

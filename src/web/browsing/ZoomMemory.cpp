@@ -2,6 +2,7 @@
 
 #include "ZoomSteps.h"
 #include "core/Files.h"
+#include "web/policy/SiteOrigins.h"
 
 #include <QFile>
 #include <QSettings>
@@ -19,13 +20,11 @@ namespace {
 // data:), whose zoom is not kept.
 QString originKey(const QUrl &page)
 {
-    const QString scheme = page.scheme().toLower();
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || page.host().isEmpty())
+    const Origin origin = originOf(page);
+    if (!origin.isWeb())
         return {};
-    const int port = page.port(scheme == QLatin1String("https") ? 443 : 80);
-    const QString origin = QStringLiteral("%1://%2:%3").arg(scheme, page.host().toLower()).arg(port);
     // "/" separates groups in QSettings: the origin goes in as one encoded word.
-    return QStringLiteral("zoom/") + QString::fromLatin1(QUrl::toPercentEncoding(origin));
+    return QStringLiteral("zoom/") + QString::fromLatin1(QUrl::toPercentEncoding(origin.toString()));
 }
 
 // Whether PATH names nothing, a regular file (or a link to one) or

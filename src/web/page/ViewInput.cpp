@@ -1,5 +1,7 @@
 #include "ViewInput.h"
 
+#include "web/policy/ActivatedLink.h"
+
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,7 +24,7 @@ ViewInput::ViewInput(QWidget *view) : QObject(view)
 
 void ViewInput::watch(QObject *object) { object->installEventFilter(this); }
 
-bool ViewInput::isFresh() const { return since_.isValid() && since_.elapsed() < freshForMs; }
+bool ViewInput::isFresh() const { return since_.isValid() && since_.elapsed() < ActivatedLink::freshForMs; }
 
 void ViewInput::note()
 {

@@ -21,12 +21,10 @@ namespace web {
 class ViewInput : public QObject {
     Q_OBJECT
 public:
-    static constexpr int freshForMs = 2000;
-
     explicit ViewInput(QWidget *view);
 
     // Whether the user clicked or pressed Enter in the view within
-    // freshForMs.
+    // ActivatedLink::freshForMs.
     bool isFresh() const;
     // The user acts now.
     void note();

@@ -15,7 +15,8 @@ namespace web {
 // Times are milliseconds of a monotonic clock, passed in.
 class ActivatedLink {
 public:
-    // A link stays pending this long after the user's action.
+    // How long the user's action stays fresh: a link stays pending this
+    // long after it, and the view's input counts as just given (ViewInput).
     static constexpr qint64 freshForMs = 2000;
     // A navigation the link led to may still turn into a download this long
     // after the action (the server answers the request first).

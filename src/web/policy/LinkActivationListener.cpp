@@ -102,13 +102,6 @@ QWebEngineScript listenerScript()
     return script;
 }
 
-// Scheme, host and port: a document of another one replaces the page's
-// frame.
-QUrl originOf(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
 } // namespace
 
 LinkActivationListener::LinkActivationListener(QWebEnginePage *page)
@@ -131,8 +124,9 @@ void LinkActivationListener::documentLoaded()
     // the script, and the page's next documents would run without the
     // listener. Registered again under a new identity once the new document
     // stands, the script outlives the frame that went.
-    const QUrl origin = originOf(page_->url());
-    const bool movedOrigin = !shownOrigin_.isEmpty() && origin != shownOrigin_;
+    // A document of another origin replaces the page's frame.
+    const Origin origin = originOf(page_->url());
+    const bool movedOrigin = shownOrigin_ && origin != *shownOrigin_;
     shownOrigin_ = origin;
     if (!movedOrigin)
         return;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "SiteOrigins.h"
+
 #include <QObject>
 #include <QUrl>
 #include <QWebEngineScript>
+#include <optional>
 
 class QWebEnginePage;
 
@@ -33,7 +36,7 @@ private:
 
     QWebEnginePage *page_;
     QWebEngineScript script_;
-    QUrl shownOrigin_;
+    std::optional<Origin> shownOrigin_;
 };
 
 } // namespace web

@@ -5,29 +5,31 @@
 
 namespace web {
 
-bool SiteOrigins::originOf(const QUrl &url, Origin &origin)
+Origin originOf(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
     const QString scheme = url.scheme().toLower();
-    int defaultPort = 0;
+    int defaultPort = -1;
     if (scheme == QLatin1String("http"))
         defaultPort = 80;
     else if (scheme == QLatin1String("https"))
         defaultPort = 443;
-    else
-        return false;
-    // QUrl keeps host names in lower case (and IDNs in their ACE form).
-    origin = {scheme, url.host(QUrl::FullyEncoded), url.port(defaultPort)};
-    return true;
+    return {scheme, url.host(), url.port(defaultPort)};
 }
+
+bool Origin::isWeb() const
+{
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !host.isEmpty();
+}
+
+QString Origin::toString() const { return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(port); }
 
 SiteOrigins SiteOrigins::fromAddresses(const QString &addresses)
 {
     SiteOrigins origins;
     for (const QString &address : addresses.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        Origin origin;
-        if (originOf(QUrl(address, QUrl::StrictMode), origin) && !origins.origins_.contains(origin))
+        const QUrl url(address, QUrl::StrictMode);
+        const Origin origin = originOf(url);
+        if (url.isValid() && origin.isWeb() && !origins.origins_.contains(origin))
             origins.origins_.append(origin);
     }
     return origins;
@@ -35,8 +37,8 @@ SiteOrigins SiteOrigins::fromAddresses(const QString &addresses)
 
 bool SiteOrigins::contains(const QUrl &url) const
 {
-    Origin origin;
-    return originOf(url, origin) && origins_.contains(origin);
+    const Origin origin = originOf(url);
+    return url.isValid() && origin.isWeb() && origins_.contains(origin);
 }
 
 } // namespace web

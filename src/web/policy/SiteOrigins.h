@@ -1,13 +1,32 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
-#include <QList>
 
 namespace web {
 
-// The origins (scheme, host, port) whose pages the site's views show: the
-// site's base address's and those the build lists besides it.
+// A web address's origin: its scheme in lower case, its host as QUrl
+// keeps it (in lower case, an IDN in one form whichever the address used)
+// and its port, the scheme's default filled in for http (80) and https
+// (443), so that "https://a.example" and "https://a.example:443" are one
+// origin. An address of another scheme has the port it names, or -1.
+struct Origin {
+    QString scheme;
+    QString host;
+    int port = -1;
+
+    // Whether it is an http or https origin with a host: a web site's.
+    bool isWeb() const;
+    // "scheme://host:port".
+    QString toString() const;
+    bool operator==(const Origin &) const = default;
+};
+
+Origin originOf(const QUrl &url);
+
+// The origins whose pages the site's views show: the site's base address's
+// and those the build lists besides it.
 class SiteOrigins {
 public:
     SiteOrigins() = default;
@@ -23,14 +42,6 @@ public:
     bool isEmpty() const { return origins_.isEmpty(); }
 
 private:
-    struct Origin {
-        QString scheme;
-        QString host;
-        int port;
-        bool operator==(const Origin &) const = default;
-    };
-    static bool originOf(const QUrl &url, Origin &origin);
-
     QList<Origin> origins_;
 };
 

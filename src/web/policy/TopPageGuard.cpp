@@ -1,6 +1,6 @@
 #include "TopPageGuard.h"
 
-#include "web/recovery/OwnPages.h"
+#include "OwnPageAddresses.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,7 +1,6 @@
 #include "OwnPages.h"
 
 #include <QBuffer>
-#include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -10,11 +9,6 @@
 
 namespace web {
 namespace {
-
-const QByteArray scheme = QByteArrayLiteral("zentravo");
-const QString unreachablePath = QStringLiteral("unreachable");
-const QString stoppedPath = QStringLiteral("stopped");
-const QString reloadingPath = QStringLiteral("reloading");
 
 class OwnPageHandler : public QWebEngineUrlSchemeHandler {
 public:
@@ -32,25 +26,6 @@ public:
         job->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
     }
 };
-
-QUrl ownPage(const QString &path, const QUrl &address)
-{
-    QUrl url;
-    url.setScheme(QString::fromLatin1(scheme));
-    url.setPath(path);
-    QUrlQuery query;
-    // As base64url: no character of it means anything in a query.
-    query.addQueryItem(QStringLiteral("address"),
-                       QString::fromLatin1(address.toEncoded().toBase64(QByteArray::Base64UrlEncoding |
-                                                                         QByteArray::OmitTrailingEquals)));
-    url.setQuery(query);
-    return url;
-}
-
-QString queryValue(const QUrl &url, const QString &key)
-{
-    return QUrlQuery(url).queryItemValue(key, QUrl::FullyDecoded);
-}
 
 // The sample site's plain look: its header bar and a white panel.
 QByteArray page(const QString &title, const QString &body)
@@ -92,36 +67,20 @@ QString linkTo(const QUrl &address, const QString &caption)
 
 void registerOwnPageScheme()
 {
-    QWebEngineUrlScheme own(scheme);
+    QWebEngineUrlScheme own(ownPageScheme());
     own.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // Local: pages of the web cannot link to it, load it or frame it.
     own.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::NoAccessAllowed);
     QWebEngineUrlScheme::registerScheme(own);
 }
 
-QUrl unreachablePage(const QUrl &address) { return ownPage(unreachablePath, address); }
-
-QUrl stoppedPage(const QUrl &address) { return ownPage(stoppedPath, address); }
-
-QUrl reloadingPage(const QUrl &address) { return ownPage(reloadingPath, address); }
-
-bool isOwnPage(const QUrl &url) { return url.scheme() == QLatin1String(scheme); }
-
-QUrl addressBehind(const QUrl &ownPage)
-{
-    if (!isOwnPage(ownPage))
-        return {};
-    const auto decoded = QByteArray::fromBase64Encoding(queryValue(ownPage, QStringLiteral("address")).toLatin1(),
-                                                        QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    return decoded ? QUrl::fromEncoded(*decoded, QUrl::StrictMode) : QUrl();
-}
-
 QByteArray ownPageHtml(const QUrl &ownPage)
 {
-    if (!isOwnPage(ownPage))
+    const auto which = ownPageOf(ownPage);
+    if (!which)
         return {};
     const QUrl address = addressBehind(ownPage);
-    if (ownPage.path() == unreachablePath) {
+    if (which == OwnPage::Unreachable) {
         // Nothing on it changes while it stands: the program asks the site
         // out of sight and replaces the page only once the site answers.
         const QString body = QStringLiteral("<h1>The member site cannot be reached.</h1>\n"
@@ -130,13 +89,13 @@ QByteArray ownPageHtml(const QUrl &ownPage)
                              linkTo(address, QStringLiteral("Try again now"));
         return page(QStringLiteral("The member site cannot be reached"), body);
     }
-    if (ownPage.path() == stoppedPath) {
+    if (which == OwnPage::Stopped) {
         const QString body = QStringLiteral("<h1>The page stopped working.</h1>\n"
                                             "<p>Something ended the part of the program that shows it.</p>\n") +
                              linkTo(address, QStringLiteral("Reload"));
         return page(QStringLiteral("The page stopped working"), body);
     }
-    if (ownPage.path() == reloadingPath) {
+    if (which == OwnPage::Reloading) {
         const QString body = QStringLiteral("<h1>The page kept reloading itself.</h1>\n"
                                             "<p>It was stopped, so that it does not keep the computer and the "
                                             "site busy.</p>\n") +
@@ -148,8 +107,8 @@ QByteArray ownPageHtml(const QUrl &ownPage)
 
 void serveOwnPages(QWebEngineProfile *profile)
 {
-    if (!profile->urlSchemeHandler(scheme))
-        profile->installUrlSchemeHandler(scheme, new OwnPageHandler(profile));
+    if (!profile->urlSchemeHandler(ownPageScheme()))
+        profile->installUrlSchemeHandler(ownPageScheme(), new OwnPageHandler(profile));
 }
 
 void showOwnPage(QWebEnginePage *page, OwnPageHost *host, const QUrl &ownPage)

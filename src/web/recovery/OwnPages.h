@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/policy/OwnPageAddresses.h"
+
 #include <QByteArray>
 #include <QUrl>
 
@@ -22,13 +24,6 @@ namespace web {
 // Registers the scheme with the web engine; before the application object
 // is made.
 void registerOwnPageScheme();
-
-QUrl unreachablePage(const QUrl &address);
-QUrl stoppedPage(const QUrl &address);
-QUrl reloadingPage(const QUrl &address);
-bool isOwnPage(const QUrl &url);
-// The site address OWN_PAGE stands for; empty for any other address.
-QUrl addressBehind(const QUrl &ownPage);
 
 // The page's HTML; empty for an address that is not one of them.
 QByteArray ownPageHtml(const QUrl &ownPage);

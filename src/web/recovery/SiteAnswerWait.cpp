@@ -1,6 +1,7 @@
 #include "SiteAnswerWait.h"
 
 #include "SiteAnswerProbe.h"
+#include "web/policy/SiteOrigins.h"
 
 #include <QNetworkInformation>
 #include <QTimer>
@@ -8,11 +9,6 @@
 
 namespace web {
 namespace {
-
-QString originOf(const QUrl &address)
-{
-    return address.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
 
 // The desktop's word on the network: NetworkManager's, where it runs.
 // Without it the timed questions alone bring the pages back.
@@ -33,7 +29,7 @@ void SiteAnswerWait::wait(QObject *waiter, const QUrl &address, std::chrono::mil
 {
     cancel(waiter);
     watchNetwork();
-    const QString origin = originOf(address);
+    const QString origin = originOf(address).toString();
     Site &site = sites_[origin];
     if (!site.timer) {
         site.timer = new QTimer(this);

@@ -1,0 +1,65 @@
+#include "OwnPageAddresses.h"
+
+#include <QUrlQuery>
+
+namespace web {
+namespace {
+
+const QString unreachablePath = QStringLiteral("unreachable");
+const QString stoppedPath = QStringLiteral("stopped");
+const QString reloadingPath = QStringLiteral("reloading");
+
+QUrl ownPage(const QString &path, const QUrl &address)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(ownPageScheme()));
+    url.setPath(path);
+    QUrlQuery query;
+    // As base64url: no character of it means anything in a query.
+    query.addQueryItem(QStringLiteral("address"),
+                       QString::fromLatin1(address.toEncoded().toBase64(QByteArray::Base64UrlEncoding |
+                                                                         QByteArray::OmitTrailingEquals)));
+    url.setQuery(query);
+    return url;
+}
+
+QString queryValue(const QUrl &url, const QString &key)
+{
+    return QUrlQuery(url).queryItemValue(key, QUrl::FullyDecoded);
+}
+
+} // namespace
+
+QByteArray ownPageScheme() { return QByteArrayLiteral("zentravo"); }
+
+QUrl unreachablePage(const QUrl &address) { return ownPage(unreachablePath, address); }
+
+QUrl stoppedPage(const QUrl &address) { return ownPage(stoppedPath, address); }
+
+QUrl reloadingPage(const QUrl &address) { return ownPage(reloadingPath, address); }
+
+bool isOwnPage(const QUrl &url) { return url.scheme() == QLatin1String(ownPageScheme()); }
+
+std::optional<OwnPage> ownPageOf(const QUrl &url)
+{
+    if (!isOwnPage(url))
+        return std::nullopt;
+    if (url.path() == unreachablePath)
+        return OwnPage::Unreachable;
+    if (url.path() == stoppedPath)
+        return OwnPage::Stopped;
+    if (url.path() == reloadingPath)
+        return OwnPage::Reloading;
+    return std::nullopt;
+}
+
+QUrl addressBehind(const QUrl &ownPage)
+{
+    if (!isOwnPage(ownPage))
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(queryValue(ownPage, QStringLiteral("address")).toLatin1(),
+                                                        QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? QUrl::fromEncoded(*decoded, QUrl::StrictMode) : QUrl();
+}
+
+} // namespace web
