@@ -3,6 +3,7 @@
 #include "core/FreedMemory.h"
 #include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
+#include "web/page/EngineArguments.h"
 #include "web/page/SiteProfile.h"
 #include "web/recovery/OwnPages.h"
 #include "widgets/MessageBox.h"
@@ -10,20 +11,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <unistd.h>
-
-namespace {
-
-// The program reads no command line of its own: Qt and its web engine get
-// only the program's name and the engine switches the program needs: all of
-// the site's views served by one renderer process, and no file-system API
-// (its pickers would let a page open, empty or write the user's files) in
-// any frame or worker. The web engine takes switches that follow
-// "--webEngineArgs".
-char engineArgs[] = "--webEngineArgs";
-char engineSwitch[] = "--process-per-site";
-char noFileSystemApi[] = "--disable-blink-features=FileSystemAccess,FileSystemAccessLocal";
-
-} // namespace
+#include <vector>
 
 namespace {
 
@@ -33,10 +21,12 @@ int runProgram(char **argv, bool &restart)
 {
     // Before anything can ask for a session bus.
     const bool sessionBus = desktop::keepSessionBusFromStarting();
-    static char *arguments[] = {argv[0], engineArgs, engineSwitch, noFileSystemApi, nullptr};
-    static int count = 4;
+    // The program reads no command line of its own: Qt and its web engine
+    // get only the program's name and the engine's switches.
+    std::vector<char *> arguments = web::engineArguments(1, argv);
+    int count = int(arguments.size()) - 1;
     web::registerOwnPageScheme();
-    app::Program program(count, arguments);
+    app::Program program(count, arguments.data());
 
     // One running program per copy and user, settled before anything is
     // asked, written or requested.

@@ -160,6 +160,28 @@ TEST(SitePage, TheFileSystemApisSavePickerIsRefusedWithoutADialog)
     EXPECT_FALSE(dialogShown);
 }
 
+// The engine starts with the program's switches (test_main.cpp): the
+// file-system API's pickers do not exist in a site page, although a
+// loopback page is a secure context that would have them.
+TEST(SitePage, TheFileSystemApiIsNotInThePages)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteView view(profile, nullptr);
+    QWebEnginePage *page = view.page();
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    page->load(QUrl(site.address("/")));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+    QVariant answer;
+    page->runJavaScript(QStringLiteral("[window.isSecureContext, typeof window.showSaveFilePicker, "
+                                       "typeof window.showOpenFilePicker, typeof window.showDirectoryPicker].join(' ')"),
+                        [&](const QVariant &value) { answer = value; });
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return answer.isValid(); }, 5000));
+    EXPECT_EQ(answer.toString(), QStringLiteral("true undefined undefined undefined"));
+}
+
 TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)
 {
     widgets::MessageBox::setScripted(false);

@@ -1,3 +1,4 @@
+#include "web/page/EngineArguments.h"
 #include "web/recovery/OwnPages.h"
 
 #include <QApplication>
@@ -9,21 +10,14 @@
 #include <vector>
 
 // One QApplication for every test of an executable: gui tests run on Qt's
-// offscreen platform, unit tests never show anything. The web engine runs
-// as in the program: all of a profile's views in one renderer process per
-// site, which puts the program's own pages and the site's pages in one
-// process.
+// offscreen platform, unit tests never show anything. The web engine starts
+// with the program's own switches (web::engineArguments()).
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     web::registerOwnPageScheme();
-    static char engineArgs[] = "--webEngineArgs";
-    static char processPerSite[] = "--process-per-site";
-    std::vector<char *> arguments(argv, argv + argc);
-    arguments.push_back(engineArgs);
-    arguments.push_back(processPerSite);
-    arguments.push_back(nullptr);
-    int count = argc + 2;
+    std::vector<char *> arguments = web::engineArguments(argc, argv);
+    int count = int(arguments.size()) - 1;
     QApplication app(count, arguments.data());
     const int result = RUN_ALL_TESTS();
     if (qEnvironmentVariableIsSet("ZENTRAVO_TEST_END_BEFORE_ENGINE_TEARDOWN")) {

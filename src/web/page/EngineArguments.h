@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+namespace web {
+
+// The command line Qt and its web engine start with: ARGC arguments of
+// ARGV, then the engine's switches the site's views need, after
+// "--webEngineArgs": all of a profile's views served by one renderer
+// process per site (the program's own pages and the site's pages in one
+// process), and no file-system API (its pickers would let a page open,
+// empty or write the user's files) in any frame or worker. A null pointer
+// ends it, as QApplication takes it; the switches' text lives as long as
+// the program.
+std::vector<char *> engineArguments(int argc, char **argv);
+
+} // namespace web
