@@ -4,7 +4,7 @@
 #include "web/browsing/ZoomSteps.h"
 #include "web/downloads/DownloadNames.h"
 #include "web/page/SiteProfile.h"
-#include "web/recovery/ReloadSchedule.h"
+#include "web/recovery/UnreachableSiteRetry.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,21 +101,24 @@ TEST(DownloadNames, TheRenameNeverReplacesAFile)
     EXPECT_TRUE(QFile::exists(d + "/guide (1).pdf"));
 }
 
-TEST(ReloadSchedule, AnUnreachableSiteIsRetriedWithGrowingPausesUpToAMinute)
+using Outcome = web::UnreachableSiteRetry::LoadOutcome;
+constexpr auto pauseAfter = &web::UnreachableSiteRetry::pauseAfter;
+
+TEST(UnreachableSiteRetry, AnUnreachableSiteIsRetriedWithGrowingPausesUpToAMinute)
 {
     std::vector<std::chrono::milliseconds> pauses;
     for (int failed = 0; failed < 9; ++failed)
-        pauses.push_back(web::reloadPause(web::LoadOutcome::Unreachable, failed).value());
+        pauses.push_back(pauseAfter(Outcome::Unreachable, failed).value());
     const std::vector<std::chrono::milliseconds> expected{2s, 4s, 8s, 16s, 32s, 60s, 60s, 60s, 60s};
     EXPECT_EQ(pauses, expected);
-    EXPECT_EQ(web::reloadPause(web::LoadOutcome::Unreachable, 1 << 30), 60s);
+    EXPECT_EQ(pauseAfter(Outcome::Unreachable, 1 << 30), 60s);
 }
 
-TEST(ReloadSchedule, APageThatLoadedOrAnErrorOfTheSiteIsNeverReloaded)
+TEST(UnreachableSiteRetry, APageThatLoadedOrAnErrorOfTheSiteIsNeverReloaded)
 {
     for (int failed : {0, 3, 100}) {
-        EXPECT_EQ(web::reloadPause(web::LoadOutcome::Loaded, failed), std::nullopt);
-        EXPECT_EQ(web::reloadPause(web::LoadOutcome::OtherError, failed), std::nullopt);
+        EXPECT_EQ(pauseAfter(Outcome::Loaded, failed), std::nullopt);
+        EXPECT_EQ(pauseAfter(Outcome::OtherError, failed), std::nullopt);
     }
 }
 

@@ -1,17 +1,18 @@
 #include "UnreachableSiteRetry.h"
 
 #include "OwnPages.h"
-#include "ReloadSchedule.h"
 #include "SiteAnswerWait.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <algorithm>
 
 namespace web {
 namespace {
 
-LoadOutcome outcomeOf(const QWebEngineLoadingInfo &info)
+UnreachableSiteRetry::LoadOutcome outcomeOf(const QWebEngineLoadingInfo &info)
 {
+    using LoadOutcome = UnreachableSiteRetry::LoadOutcome;
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         return LoadOutcome::Loaded;
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
@@ -27,6 +28,15 @@ UnreachableSiteRetry::UnreachableSiteRetry(QWebEngineView *view, SiteAnswerWait 
     : QObject(view), view_(view), wait_(wait), host_(host)
 {
     connect(view->page(), &QWebEnginePage::loadingChanged, this, &UnreachableSiteRetry::loadingChanged);
+}
+
+std::optional<std::chrono::milliseconds> UnreachableSiteRetry::pauseAfter(LoadOutcome outcome, int failedBefore)
+{
+    if (outcome != LoadOutcome::Unreachable)
+        return std::nullopt;
+    // Doubling stops at the longest pause, long before the shift could overflow.
+    const int doublings = std::clamp(failedBefore, 0, 16);
+    return std::min<std::chrono::milliseconds>(firstPause * (1LL << doublings), longestPause);
 }
 
 bool UnreachableSiteRetry::isWaiting() const { return wait_.isWaiting(this); }
@@ -46,7 +56,7 @@ void UnreachableSiteRetry::loadingChanged(const QWebEngineLoadingInfo &info)
         wait_.cancel(this);
         return;
     }
-    if (!reloadPause(outcomeOf(info), failedInARow_)) {
+    if (!pauseAfter(outcomeOf(info), failedInARow_)) {
         failedInARow_ = 0;
         wait_.cancel(this);
         return;
@@ -60,7 +70,7 @@ void UnreachableSiteRetry::loadingChanged(const QWebEngineLoadingInfo &info)
 
 void UnreachableSiteRetry::waitForSite()
 {
-    pause_ = *reloadPause(LoadOutcome::Unreachable, failedInARow_);
+    pause_ = *pauseAfter(LoadOutcome::Unreachable, failedInARow_);
     ++failedInARow_;
     wait_.wait(this, address_, pause_, [this](bool answered) { siteAnswered(answered); });
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 
 class QWebEngineLoadingInfo;
 class QWebEngineView;
@@ -16,7 +17,7 @@ class SiteAnswerWait;
 // reached: the view shows the program's own page saying so (OwnPages),
 // with a link to try at once, and stays on it, undrawn and unloaded, while
 // the program asks the site in the background after growing pauses
-// (reloadPause()), in one wait with the other views of the same site
+// (pauseAfter()), in one wait with the other views of the same site
 // (SiteAnswerWait). Only when the site answers does the
 // view load the page again. A page that loaded, an error answer of the
 // site (404, 500: the site's own page shows), or a load the user or the
@@ -25,6 +26,22 @@ class SiteAnswerWait;
 class UnreachableSiteRetry : public QObject {
     Q_OBJECT
 public:
+    // How a view's last load ended.
+    enum class LoadOutcome {
+        Loaded,       // the page came: it is never reloaded behind the user's back
+        Unreachable,  // the site could not be reached (no connection, name or route): an error page
+        OtherError,   // the site answered, or the load was stopped or refused: left as it is
+    };
+    static constexpr std::chrono::milliseconds firstPause{2000};
+    static constexpr std::chrono::milliseconds longestPause{60000};
+
+    // The pause before the view's page is loaded again after a load that
+    // ended with OUTCOME, FAILED_BEFORE being the number of unreachable
+    // loads in a row before this one: 2 s, 4 s, 8 s, ... up to one minute,
+    // then every minute. None for a page that loaded or an error that a
+    // reload would not mend.
+    static std::optional<std::chrono::milliseconds> pauseAfter(LoadOutcome outcome, int failedBefore);
+
     // HOST, the view's page's own when it has one, shows the program's own
     // page in it.
     UnreachableSiteRetry(QWebEngineView *view, SiteAnswerWait &wait, OwnPageHost *host);
