@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QTest>
 #include <QLineEdit>
 #include <QTimer>
@@ -381,6 +382,43 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
     view.show();
     EXPECT_TRUE(watch->isProbing());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+
+// A page asks for the camera, the microphone, the location and to show
+// notifications: each is refused as a user refuses it (not failing for want
+// of a device or an answer that never comes), on every Qt this builds with.
+TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", R"(<html><head><title>Asks</title><script>
+        const answers = {secure: String(window.isSecureContext)};
+        const media = (name, constraints) => navigator.mediaDevices.getUserMedia(constraints).then(
+            () => { answers[name] = 'granted'; }, error => { answers[name] = error.name; });
+        media('camera', {video: true});
+        media('microphone', {audio: true});
+        navigator.geolocation.getCurrentPosition(() => { answers.location = 'granted'; },
+            error => { answers.location = error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code; });
+        Notification.requestPermission().then(answer => { answers.notifications = answer; });
+        </script></head><body>asks</body></html>)", {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    QWidget view;
+    auto *page = new SitePage(profile, &view);
+    page->load(QUrl(site.address("/")));
+
+    QVariantMap answers;
+    const bool allAnswered = testsupport::waitInEventLoop([&] {
+        page->runJavaScript(QStringLiteral("typeof answers === 'object' ? answers : null"),
+                            [&](const QVariant &result) { answers = result.toMap(); });
+        return answers.size() == 5;
+    }, 20000);
+    ASSERT_TRUE(allAnswered) << QJsonDocument::fromVariant(answers).toJson().toStdString();
+    const QVariantMap refused{{"secure", "true"},
+                              {"camera", "NotAllowedError"},
+                              {"microphone", "NotAllowedError"},
+                              {"location", "denied"},
+                              {"notifications", "denied"}};
+    EXPECT_EQ(answers, refused) << QJsonDocument::fromVariant(answers).toJson().toStdString();
 }
 
 } // namespace
