@@ -131,8 +131,9 @@ wait "$PROGRAM_PID" || status=$?
 # ---- what it left on disk: the web profile under the data folder named after
 # the program. Also allowed, as they are not the program's own: the test's
 # PulseAudio daemon saving its default sink, the graphics driver's (Mesa's)
-# shader cache (a folder of files up to Mesa 23, one database folder from
-# Mesa 24 on), and GStreamer's plugin registry.
+# shader cache (cache/mesa_shader_cache with Debian 12's Mesa 22, its
+# single-file database cache/mesa_shader_cache_db with Debian 13's Mesa 25),
+# and GStreamer's plugin registry.
 snapshot >"$E2E_DIR/files-after"
 unexpected=$(comm -13 "$E2E_DIR/files-before" "$E2E_DIR/files-after" |
     grep -vE '^(data/Zentravo(/.*)?|config/pulse(/.*)?|cache/mesa_shader_cache(_db)?(/.*)?|cache/gstreamer-1\.0(/.*)?)$' || true)
