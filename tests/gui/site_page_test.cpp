@@ -22,12 +22,20 @@
 #include <QSignalSpy>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QWebEnginePage>
 #include <QTest>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWebEngineSettings>
 #include <QWidget>
+#include <QtGlobal>
 #include <gtest/gtest.h>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -386,8 +394,11 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
 
 
 // A page asks for the camera, the microphone, the location and to show
-// notifications: each is refused as a user refuses it (not failing for want
-// of a device or an answer that never comes), on every Qt this builds with.
+// notifications: the engine puts each question to the page, and the page's
+// scripts get a refusal (not an answer that never comes, nor a grant), on
+// every Qt this builds with. The engine offers a fake camera and microphone
+// here (tests/CMakeLists.txt), so that the page's request for one reaches
+// the question rather than failing for want of a device.
 TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
 {
     testsupport::LoopbackSite site;
@@ -401,24 +412,57 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
             error => { answers.location = error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code; });
         Notification.requestPermission().then(answer => { answers.notifications = answer; });
         </script></head><body>asks</body></html>)", {}};
+    // Outlives the page's pending answers to the test's scripts.
+    const auto answers = std::make_shared<QVariantMap>();
+    QStringList asked;
     web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
-    QWidget view;
-    auto *page = new SitePage(profile, &view);
+    web::SiteView view(profile, nullptr);
+    auto *page = qobject_cast<SitePage *>(view.page());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QObject::connect(page, &QWebEnginePage::permissionRequested, page, [&asked](QWebEnginePermission permission) {
+        using Type = QWebEnginePermission::PermissionType;
+        const std::map<Type, QString> names{{Type::MediaVideoCapture, "camera"},
+                                            {Type::MediaAudioCapture, "microphone"},
+                                            {Type::Geolocation, "location"},
+                                            {Type::Notifications, "notifications"}};
+        const auto name = names.find(permission.permissionType());
+        asked << (name == names.end() ? QStringLiteral("other") : name->second);
+    });
+#else
+    QObject::connect(page, &QWebEnginePage::featurePermissionRequested, page,
+                     [&asked](const QUrl &, QWebEnginePage::Feature feature) {
+                         const std::map<QWebEnginePage::Feature, QString> names{
+                             {QWebEnginePage::MediaVideoCapture, "camera"},
+                             {QWebEnginePage::MediaAudioCapture, "microphone"},
+                             {QWebEnginePage::Geolocation, "location"},
+                             {QWebEnginePage::Notifications, "notifications"}};
+                         const auto name = names.find(feature);
+                         asked << (name == names.end() ? QStringLiteral("other") : name->second);
+                     });
+#endif
+    view.resize(600, 400);
+    view.show();
     page->load(QUrl(site.address("/")));
 
-    QVariantMap answers;
     const bool allAnswered = testsupport::waitInEventLoop([&] {
         page->runJavaScript(QStringLiteral("typeof answers === 'object' ? answers : null"),
-                            [&](const QVariant &result) { answers = result.toMap(); });
-        return answers.size() == 5;
+                            [answers](const QVariant &result) { *answers = result.toMap(); });
+        return answers->size() == 5;
     }, 20000);
-    ASSERT_TRUE(allAnswered) << QJsonDocument::fromVariant(answers).toJson().toStdString();
-    const QVariantMap refused{{"secure", "true"},
-                              {"camera", "NotAllowedError"},
-                              {"microphone", "NotAllowedError"},
-                              {"location", "denied"},
-                              {"notifications", "denied"}};
-    EXPECT_EQ(answers, refused) << QJsonDocument::fromVariant(answers).toJson().toStdString();
+    const std::string shown = QJsonDocument::fromVariant(*answers).toJson().toStdString();
+    ASSERT_TRUE(allAnswered) << shown;
+    asked.sort();
+    EXPECT_EQ(asked, QStringList({"camera", "location", "microphone", "notifications"}));
+    EXPECT_EQ(answers->value("secure"), "true");
+    EXPECT_EQ(answers->value("location"), "denied") << shown;
+    EXPECT_EQ(answers->value("notifications"), "denied") << shown;
+    // A refused capture: Qt 6.8 tells the page it was not allowed; Qt 6.4
+    // tells it there is no device to capture from, as it does for any
+    // capture it does not grant.
+    for (const char *capture : {"camera", "microphone"}) {
+        const QString error = answers->value(capture).toString();
+        EXPECT_TRUE(error == "NotAllowedError" || (QT_VERSION < QT_VERSION_CHECK(6, 8, 0) && error == "NotFoundError"))
+            << capture << ": " << shown;
+    }
 }
-
 } // namespace
