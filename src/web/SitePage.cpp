@@ -4,6 +4,7 @@
 #include "LinkActivationListener.h"
 #include "NavigationPolicy.h"
 #include "OwnPages.h"
+#include "PermissionRefusal.h"
 #include "RendererRecovery.h"
 #include "ResponsivenessWatch.h"
 #include "SiteProfile.h"
@@ -35,9 +36,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view)
     // requests never reach createWindow() and never leave pages behind, in
     // this process or the renderer's, however many it makes.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
-        setFeaturePermission(origin, feature, PermissionDeniedByUser);
-    });
+    refusePermissions(this);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
