@@ -12,6 +12,8 @@ namespace web {
 SiteDownloads::SiteDownloads(QWebEngineProfile *profile, const SiteOrigins &siteOrigins)
     : QObject(profile), siteOrigins_(siteOrigins)
 {
+    if (undecided_.isValid())
+        profile->setDownloadPath(undecided_.path());
     connect(profile, &QWebEngineProfile::downloadRequested, this, &SiteDownloads::take);
 }
 

@@ -3,6 +3,7 @@
 #include "SiteOrigins.h"
 
 #include <QObject>
+#include <QTemporaryDir>
 
 class QWebEngineDownloadRequest;
 class QWebEnginePage;
@@ -37,6 +38,10 @@ signals:
 
 private:
     SiteOrigins siteOrigins_;
+    // Where the engine writes what a server sends before the program has
+    // decided on it: a folder of the program's own, removed at the end, so
+    // that nothing of a refused download lands in the user's folder.
+    QTemporaryDir undecided_;
 };
 
 } // namespace web
