@@ -46,6 +46,9 @@ print("launchable", component.findtext("launchable[@type='desktop-id']"))
 print("metadata_license", component.findtext("metadata_license"))
 print("project_license", component.findtext("project_license"))
 print("summary", component.findtext("summary"))
+# The developer: the <developer> element of AppStream 1.0, or the
+# <developer_name> that AppStream 0.16 reads.
+print("developer", component.findtext("developer/name") or component.findtext("developer_name") or "")
 print("content_rating", component.find("content_rating").get("type"))
 for url in component.iter("url"):
     print("url", url.text)
@@ -60,8 +63,8 @@ field() { sed -n "s/^$1 //p" <<<"$fields"; }
 [[ $(field id) == "$id" ]] || e2e_fail "the metainfo's id $(field id) is not its file's name $id"
 [[ $(field launchable) == "$id.desktop" ]] || e2e_fail "launchable $(field launchable), not $id.desktop"
 [[ $(field content_rating) == oars-1.1 ]] || e2e_fail "content rating: $(field content_rating)"
-[[ -n $(field summary) && -n $(field metadata_license) && -n $(field project_license) ]] ||
-    e2e_fail "summary or a licence is missing: $fields"
+[[ -n $(field summary) && -n $(field metadata_license) && -n $(field project_license) && -n $(field developer) ]] ||
+    e2e_fail "summary, a licence or the developer is missing: $fields"
 while read -r url; do
     [[ $url == https://* ]] || e2e_fail "an address is not https: $url"
 done < <(field url; field image)

@@ -59,7 +59,13 @@ if ! e2e_poll 15 streams_playing; then
     e2e_fail "no sound stream at the server after Play (dialog at $(e2e__place "$dialog"), pointer at $(xdotool getmouselocation))"
 fi
 e2e_log "playing: $(pactl list short sink-inputs | tr '\n' ' ')"
-[[ $(sink_inputs) == 1 ]] || e2e_fail "$(sink_inputs) streams at the server while the recording plays, not one"
+# One stream while it plays: looked at ten times over a second.
+for _ in $(seq 10); do
+    listing=$(pactl list short sink-inputs) || e2e_fail "pactl cannot list the streams"
+    count=$(grep -c . <<<"$listing" || true)
+    ((count == 1)) || e2e_fail "$count streams at the server while the recording plays, not one: $listing"
+    sleep 0.1
+done
 
 # The dialog as drawn, cut out of the screen at its client area's place.
 info=$(xwininfo -id "$dialog")

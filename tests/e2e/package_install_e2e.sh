@@ -131,10 +131,12 @@ wait "$PROGRAM_PID" || status=$?
 # ---- what it left on disk: the web profile under the data folder named after
 # the program. Also allowed, as they are not the program's own: the test's
 # PulseAudio daemon saving its default sink, the graphics driver's (Mesa's)
-# shader cache, and GStreamer's plugin registry.
+# shader cache (cache/mesa_shader_cache with Debian 12's Mesa 22, its
+# single-file database cache/mesa_shader_cache_db with Debian 13's Mesa 25),
+# and GStreamer's plugin registry.
 snapshot >"$E2E_DIR/files-after"
 unexpected=$(comm -13 "$E2E_DIR/files-before" "$E2E_DIR/files-after" |
-    grep -vE '^(data/Zentravo(/.*)?|config/pulse(/.*)?|cache/mesa_shader_cache(/.*)?|cache/gstreamer-1\.0(/.*)?)$' || true)
+    grep -vE '^(data/Zentravo(/.*)?|config/pulse(/.*)?|cache/mesa_shader_cache(_db)?(/.*)?|cache/gstreamer-1\.0(/.*)?)$' || true)
 [[ -z $unexpected ]] || e2e_fail "the program wrote outside its data folder:
 $unexpected"
 [[ -n $(ls -A "$E2E_DIR/data/Zentravo/web-profile") ]] || e2e_fail "the web profile folder is empty"

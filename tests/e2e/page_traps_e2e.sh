@@ -87,11 +87,13 @@ fault_expect_exit_zero
 
 # ---- 4. downloads on a 16 MiB tmpfs
 start downloads
-in_folder() { nsenter -t "$PROGRAM_PID" -m -- find "$downloads" -mindepth 1 -printf '%f %m\n' | sort; }
+# nsenter -r: the program's root folder too, which entering its mount
+# namespace alone would set to the namespace's own (outside a chroot).
+in_folder() { nsenter -t "$PROGRAM_PID" -m -r -- find "$downloads" -mindepth 1 -printf '%f %m\n' | sort; }
 click_block 2
 e2e_poll 30 fault__requested_since_start '^GET /downloads/too-big\.txt$' || e2e_fail "the large download was not asked for"
 click_block 3
-e2e_poll 30 bash -c "nsenter -t $PROGRAM_PID -m -- test -f '$downloads/notes.txt'" ||
+e2e_poll 30 bash -c "nsenter -t $PROGRAM_PID -m -r -- test -f '$downloads/notes.txt'" ||
     e2e_fail "the download that fits did not land: $(in_folder)"
 e2e_screenshot download-bar >/dev/null
 # Only the file that fits, readable and not executable; nothing of the other.

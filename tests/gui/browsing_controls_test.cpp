@@ -232,7 +232,8 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     // Without the click: asked for, and nothing written.
     w.views[0]->load(guide);
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/guide.pdf") >= 1; }, 20000));
-    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 1; }, 1000));
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 1; }, 1000))
+        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
 
     const QByteArray served = site.pages["/guide.pdf"].body;
     for (const char *expected : {"guide (1).pdf", "guide (2).pdf"}) {
@@ -258,7 +259,8 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     profile->engineProfile()->disconnect(profile->downloads());
     clickGuide();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/guide.pdf") >= 4; }, 20000));
-    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000));
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000))
+        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
 }
 
 // The user's click on a site link that the site redirects to a file saves

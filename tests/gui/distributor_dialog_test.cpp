@@ -9,6 +9,7 @@
 #include "windows/DistributorDialog.h"
 #include "windows/MainWindow.h"
 
+#include "BarePlaybin.h"
 #include "FakeAudioSink.h"
 #include "PlayerStates.h"
 #include "ProgramFixture.h"
@@ -338,11 +339,12 @@ Content sampleWithRecording(const QString &audioFile)
     return content;
 }
 
-// A recording GStreamer cannot play: the failure is found after Play has
-// returned and shown in the same error box; nothing is open afterwards.
+// A recording GStreamer cannot play (bytes no GStreamer takes for any
+// stream): the failure is found after Play has returned and shown in the
+// same error box, in GStreamer's own words; nothing is open afterwards.
 class DistributorDialogDamagedRecordingTest : public DistributorDialogTest {
 protected:
-    DistributorDialogDamagedRecordingTest() : DistributorDialogTest(sampleWithRecording(QStringLiteral("damaged.mp3"))) {}
+    DistributorDialogDamagedRecordingTest() : DistributorDialogTest(sampleWithRecording(QStringLiteral("zeroed.mp3"))) {}
 };
 
 TEST_F(DistributorDialogDamagedRecordingTest, PlayShowsTheLayersTextThenNoDeviceIsOpen)
@@ -352,7 +354,9 @@ TEST_F(DistributorDialogDamagedRecordingTest, PlayShowsTheLayersTextThenNoDevice
     part<widgets::PictureButton>(dialog, "playButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([] { return !MessageBox::shown().empty(); }));
     MessageBox::clearNextAnswer();
-    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Could not determine type of stream.")});
+    const QString gstreamersText = testsupport::barePlaybinError(testsupport::testData(QStringLiteral("audio/zeroed.mp3")));
+    ASSERT_FALSE(gstreamersText.isEmpty());
+    EXPECT_EQ(errorTexts(), QStringList{gstreamersText});
     EXPECT_EQ(MessageBox::shown().back().kind, MessageBox::Kind::Error);
     EXPECT_FALSE(player->isOpen());
     EXPECT_EQ(clickAnswering(part<widgets::PictureButton>(dialog, "stopButton")), QStringList{QStringLiteral("No MCI device open.")});

@@ -22,12 +22,21 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QWebEnginePage>
 #include <QTest>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWebEngineSettings>
 #include <QWidget>
+#include <QtGlobal>
 #include <gtest/gtest.h>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -437,6 +446,79 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+
+// A page asks for the camera, the microphone, the location and to show
+// notifications: the engine puts each question to the page, and the page's
+// scripts get a refusal (not an answer that never comes, nor a grant), on
+// every Qt this builds with. The engine offers a fake camera and microphone
+// here (tests/CMakeLists.txt), so that the page's request for one reaches
+// the question rather than failing for want of a device.
+TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", R"(<html><head><title>Asks</title><script>
+        const answers = {secure: String(window.isSecureContext)};
+        const media = (name, constraints) => navigator.mediaDevices.getUserMedia(constraints).then(
+            () => { answers[name] = 'granted'; }, error => { answers[name] = error.name; });
+        media('camera', {video: true});
+        media('microphone', {audio: true});
+        navigator.geolocation.getCurrentPosition(() => { answers.location = 'granted'; },
+            error => { answers.location = error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code; });
+        Notification.requestPermission().then(answer => { answers.notifications = answer; });
+        </script></head><body>asks</body></html>)", {}};
+    // Outlives the page's pending answers to the test's scripts.
+    const auto answers = std::make_shared<QVariantMap>();
+    QStringList asked;
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteView view(profile, nullptr);
+    auto *page = qobject_cast<SitePage *>(view.page());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QObject::connect(page, &QWebEnginePage::permissionRequested, page, [&asked](QWebEnginePermission permission) {
+        using Type = QWebEnginePermission::PermissionType;
+        const std::map<Type, QString> names{{Type::MediaVideoCapture, "camera"},
+                                            {Type::MediaAudioCapture, "microphone"},
+                                            {Type::Geolocation, "location"},
+                                            {Type::Notifications, "notifications"}};
+        const auto name = names.find(permission.permissionType());
+        asked << (name == names.end() ? QStringLiteral("other") : name->second);
+    });
+#else
+    QObject::connect(page, &QWebEnginePage::featurePermissionRequested, page,
+                     [&asked](const QUrl &, QWebEnginePage::Feature feature) {
+                         const std::map<QWebEnginePage::Feature, QString> names{
+                             {QWebEnginePage::MediaVideoCapture, "camera"},
+                             {QWebEnginePage::MediaAudioCapture, "microphone"},
+                             {QWebEnginePage::Geolocation, "location"},
+                             {QWebEnginePage::Notifications, "notifications"}};
+                         const auto name = names.find(feature);
+                         asked << (name == names.end() ? QStringLiteral("other") : name->second);
+                     });
+#endif
+    view.resize(600, 400);
+    view.show();
+    page->load(QUrl(site.address("/")));
+
+    const bool allAnswered = testsupport::waitInEventLoop([&] {
+        page->runJavaScript(QStringLiteral("typeof answers === 'object' ? answers : null"),
+                            [answers](const QVariant &result) { *answers = result.toMap(); });
+        return answers->size() == 5;
+    }, 20000);
+    const std::string shown = QJsonDocument::fromVariant(*answers).toJson().toStdString();
+    ASSERT_TRUE(allAnswered) << shown;
+    asked.sort();
+    EXPECT_EQ(asked, QStringList({"camera", "location", "microphone", "notifications"}));
+    EXPECT_EQ(answers->value("secure"), "true");
+    EXPECT_EQ(answers->value("location"), "denied") << shown;
+    EXPECT_EQ(answers->value("notifications"), "denied") << shown;
+    // A refused capture: Qt 6.8 tells the page it was not allowed; Qt 6.4
+    // tells it there is no device to capture from, as it does for any
+    // capture it does not grant.
+    for (const char *capture : {"camera", "microphone"}) {
+        const QString error = answers->value(capture).toString();
+        EXPECT_TRUE(error == "NotAllowedError" || (QT_VERSION < QT_VERSION_CHECK(6, 8, 0) && error == "NotFoundError"))
+            << capture << ": " << shown;
+    }
+}
 } // namespace
 
 // Enter hands off only a link the user focused. A page that moves the

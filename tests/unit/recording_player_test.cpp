@@ -1,6 +1,7 @@
 #include "sound/PlayerError.h"
 #include "sound/RecordingPlayer.h"
 
+#include "BarePlaybin.h"
 #include "FakeAudioSink.h"
 #include "PlayerStates.h"
 #include "TestSupport.h"
@@ -155,14 +156,16 @@ TEST_F(RecordingPlayerTest, PreparedRecordingReplacedSinceIsOpenedAnew)
     player.prepare(path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() == 1; }, 15000));
 
-    const QString damaged = folder.filePath(QStringLiteral("damaged.mp3"));
-    ASSERT_TRUE(QFile::copy(testData(QStringLiteral("audio/damaged.mp3")), damaged));
+    const QString damaged = folder.filePath(QStringLiteral("zeroed.mp3"));
+    ASSERT_TRUE(QFile::copy(testData(QStringLiteral("audio/zeroed.mp3")), damaged));
+    const QString gstreamersText = testsupport::barePlaybinError(damaged);
+    ASSERT_FALSE(gstreamersText.isEmpty());
     ASSERT_EQ(::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(path).constData()), 0);
     QSignalSpy openFailures(&player, &RecordingPlayer::openFailed);
     player.open(path);
     player.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return openFailures.count() == 1; }));
-    EXPECT_EQ(openFailures.front().front().toString(), QStringLiteral("Could not determine type of stream."));
+    EXPECT_EQ(openFailures.front().front().toString(), gstreamersText);
     EXPECT_FALSE(player.isOpen());
     EXPECT_TRUE(QTest::qWaitFor([] { return FakeAudioSink::live() == 0; }));
 }
@@ -296,6 +299,7 @@ TEST_F(RecordingPlayerTest, FailedOpensGiveTheLayersTextAndLeaveNothingOpen)
     QTemporaryDir folder;
     const QString fifo = folder.filePath(QStringLiteral("mp3temp.mp3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroed = testData(QStringLiteral("audio/zeroed.mp3"));
     struct Case {
         QString file;
         QString message;
@@ -305,10 +309,12 @@ TEST_F(RecordingPlayerTest, FailedOpensGiveTheLayersTextAndLeaveNothingOpen)
         {fifo, QStringLiteral("The recording is not a regular file."), true},
         {folder.path(), QStringLiteral("The recording is not a regular file."), true},
         {testData(QStringLiteral("audio/missing.mp3")), QStringLiteral("Resource not found."), true},
-        {testData(QStringLiteral("audio/damaged.mp3")), QStringLiteral("Could not determine type of stream."), false},
+        // Bytes no GStreamer takes for any stream: the text is GStreamer's own.
+        {zeroed, testsupport::barePlaybinError(zeroed), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
+        ASSERT_FALSE(c.message.isEmpty());
         player.open(recording);
         player.play();
         ASSERT_TRUE(reaches(State::Playing));

@@ -12,6 +12,8 @@ namespace web {
 DownloadGate::DownloadGate(QWebEngineProfile *profile, const SiteOrigins &siteOrigins)
     : QObject(profile), siteOrigins_(siteOrigins)
 {
+    if (undecided_.isValid())
+        profile->setDownloadPath(undecided_.path());
     connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadGate::take);
 }
 

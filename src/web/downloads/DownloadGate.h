@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QUrl>
 
 class QWebEngineDownloadRequest;
@@ -56,6 +57,10 @@ signals:
 private:
     SiteOrigins siteOrigins_;
     QHash<const QObject *, DownloadClaims *> pages_;
+    // Where the engine writes what a server sends before the program has
+    // decided on it: a folder of the program's own, removed at the end, so
+    // that nothing of a refused download lands in the user's folder.
+    QTemporaryDir undecided_;
 };
 
 } // namespace web

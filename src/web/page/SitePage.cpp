@@ -6,6 +6,7 @@
 #include "web/policy/HandOffPage.h"
 #include "web/policy/LinkActivationListener.h"
 #include "web/policy/NavigationPolicy.h"
+#include "web/policy/PermissionRefusal.h"
 #include "web/policy/TopPageGuard.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RendererRecovery.h"
@@ -36,9 +37,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view)
     // requests never reach createWindow() and never leave pages behind, in
     // this process or the renderer's, however many it makes.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
-        setFeaturePermission(origin, feature, PermissionDeniedByUser);
-    });
+    refusePermissions(this);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,

@@ -42,7 +42,7 @@ class ViewInput;
 // - its renderer's abnormal end is reported to RendererRecovery, and a
 //   shown page that stops answering is noticed (ResponsivenessWatch);
 // - every permission (camera, microphone, location, notifications, screen
-//   capture, ...) refused without asking, as are protocol handlers, file
+//   capture, ...) refused without asking (refusePermissions()), as are protocol handlers, file
 //   system access, the file-system API's save picker and certificate
 //   errors; a form's file field still opens the desktop's file dialog.
 class SitePage : public QWebEnginePage, public OwnPageHost, public DownloadClaims {

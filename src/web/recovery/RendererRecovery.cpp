@@ -4,11 +4,18 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace web {
 
-RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent) { clock_.start(); }
+RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent), rendererCheck_(new QTimer(this))
+{
+    clock_.start();
+    rendererCheck_->setSingleShot(true);
+    rendererCheck_->setInterval(rendererStartLimit);
+    connect(rendererCheck_, &QTimer::timeout, this, &RendererRecovery::checkRenderers);
+}
 
 void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
                                           QWebEnginePage::RenderProcessTerminationStatus status)
@@ -35,10 +42,20 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
 
 void RendererRecovery::expectRenderer(QWebEnginePage *page)
 {
-    QTimer::singleShot(rendererStartLimit, page, [this, target = QPointer<QWebEnginePage>(page)] {
-        if (target && target->renderProcessPid() == 0 && !std::exchange(reportedCannotStart_, true))
-            emit rendererCannotStart();
-    });
+    if (!broughtBack_.contains(page))
+        broughtBack_.append(page);
+    // Counted from the last step: a renderer ended again meanwhile is
+    // being replaced.
+    rendererCheck_->start();
+}
+
+void RendererRecovery::checkRenderers()
+{
+    broughtBack_.removeAll(nullptr);
+    const bool anyRenderer = std::any_of(broughtBack_.cbegin(), broughtBack_.cend(),
+                                         [](const QPointer<QWebEnginePage> &page) { return page->renderProcessPid() != 0; });
+    if (!broughtBack_.isEmpty() && !anyRenderer && !std::exchange(reportedCannotStart_, true))
+        emit rendererCannotStart();
 }
 
 } // namespace web

@@ -3,7 +3,10 @@
 #include "RecoverySchedule.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <chrono>
 
@@ -15,15 +18,17 @@ class OwnPageHost;
 // abnormally, after RecoverySchedule: each view it served reloads its page
 // by itself (within reloadDelay), or, when the renderer ended again within
 // 30 s, shows the program's own page saying the page stopped working (the
-// own page too, drawn anew, when its renderer ended). When the engine
-// starts no renderer for a view within rendererStartLimit of that step,
-// it can no longer start one at all (its process that starts them is
-// gone), and rendererCannotStart() says so, once.
+// own page too, drawn anew, when its renderer ended). When none of the
+// views it brought back has a renderer rendererStartLimit after the last
+// such step, the engine can no longer start one at all (its process that
+// starts them is gone), and rendererCannotStart() says so, once. A slow
+// start on a busy machine is not taken for that: any one view with a
+// renderer shows that the engine still starts them.
 class RendererRecovery : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds reloadDelay{500};
-    static constexpr std::chrono::milliseconds rendererStartLimit{5000};
+    static constexpr std::chrono::milliseconds rendererStartLimit{15000};
 
     explicit RendererRecovery(QObject *parent);
 
@@ -37,9 +42,12 @@ signals:
 
 private:
     void expectRenderer(QWebEnginePage *page);
+    void checkRenderers();
 
     RecoverySchedule schedule_;
     QElapsedTimer clock_;
+    QList<QPointer<QWebEnginePage>> broughtBack_;
+    QTimer *rendererCheck_;
     bool reportedCannotStart_ = false;
 };
 
