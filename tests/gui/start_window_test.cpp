@@ -118,7 +118,10 @@ TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
     };
     std::vector<Change> homeChanges;
     QWebEngineView *home = view(window, "homeView");
-    QObject::connect(home->page(), &QWebEnginePage::visibleChanged, [&](bool visible) {
+    // Declared after the list it fills, so that the connection ends before
+    // the list does: the page is hidden again as the window goes.
+    QObject listening;
+    QObject::connect(home->page(), &QWebEnginePage::visibleChanged, &listening, [&](bool visible) {
         homeChanges.push_back({visible, window.windowHandle() && window.windowHandle()->isExposed(), home->size()});
     });
     site.release("/");
