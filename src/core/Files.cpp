@@ -3,12 +3,23 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace core {
 
 QString descriptorPath(int descriptor) { return QStringLiteral("/proc/self/fd/%1").arg(descriptor); }
+
+bool namesOpenFile(const QString &path, int descriptor, Links links)
+{
+    struct stat named {};
+    struct stat held {};
+    const QByteArray name = QFile::encodeName(path);
+    const int looked = links == Links::Follow ? ::stat(name.constData(), &named) : ::lstat(name.constData(), &named);
+    return descriptor >= 0 && looked == 0 && ::fstat(descriptor, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
 
 QString systemErrorText(int error)
 {

@@ -13,6 +13,12 @@ QString currentDirectory();
 // refers to, whatever became of its name: /proc/self/fd/N.
 QString descriptorPath(int descriptor);
 
+// Whether PATH names the very file DESCRIPTOR holds open: the same device
+// and inode. A symbolic link at PATH is followed with Links::Follow, and
+// is otherwise a name of its own, which never names an open file.
+enum class Links { Follow, AreNames };
+bool namesOpenFile(const QString &path, int descriptor, Links links);
+
 // The system's text for an error code, without trailing blanks, control
 // characters and periods.
 QString systemErrorText(int error);

@@ -89,13 +89,7 @@ ReplacedFile &ReplacedFile::operator=(ReplacedFile &&other) noexcept
 
 QString ReplacedFile::readPath() const { return descriptorPath(fd_); }
 
-bool ReplacedFile::isStillNamed() const
-{
-    struct stat named {};
-    struct stat held {};
-    return fd_ >= 0 && ::lstat(QFile::encodeName(path_).constData(), &named) == 0 && ::fstat(fd_, &held) == 0 &&
-           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
-}
+bool ReplacedFile::isStillNamed() const { return namesOpenFile(path_, fd_, Links::AreNames); }
 
 bool ReplacedFile::removeIfStillNamed() const
 {

@@ -37,11 +37,10 @@ QByteArray RecordingFile::uri() const
 
 bool RecordingFile::isStillAt(const QString &path) const
 {
-    struct stat named {};
     struct stat held {};
-    return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(descriptor_, &held) == 0 &&
-           named.st_dev == held.st_dev && named.st_ino == held.st_ino && held.st_size == size_ &&
-           held.st_mtim.tv_sec == modified_.tv_sec && held.st_mtim.tv_nsec == modified_.tv_nsec;
+    return core::namesOpenFile(path, descriptor_, core::Links::Follow) && ::fstat(descriptor_, &held) == 0 &&
+           held.st_size == size_ && held.st_mtim.tv_sec == modified_.tv_sec &&
+           held.st_mtim.tv_nsec == modified_.tv_nsec;
 }
 
 } // namespace sound

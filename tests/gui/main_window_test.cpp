@@ -211,7 +211,7 @@ TEST(MainWindow, WithoutAConnectionBeepsWarnsAndStartsAllTheSame)
     EXPECT_TRUE(QFile::exists(program.soundFile()));
 }
 
-TEST(MainWindow, TheNotebookHintNamesThePageSelectedWhenClickedOrMovedByArrows)
+TEST(MainWindow, TheTabsHintNamesThePageSelectedWhenClickedOrMovedByArrows)
 {
     ProgramFixture program;
     MainWindow &window = program.mainWindow();
@@ -262,7 +262,7 @@ public:
 };
 } // namespace
 
-TEST(MainWindow, TheNotebookHintShowsOverTheTabRowButNotOverAPage)
+TEST(MainWindow, TheTabsHintShowsOverTheTabRowButNotOverAPage)
 {
     ProgramFixture program;
     MainWindow &window = program.mainWindow();

@@ -1,19 +1,33 @@
-// The program's style: its hint timing, and the text boxes' clear button,
-// which it draws without Qt's image format plugins.
+// The program's style: its hints, which wait for the pointer to rest, and
+// the text boxes' clear button, which it draws without Qt's image format
+// plugins.
 #include "TestSupport.h"
 #include "widgets/ProgramStyle.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ProgramStyle, HintsWakeAfterHalfASecond)
+TEST(ProgramStyle, AHintWaitsForThePointerToRestThenShows)
 {
-    widgets::ProgramStyle style;
-    EXPECT_EQ(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, nullptr, nullptr), 500);
+    QApplication::setStyle(new widgets::ProgramStyle);
+    QPushButton button(QStringLiteral("Join"));
+    button.setToolTip(QStringLiteral("Join the site"));
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+
+    QTest::mouseMove(&button, button.rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_TRUE(testsupport::waitInEventLoop(
+        [] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Join the site"); }));
+    QToolTip::hideText();
 }
 
 TEST(ProgramStyle, TheClearButtonIsDrawnWithoutTheImageFormatPlugins)

@@ -125,7 +125,7 @@ TEST(SingleInstance, OnlyARunningClaimHoldsTheProfileLock)
     EXPECT_TRUE(QFileInfo(dir.filePath("new/web-profile")).isDir());
 }
 
-TEST(DefaultErrorHandler, AddsAFullStopOnlyAfterCharactersThatSortAfterIt)
+TEST(ErrorBoxText, EndsWithAFullStopOnlyAfterCharactersThatSortAfterIt)
 {
     const struct {
         const char *message, *shown;

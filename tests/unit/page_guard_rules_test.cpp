@@ -166,15 +166,6 @@ TEST(DownloadLimits, TheReserveIsOneGibibyteOrFivePercentAndAStatedSizeMustFitAb
 
 TEST(OpenableFile, ProgramsLibrariesScriptsAndDesktopEntriesAreNeverOfferedToOpen)
 {
-    const QMimeDatabase types;
-    for (const char *runnable : {"application/x-executable", "application/x-sharedlib", "application/x-shellscript",
-                                 "application/x-desktop", "application/x-perl", "text/x-python3",
-                                 "application/x-ms-dos-executable", "application/x-java-archive", "application/x-csh"})
-        EXPECT_TRUE(web::isRunnableType(types.mimeTypeForName(runnable))) << runnable;
-    for (const char *shown : {"application/pdf", "text/plain", "image/png", "text/html", "application/zip",
-                              "application/octet-stream"})
-        EXPECT_FALSE(web::isRunnableType(types.mimeTypeForName(shown))) << shown;
-
     QTemporaryDir dir;
     const auto file = [&](const char *name, const QByteArray &bytes) {
         const QString path = dir.path() + "/" + name;
@@ -197,6 +188,15 @@ TEST(OpenableFile, ProgramsLibrariesScriptsAndDesktopEntriesAreNeverOfferedToOpe
         {file("report.pdf", "%PDF-1.4\n"), "application/x-shellscript; charset=utf-8", false},     // by the server
         {file("libfoo.so", "data"), "application/octet-stream", false},
         {file("setup.dat", "data"), "application/x-msdownload", false},  // a name the database may not know
+        {file("tool.py", "print('hello')\n"), "text/plain", false},
+        {file("run", "#!/usr/bin/perl\nprint 1;\n"), "text/plain", false},
+        {file("game.exe", QByteArray("MZ\x90\0\3\0\0\0", 8)), "application/octet-stream", false},
+        {file("viewer.jar", QByteArray("PK\3\4\n\0\0\0", 8)), "application/java-archive", false},
+        {file("login.csh", "setenv A 1\n"), "text/plain", false},
+        {file("photos.zip", QByteArray("PK\3\4\n\0\0\0", 8)), "application/zip", true},
+        {file("picture.png", QByteArray("\x89PNG\r\n\x1a\n", 8)), "image/png", true},
+        {file("page.html", "<html><body>hi</body></html>\n"), "text/html", true},
+        {file("data.bin", QByteArray(16, '\0')), "application/octet-stream", true},
     };
     for (const auto &f : files)
         EXPECT_EQ(web::mayOfferOpen(f.path, QString::fromLatin1(f.serverType)), f.open) << f.path.toStdString();
