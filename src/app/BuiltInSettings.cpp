@@ -2,11 +2,11 @@
 
 namespace app {
 
-windows::ProgramSettings builtInSettings()
+ProgramSettings builtInSettings()
 {
     const QString base = QString::fromUtf8(kSiteBaseAddress);
-    return {base, web::SiteOrigins::fromAddresses(base + u' ' + QString::fromUtf8(kSiteOrigins)),
-            QString::fromUtf8(kSignUpAddress), QString::fromUtf8(kAuthorMailAddress)};
+    return {{base, QString::fromUtf8(kSignUpAddress), QString::fromUtf8(kAuthorMailAddress)},
+            web::SiteOrigins::fromAddresses(base + u' ' + QString::fromUtf8(kSiteOrigins))};
 }
 
 } // namespace app

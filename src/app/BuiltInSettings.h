@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/ProgramSettings.h"
+#include "ProgramSettings.h"
 
 // The settings built into an executable (CMake cache variables of the build,
 // written into each executable's own source by configure_file).
@@ -14,6 +14,6 @@ namespace app {
 
 // The built-in settings as the windows take them; the site's origins are the
 // base address's and those of ZENTRAVO_SITE_ORIGINS.
-windows::ProgramSettings builtInSettings();
+ProgramSettings builtInSettings();
 
 } // namespace app

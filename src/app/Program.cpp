@@ -64,11 +64,11 @@ Program::~Program()
     siteProfile_.reset();
 }
 
-void Program::start(const windows::ProgramSettings &settings, web::SiteProfile::PageLoader loadPage)
+void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoader loadPage)
 {
     warnWithoutConnection();
     // The executable is mapped while its content is read, and no longer.
-    core::DistributorContent content = loadDistributorContent(core::Resources::module());
+    content_ = loadDistributorContent(core::Resources::module());
     const QString profileFolder = web::webProfileFolder();
     if (const auto problem = web::profileFolderProblem(profileFolder))
         widgets::MessageBox::message(
@@ -78,7 +78,9 @@ void Program::start(const windows::ProgramSettings &settings, web::SiteProfile::
                 .arg(profileFolder, *problem),
             Qt::PlainText);
     siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, std::move(loadPage));
-    mainWindow_ = createWindow<windows::MainWindow>(std::move(content), settings, *siteProfile_);
+    mainWindow_ = createWindow<windows::MainWindow>(content_, settings.addresses, *siteProfile_);
+    QObject::connect(mainWindow_.get(), &windows::MainWindow::closed, mainWindow_.get(),
+                     [this] { content_.soundFile.remove(); });
     QObject::connect(&siteProfile_->rendererRecovery(), &web::RendererRecovery::rendererCannotStart,
                      mainWindow_.get(), [this] { offerRestart(); }, Qt::QueuedConnection);
 }

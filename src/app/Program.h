@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramSettings.h"
 #include "core/Error.h"
 #include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
@@ -33,9 +34,12 @@ public:
     // views load their pages through LOAD_PAGE, by default the engine's own
     // loading) and the main window; throws StartupFailure when the main
     // window cannot be built.
-    void start(const windows::ProgramSettings &settings, web::SiteProfile::PageLoader loadPage = {});
+    void start(const ProgramSettings &settings, web::SiteProfile::PageLoader loadPage = {});
 
     windows::MainWindow *mainWindow() const { return mainWindow_.get(); }
+    // The distributor's content for the run, read by start(); its sound file
+    // is removed when the main window closes.
+    const core::DistributorContent &content() const { return content_; }
 
     // Brings the main window to the front and gives it the focus, restored
     // if it was minimized; nothing before it is first shown.
@@ -74,6 +78,8 @@ private:
 
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
+    // Outlives the windows, which show it.
+    core::DistributorContent content_;
     std::unique_ptr<windows::MainWindow> mainWindow_;
     QString title_;
     bool restartRequested_ = false;

@@ -1,7 +1,8 @@
 #include "ConnectionProbe.h"
 
+#include "NetworkWatch.h"
+
 #include <QFile>
-#include <QNetworkInformation>
 #include <QRegularExpression>
 
 namespace desktop {
@@ -59,32 +60,11 @@ bool ConnectionProbe::hasDefaultRoute(const QString &ipv4Routes, const QString &
     return false;
 }
 
-std::optional<bool> ConnectionProbe::networkManagerAnswer()
-{
-    // Qt's NetworkManager backend loads only where NetworkManager answers on
-    // the system bus. Its "site" reachability is NetworkManager's
-    // CONNECTED_SITE: a default route, whether or not the wider Internet
-    // answers.
-    if (!QNetworkInformation::loadBackendByName(QStringLiteral("networkmanager")))
-        return std::nullopt;
-    switch (QNetworkInformation::instance()->reachability()) {
-    case QNetworkInformation::Reachability::Unknown:
-        return std::nullopt;
-    case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local:
-        return false;
-    case QNetworkInformation::Reachability::Site:
-    case QNetworkInformation::Reachability::Online:
-        return true;
-    }
-    return std::nullopt;
-}
-
 bool ConnectionProbe::isConnected()
 {
     if (fixedAnswer)
         return *fixedAnswer;
-    if (const auto answer = networkManagerAnswer())
+    if (const auto answer = networkManagerSaysConnected())
         return *answer;
     return hasDefaultRoute(readText(QStringLiteral("/proc/net/route")),
                            readText(QStringLiteral("/proc/net/ipv6_route")), interfaceIsUp);

@@ -20,9 +20,6 @@ public:
     // and /proc/net/ipv6_route.
     static bool hasDefaultRoute(const QString &ipv4Routes, const QString &ipv6Routes,
                                 const std::function<bool(const QString &)> &interfaceUp);
-
-private:
-    static std::optional<bool> networkManagerAnswer();
 };
 
 } // namespace desktop

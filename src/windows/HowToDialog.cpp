@@ -1,7 +1,6 @@
 #include "HowToDialog.h"
 
 #include "PageAddresses.h"
-#include "ProgramSettings.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
 #include "web/downloads/DownloadBar.h"
@@ -15,7 +14,7 @@
 
 namespace windows {
 
-HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings, web::SiteProfile &siteProfile)
+HowToDialog::HowToDialog(QWidget *mainWindow, const QString &siteBaseAddress, web::SiteProfile &siteProfile)
     : Dialog(mainWindow, QStringLiteral("How To Make Money?"), {749, 490})
 {
     // Designed place; the first showing centres the dialog over the main window.
@@ -54,7 +53,7 @@ HowToDialog::HowToDialog(QWidget *mainWindow, const ProgramSettings &settings, w
 
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    const QUrl address(howToPageAddress(settings.siteBaseAddress));
+    const QUrl address(howToPageAddress(siteBaseAddress));
     widgets::reportingErrors([&] { howToView_->navigate(address); });
 }
 

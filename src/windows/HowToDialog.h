@@ -9,8 +9,6 @@ class SiteView;
 
 namespace windows {
 
-struct ProgramSettings;
-
 // The how-to dialog: the member site's how-to page in a web view
 // ("howToView"), with a Close button ("closeButton") beneath it. The page is
 // requested once, when the dialog is created at start; showing the dialog
@@ -18,7 +16,7 @@ struct ProgramSettings;
 class HowToDialog : public Dialog {
     Q_OBJECT
 public:
-    HowToDialog(QWidget *mainWindow, const ProgramSettings &settings, web::SiteProfile &siteProfile);
+    HowToDialog(QWidget *mainWindow, const QString &siteBaseAddress, web::SiteProfile &siteProfile);
 
     // The page's view: the main window waits for its first load at start,
     // and Exit answers its script's box.

@@ -4,6 +4,7 @@
 #include "DistributorDialog.h"
 #include "HowToDialog.h"
 #include "PageAddresses.h"
+#include "SiteTabPages.h"
 #include "SiteTabs.h"
 #include "ToolBar.h"
 #include "desktop/DesktopHandOff.h"
@@ -27,15 +28,16 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <utility>
+#include <vector>
 
 namespace windows {
 
 using widgets::connectReportingErrors;
 using widgets::PictureButton;
 
-MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &settings,
+MainWindow::MainWindow(const core::DistributorContent &content, const Addresses &addresses,
                        web::SiteProfile &siteProfile)
-    : QWidget(nullptr, Qt::Window), content_(std::move(content)), settings_(settings), siteProfile_(siteProfile)
+    : QWidget(nullptr, Qt::Window), content_(content), addresses_(addresses), siteProfile_(siteProfile)
 {
     setWindowTitle(QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
     setWindowIcon(QIcon(widgets::renderArtwork(QStringLiteral("window-icon.svg"), {32, 32})));
@@ -60,8 +62,8 @@ MainWindow::MainWindow(core::DistributorContent content, const ProgramSettings &
 
     widgets::reportingErrors([this] { requestSitePages(); });
     distributorDialog_ = std::make_unique<DistributorDialog>(this, content_);
-    aboutDialog_ = std::make_unique<AboutDialog>(this, settings_.authorMailAddress);
-    howToDialog_ = std::make_unique<HowToDialog>(this, settings_, siteProfile_);
+    aboutDialog_ = std::make_unique<AboutDialog>(this, addresses_.authorMail);
+    howToDialog_ = std::make_unique<HowToDialog>(this, addresses_.siteBase, siteProfile_);
     watchStartPages();
     watchHomePage();
     // GStreamer starts once the start's pages are in, off the user-interface
@@ -127,25 +129,27 @@ void MainWindow::buildSiteTabs()
     siteTabs_ = new SiteTabs(this);
     siteTabs_->setObjectName(QStringLiteral("siteTabs"));
     siteTabs_->tabBar()->setFont(widgets::designFont(11));
-    widgets::setHint(siteTabs_, QStringLiteral("Home"));
+    widgets::setHint(siteTabs_, *hintForPage(0));
     siteTabs_->setAccessibleName(tr("Site pages"));
 
-    const auto page = [this](const char *name, const QString &caption, const QString &accessibleName) {
+    std::vector<web::SiteView *> views;
+    for (const SiteTabPage &tab : siteTabPages()) {
         auto *p = new QWidget(siteTabs_);
+        const QString accessibleName = tr(tab.accessibleName);
         p->setAccessibleName(accessibleName);
         auto *view = new web::SiteView(siteProfile_, p);
-        view->setObjectName(QLatin1String(name));
+        view->setObjectName(QLatin1String(tab.viewName));
         view->setAccessibleName(accessibleName);
         auto *layout = new QVBoxLayout(p);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
-        siteTabs_->addTab(p, caption);
-        return view;
-    };
-    homeView_ = page("homeView", QStringLiteral("HOME"), tr("Home page"));
-    joinView_ = page("joinView", QStringLiteral("JOIN"), tr("Join page"));
-    loginView_ = page("loginView", QStringLiteral("MEMBER LOGIN"), tr("Member login page"));
-    contactView_ = page("contactView", QStringLiteral("CONTACT US"), tr("Contact us page"));
+        siteTabs_->addTab(p, QLatin1String(tab.caption));
+        views.push_back(view);
+    }
+    homeView_ = views[0];
+    joinView_ = views[1];
+    loginView_ = views[2];
+    contactView_ = views[3];
     siteTabs_->setCurrentIndex(0);
     // The window starts with the keyboard on the tab row: the toolbar's
     // buttons take the focus only from Tab.
@@ -177,7 +181,7 @@ void MainWindow::moveBrowsingBarsTo(int tabIndex)
 
 void MainWindow::requestSitePages()
 {
-    const PageAddresses pages = composePageAddresses(settings_.siteBaseAddress, content_.emailText);
+    const PageAddresses pages = composePageAddresses(addresses_.siteBase, content_.emailText);
     homeView_->navigate(QUrl(pages.home));
     joinView_->navigate(QUrl(pages.join));
     loginView_->navigate(QUrl(pages.login));
@@ -254,7 +258,7 @@ void MainWindow::confirmExit()
         close();
 }
 
-void MainWindow::openSignUpPage() { desktop::handOff(settings_.signUpAddress); }
+void MainWindow::openSignUpPage() { desktop::handOff(addresses_.signUp); }
 
 void MainWindow::showDistributorDialog() { distributorDialog_->showOverMainWindow(); }
 
@@ -264,8 +268,8 @@ void MainWindow::showHowToDialog() { howToDialog_->showOverMainWindow(); }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    content_.soundFile.remove();
     event->accept();
+    emit closed();
     QCoreApplication::quit();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ProgramSettings.h"
 #include "core/DistributorContent.h"
 
 #include <QWidget>
@@ -24,8 +23,8 @@ class SiteTabs;
 class ToolBar;
 
 // The main window: a toolbar of five commands over four tabs of site pages.
-// It holds the distributor's content for the run and owns the three dialogs
-// its commands show. Closing it deletes the sound file and ends the program.
+// It shows the distributor's content, which the program holds for the run,
+// and owns the three dialogs its commands show. Closing it ends the program.
 // Its parts carry object names: "toolBar", the buttons "howToButton",
 // "signUpButton", "distributorButton", "aboutButton", "exitButton", the
 // "siteTabs" and their views "homeView", "joinView", "loginView",
@@ -33,10 +32,22 @@ class ToolBar;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and its dialogs, with views of SITE_PROFILE (which
-    // outlives the window), and requests the four site pages, then the
-    // how-to page.
-    MainWindow(core::DistributorContent content, const ProgramSettings &settings, web::SiteProfile &siteProfile);
+    // The addresses the window and its dialogs show or open.
+    struct Addresses {
+        // The member site's base address: scheme and host, no path, no
+        // trailing "/"; every page address is this base followed directly
+        // by a path.
+        QString siteBase;
+        // The payment service's referral sign-up page (Sign Up).
+        QString signUp;
+        // The author's address (the About dialog).
+        QString authorMail;
+    };
+
+    // Builds the window and its dialogs, with views of SITE_PROFILE, and
+    // requests the four site pages, then the how-to page. CONTENT and
+    // SITE_PROFILE outlive the window.
+    MainWindow(const core::DistributorContent &content, const Addresses &addresses, web::SiteProfile &siteProfile);
     ~MainWindow() override;
 
     const core::DistributorContent &content() const { return content_; }
@@ -55,6 +66,8 @@ signals:
     // Every page asked for at start (the four tabs' and the how-to page) has
     // finished loading, or failed, once. Never sent when none was asked for.
     void startPagesLoaded();
+    // The window was closed (Exit, the window manager): the run ends.
+    void closed();
 
 public slots:
     // Asks "Are You Sure to Exit?"; Yes closes the window.
@@ -82,8 +95,8 @@ private:
     // tab row.
     void moveBrowsingBarsTo(int tabIndex);
 
-    core::DistributorContent content_;
-    ProgramSettings settings_;
+    const core::DistributorContent &content_;
+    Addresses addresses_;
     web::SiteProfile &siteProfile_;
     int startPagesLoading_ = 0;
 

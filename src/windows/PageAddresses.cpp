@@ -1,5 +1,7 @@
 #include "PageAddresses.h"
 
+#include "SiteTabPages.h"
+
 #include <QUrl>
 
 namespace windows {
@@ -15,28 +17,16 @@ QString referralFrom(const QString &emailText)
 
 PageAddresses composePageAddresses(const QString &siteBaseAddress, const QString &emailText)
 {
-    return {
-        siteBaseAddress,
-        siteBaseAddress + QStringLiteral("/member/member.php?ref=") + referralFrom(emailText),
-        siteBaseAddress + QStringLiteral("/login/login.php"),
-        siteBaseAddress + QStringLiteral("/contactus/contactus.php"),
+    const auto address = [&](const SiteTabPage &page) {
+        return siteBaseAddress + QLatin1String(page.path) + (page.carriesReferral ? referralFrom(emailText) : QString());
     };
+    const auto &pages = siteTabPages();
+    return {address(pages[0]), address(pages[1]), address(pages[2]), address(pages[3])};
 }
 
 QString howToPageAddress(const QString &siteBaseAddress)
 {
     return siteBaseAddress + QStringLiteral("/howto/howto.php");
-}
-
-std::optional<QString> hintForPage(int pageIndex)
-{
-    switch (pageIndex) {
-    case 0: return QStringLiteral("Home");
-    case 1: return QStringLiteral("Join");
-    case 2: return QStringLiteral("Member Login");
-    case 3: return QStringLiteral("Contact Us");
-    default: return std::nullopt;
-    }
 }
 
 } // namespace windows

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 namespace windows {
 
-// The four site pages of the main window's site tabs, in page order.
+// The addresses of the main window's four site pages, in tab order
+// (SiteTabPages.h).
 struct PageAddresses {
     QString home;
     QString join;
@@ -21,8 +21,5 @@ PageAddresses composePageAddresses(const QString &siteBaseAddress, const QString
 
 // The how-to dialog's page.
 QString howToPageAddress(const QString &siteBaseAddress);
-
-// The site tabs' hint for a page index; nothing for an index out of range.
-std::optional<QString> hintForPage(int pageIndex);
 
 } // namespace windows

@@ -51,13 +51,13 @@ TEST(HowToDialog, IsRequestedWithoutAConnectionToo)
 TEST(HowToDialog, AFailedRequestShowsTheErrorBoxAndTheDialogIsCreatedAllTheSame)
 {
     testsupport::ProgramFixture program;
-    const windows::ProgramSettings settings = app::builtInSettings();
+    const app::ProgramSettings settings = app::builtInSettings();
     web::SiteProfile failing(settings.siteOrigins, QString(), [](QWebEngineView &, const QUrl &) {
         throw core::Error(QStringLiteral("The web view cannot load pages"));
     });
     widgets::MessageBox::shown().clear();
     widgets::MessageBox::setNextAnswer(QMessageBox::Ok);
-    windows::HowToDialog howto(&program.mainWindow(), settings, failing);
+    windows::HowToDialog howto(&program.mainWindow(), settings.addresses.siteBase, failing);
 
     const auto &shown = widgets::MessageBox::shown();
     ASSERT_EQ(shown.size(), 1u);

@@ -8,6 +8,7 @@
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
 #include "windows/PageAddresses.h"
+#include "windows/SiteTabPages.h"
 #include "windows/SiteTabs.h"
 
 #include "ProgramFixture.h"

@@ -14,7 +14,6 @@
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
 #include "windows/PageAddresses.h"
-#include "windows/ProgramSettings.h"
 #include "windows/SiteTabs.h"
 
 #include <QTest>
@@ -39,12 +38,12 @@ protected:
         ASSERT_TRUE(site.isListening());
         site.pages["/"] = {"text/html", "<html><body>home</body></html>", {}};
         const QString base = site.address("");
-        settings.siteBaseAddress = base;
-        settings.siteOrigins = web::SiteOrigins::fromAddresses(base);
+        addresses.siteBase = base;
+        const auto origins = web::SiteOrigins::fromAddresses(base);
         // Kept to the end of the process, which ends before the engine's
         // teardown: Qt WebEngine 6.4 at times crashes deleting a profile
         // whose pages have loaded and drawn (test_main.cpp).
-        profile = new web::SiteProfile(settings.siteOrigins, QString(), {}, QCoreApplication::instance());
+        profile = new web::SiteProfile(origins, QString(), {}, QCoreApplication::instance());
         const windows::PageAddresses pages = windows::composePageAddresses(base, content().emailText);
         for (const QString &address : {pages.home, pages.join, pages.login, pages.contact,
                                        windows::howToPageAddress(base)})
@@ -73,7 +72,8 @@ protected:
         c.emailText = QStringLiteral("anna@example.test");
         return c;
     }
-    windows::ProgramSettings settings;
+    const core::DistributorContent distributorContent = content();
+    windows::MainWindow::Addresses addresses;
     web::SiteProfile *profile = nullptr;
     QStringList startPages;
 };
@@ -91,7 +91,7 @@ web::SiteView *howToView(windows::MainWindow &window)
 TEST_F(StartWindowTest, ShowsOnceTheHomePageArrivesAfterTheFiveRequestsLeft)
 {
     site.held.insert("/");
-    windows::MainWindow window(content(), settings, *profile);
+    windows::MainWindow window(distributorContent, addresses, *profile);
     QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
     app::showWhenHomePageArrives(window, 10min);
 
@@ -168,7 +168,7 @@ bool onlyVisible(const std::vector<web::SiteView *> &views, const std::vector<we
 TEST_F(StartWindowTest, OnlyThePagesOnTheScreenAreVisibleToTheEngine)
 {
     site.held.insert("/");
-    windows::MainWindow window(content(), settings, *profile);
+    windows::MainWindow window(distributorContent, addresses, *profile);
     QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
     app::showWhenHomePageArrives(window, 10min);
     web::SiteView *howTo = howToView(window);
@@ -203,7 +203,7 @@ TEST_F(StartWindowTest, OnlyThePagesOnTheScreenAreVisibleToTheEngine)
 TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)
 {
     site.held.insert("/");
-    windows::MainWindow window(content(), settings, *profile);
+    windows::MainWindow window(distributorContent, addresses, *profile);
     QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
     app::showWhenHomePageArrives(window, 300ms);
 

@@ -6,12 +6,14 @@
 #include "web/boxes/ScriptBoxThrottle.h"
 #include "web/downloads/DownloadLimits.h"
 #include "web/downloads/OpenableFile.h"
+#include "web/page/EngineArguments.h"
 #include "web/policy/SelfNavigationLimit.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RecoverySchedule.h"
 
 #include <QFile>
 #include <QMimeDatabase>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -252,6 +254,41 @@ TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
     QUrl forged = unreachable;
     forged.setQuery("address=%%%");
     EXPECT_TRUE(web::addressBehind(forged).isEmpty());
+}
+
+// The engine gets the program's switches whichever way Qt reads them: after
+// --webEngineArgs, or from QTWEBENGINE_CHROMIUM_FLAGS when that is set, as
+// Qt then ignores the arguments.
+TEST(EngineArguments, TheSwitchesGoWhereTheEngineReadsThem)
+{
+    const auto text = [](const std::vector<char *> &arguments) {
+        QStringList texts;
+        for (char *argument : arguments)
+            if (argument)
+                texts << QString::fromLatin1(argument);
+        return texts.join(u' ');
+    };
+    char program[] = "zentravo";
+    char *argv[] = {program, nullptr};
+    const QByteArray before = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const std::vector<char *> arguments = web::engineArguments(1, argv);
+    EXPECT_EQ(arguments.back(), nullptr);
+    EXPECT_EQ(text(arguments), QStringLiteral("zentravo --webEngineArgs --process-per-site "
+                                              "--disable-blink-features=FileSystemAccess,FileSystemAccessLocal"));
+
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
+    EXPECT_EQ(text(web::engineArguments(1, argv)), QStringLiteral("zentravo"));
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+              "--use-fake-device-for-media-stream --process-per-site "
+              "--disable-blink-features=FileSystemAccess,FileSystemAccessLocal");
+
+    if (wasSet)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before);
+    else
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 }
 
 } // namespace

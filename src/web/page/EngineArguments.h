@@ -11,7 +11,8 @@ namespace web {
 // process), and no file-system API (its pickers would let a page open,
 // empty or write the user's files) in any frame or worker. A null pointer
 // ends it, as QApplication takes it; the switches' text lives as long as
-// the program.
+// the program. Where QTWEBENGINE_CHROMIUM_FLAGS is set (Qt then reads the
+// engine's switches from it alone), the switches are added to it instead.
 std::vector<char *> engineArguments(int argc, char **argv);
 
 } // namespace web

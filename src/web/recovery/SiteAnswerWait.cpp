@@ -1,25 +1,13 @@
 #include "SiteAnswerWait.h"
 
 #include "SiteAnswerProbe.h"
+#include "desktop/NetworkWatch.h"
 #include "web/policy/SiteOrigins.h"
 
-#include <QNetworkInformation>
 #include <QTimer>
 #include <utility>
 
 namespace web {
-namespace {
-
-// The desktop's word on the network: NetworkManager's, where it runs.
-// Without it the timed questions alone bring the pages back.
-QNetworkInformation *networkInformation()
-{
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    return QNetworkInformation::instance();
-}
-
-} // namespace
 
 SiteAnswerWait::SiteAnswerWait(QObject *parent) : QObject(parent) {}
 
@@ -108,13 +96,8 @@ void SiteAnswerWait::watchNetwork()
     // idle program never talk to the system bus for it.
     if (std::exchange(watchingNetwork_, true))
         return;
-    if (QNetworkInformation *network = networkInformation())
-        connect(network, &QNetworkInformation::reachabilityChanged, this,
-                [this](QNetworkInformation::Reachability reachability) {
-                    if (reachability == QNetworkInformation::Reachability::Online ||
-                        reachability == QNetworkInformation::Reachability::Site)
-                        networkBack();
-                });
+    // Without NetworkManager the timed questions alone bring the pages back.
+    desktop::whenNetworkConnects(this, [this] { networkBack(); });
 }
 
 } // namespace web

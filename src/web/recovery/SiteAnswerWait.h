@@ -21,7 +21,7 @@ class SiteAnswerProbe;
 // page asks the site once per pause, not once per view. A site is asked
 // when the shortest pause among its waiters is up, and every waited-for
 // site at once when the desktop reports the network back
-// (QNetworkInformation). The answer goes to every waiter of that site.
+// (desktop::whenNetworkConnects). The answer goes to every waiter of that site.
 class SiteAnswerWait : public QObject {
     Q_OBJECT
 public:
