@@ -1,5 +1,5 @@
-// The About dialog: the e-mail link's hand-offs, the label's two text sizes,
-// the transparent seal and the letter.
+// The About dialog: the e-mail link's look and hand-offs, the transparent
+// seal and the letter.
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "app/BuiltInSettings.h"
@@ -32,26 +32,12 @@ protected:
     windows::AboutDialog *about = program.mainWindow().aboutDialog();
 
     void SetUp() override { about->showOverMainWindow(); }
-
-    void movePointerOverLabel()
-    {
-        auto *label = part<widgets::MailLink>(about, "emailLink");
-        const QPointF at(label->width() / 2.0, label->height() / 2.0);
-        QMouseEvent move(QEvent::MouseMove, at, label->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(label, &move);
-    }
-
-    void movePointerOffLabel()
-    {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(part<widgets::MailLink>(about, "emailLink"), &leave);
-    }
 };
 
-TEST_F(AboutDialogTest, LabelTextIsTwelvePointsUnderThePointerAndTenAfterItLeaves)
+// How the label grows under the pointer: mail_link_test.cpp.
+TEST_F(AboutDialogTest, TheAddressIsDrawnInBlueAtItsDesignedPlace)
 {
     auto *label = part<widgets::MailLink>(about, "emailLink");
-    const int dpi = about->logicalDpiY();
     const QRect designed = label->geometry();
     ASSERT_EQ(designed.topLeft(), QPoint(96, 192));
     ASSERT_EQ(label->font().pixelSize(), 13);
@@ -63,21 +49,6 @@ TEST_F(AboutDialogTest, LabelTextIsTwelvePointsUnderThePointerAndTenAfterItLeave
         for (int x = 0; x < drawn.width(); ++x)
             blue += drawn.pixelColor(x, y) == QColor(Qt::blue);
     EXPECT_GT(blue, designed.width() / 2);
-
-    movePointerOverLabel();
-    EXPECT_EQ(label->font().pixelSize(), widgets::pointsToPixels(12, dpi));
-    EXPECT_EQ(label->pos(), designed.topLeft()) << "grows right and down only";
-    EXPECT_GT(label->width(), designed.width());
-    EXPECT_GT(label->height(), designed.height());
-    EXPECT_TRUE(label->font().bold() && label->font().underline());
-
-    const QSize enlarged = label->size();
-    movePointerOverLabel();  // every movement sets the same size
-    EXPECT_EQ(label->size(), enlarged);
-
-    movePointerOffLabel();
-    EXPECT_EQ(label->font().pixelSize(), widgets::pointsToPixels(10, dpi));
-    EXPECT_EQ(label->geometry(), designed);
 }
 
 TEST_F(AboutDialogTest, EachClickOnTheAddressOrTheEnvelopeHandsOffOneNewMessage)

@@ -1,6 +1,8 @@
 // Where the three dialogs appear: centred over the main window at their
 // first showing, where they were left at every later one.
 #include "ProgramFixture.h"
+#include "TestSupport.h"
+#include "widgets/PictureButton.h"
 #include "windows/AboutDialog.h"
 #include "windows/DialogPlacement.h"
 #include "windows/DistributorDialog.h"
@@ -95,12 +97,15 @@ TEST_F(ShownDialogs, LaterShowingsKeepWhereTheDialogWasLeft)
 
 TEST_F(ShownDialogs, ShowingAnOpenDialogAgainMakesNoSecondWindow)
 {
+    const char *toolbarButtons[] = {"distributorButton", "aboutButton", "howToButton"};  // as dialogs() lists them
+    int i = 0;
     for (Dialog *dialog : dialogs()) {
         const auto windowsBefore = QApplication::topLevelWidgets().size();
         dialog->showOverMainWindow();
         const QPoint placed = dialog->pos();
         dialog->showOverMainWindow();
-        dialog->showOverMainWindow();
+        // The toolbar's button while the dialog is open only brings it to the front.
+        testsupport::part<widgets::PictureButton>(main, toolbarButtons[i++])->click();
         EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
         EXPECT_EQ(visibleWindowsTitled(dialog->windowTitle()), 1) << dialog->windowTitle().toStdString();
         EXPECT_EQ(dialog->pos(), placed);

@@ -5,7 +5,6 @@
 #include "widgets/MailLink.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
-#include "windows/DialogPlacement.h"
 #include "windows/DistributorDialog.h"
 #include "windows/MainWindow.h"
 
@@ -437,32 +436,6 @@ TEST_F(DistributorDialogTest, PlayStartsAfreshEachTimeAndClosingStops)
     EXPECT_TRUE(MessageBox::shown().empty());
 }
 
-TEST_F(DistributorDialogTest, MailLabelGrowsUnderThePointerAndKeepsItsPlace)
-{
-    showDialog();
-    widgets::LinkLabel *label = part<widgets::MailLink>(dialog, "emailLink");
-    const int dpi = label->logicalDpiY();
-    const QPoint place = label->pos();
-    const QSize normal = label->size();
-
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), label->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(label, &move);
-    EXPECT_EQ(label->font().pixelSize(), widgets::pointsToPixels(12, dpi));
-    EXPECT_EQ(label->pos(), place);
-    EXPECT_GT(label->width(), normal.width());
-    EXPECT_TRUE(label->font().bold());
-
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(label, &leave);
-    EXPECT_EQ(label->font().pixelSize(), widgets::pointsToPixels(10, dpi));
-    EXPECT_EQ(label->pos(), place);
-    EXPECT_EQ(label->size(), normal);
-    // At 96 dots per inch, the designed sizes.
-    EXPECT_EQ(widgets::pointsToPixels(12, 96), 16);
-    EXPECT_EQ(widgets::pointsToPixels(10, 96), 13);
-}
-
 TEST_F(DistributorDialogTest, MailLabelClickHandsTheEncodedAddressToTheDesktopOnce)
 {
     showDialog();
@@ -493,24 +466,6 @@ TEST_F(DistributorDialogHostileAddressTest, MailLabelClickKeepsTheAddressWhole)
     showDialog();
     QTest::mouseClick(part<widgets::MailLink>(dialog, "emailLink"), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(program->shellOpened, QStringList{QStringLiteral("mailto:other@zentravo.test%3Fbcc=x@evil.test")});
-}
-
-TEST_F(DistributorDialogTest, FirstShowingIsCentredOverTheMainWindowLaterOnesKeepThePlace)
-{
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    showDialog();
-    const QPoint centred = windows::dialogPlaceOver(window->frameGeometry(), dialog->frameGeometry().size());
-    EXPECT_EQ(dialog->pos(), centred);
-
-    const QPoint moved = centred + QPoint(37, -21);
-    dialog->move(moved);
-    window->findChild<widgets::PictureButton *>(QStringLiteral("distributorButton"))->click(); // while visible: only brought to the front
-    EXPECT_EQ(dialog->pos(), moved);
-    part<QPushButton>(dialog, "closeButton")->click();
-    showDialog();
-    EXPECT_EQ(dialog->pos(), moved);
-    EXPECT_TRUE(dialog->isVisible());
 }
 
 } // namespace

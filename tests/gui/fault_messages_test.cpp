@@ -4,9 +4,12 @@
 #include "widgets/MessageBox.h"
 
 #include "ProgramFixture.h"
+#include "core/DistributorContent.h"
+#include "windows/MainWindow.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -64,8 +67,23 @@ TEST(FaultMessages, EachContentFaultGivesItsOwnMessageAndTheRestStarts)
         QStringList errors;
         std::function<QString(const QString &dir)> soundError;
         std::function<void(const QString &soundFile)> soundFileHolds;
+        // What the program holds of the other pieces; nothing to check when empty.
+        std::function<void(const core::DistributorContent &)> contentHolds = {};
     } cases[] = {
         {"no photograph", [](Content &c) { c.photo.reset(); }, {}, {}, {}, written},
+        {"damaged photograph and no letter",
+         [](Content &c) {
+             c.photo = QByteArray("not a picture at all");
+             c.letter.reset();
+         },
+         {}, {QStringLiteral("JPEG error #53."), QStringLiteral("Resource MYTEXT not found.")}, {}, written,
+         [](const core::DistributorContent &content) {
+             // The photograph stays the "no photo" picture; the address is read.
+             EXPECT_FALSE(content.photograph.empty());
+             EXPECT_NE(content.photograph.width(), 118);
+             EXPECT_EQ(content.letter, QString());
+             EXPECT_EQ(content.emailText, QStringLiteral("anna.sample@zentravo.test\r\n"));
+         }},
         {"no recording", [](Content &c) { c.recording.reset(); }, {},
          {QStringLiteral("Resource MYMP3 not found.")}, {}, absent},
         {"no letter and no address", [](Content &c) { c.letter.reset(); c.email.reset(); }, {},
@@ -93,6 +111,13 @@ TEST(FaultMessages, EachContentFaultGivesItsOwnMessageAndTheRestStarts)
              ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
          },
          {}, cannotCreate("Permission denied"), unchanged("read-only")},
+        // A folder at the name makes the create fail, for root too.
+        {"folder at the name", [](Content &) {},
+         [](const QString &path, HeldFile &) { ASSERT_TRUE(QDir().mkdir(path)); }, {},
+         cannotCreate("Is a directory"), [](const QString &path) { EXPECT_TRUE(QFileInfo(path).isDir()); },
+         [](const core::DistributorContent &content) {
+             EXPECT_EQ(content.emailText, QStringLiteral("anna.sample@zentravo.test\r\n"));
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,5 +141,7 @@ TEST(FaultMessages, EachContentFaultGivesItsOwnMessageAndTheRestStarts)
         EXPECT_EQ(errors, expected);
         EXPECT_EQ(program.navigated.size(), 5);
         c.soundFileHolds(program.soundFile());
+        if (c.contentHolds)
+            c.contentHolds(program.mainWindow().content());
     }
 }

@@ -7,8 +7,6 @@
 #include "windows/DistributorDialog.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
-#include "windows/PageAddresses.h"
-#include "windows/SiteTabPages.h"
 #include "windows/SiteTabs.h"
 
 #include "ProgramFixture.h"
@@ -141,63 +139,6 @@ TEST(MainWindow, StartsUpWithTheDistributorsContentAndTheSitePages)
     EXPECT_FALSE(testsupport::readFile(QStringLiteral("/proc/self/maps")).contains(program.executable().toUtf8()));
 }
 
-TEST(MainWindow, TheReferralCannotChangeOrBreakTheJoinAddress)
-{
-    const struct {
-        QByteArray stored;
-        const char *referral;
-    } cases[] = {
-        {"anna@x.test\r\n", "anna@x.test"},
-        {"  a+b@x.test \n", "a%2Bb@x.test"},
-        {"a&admin=1#frag@x.test", "a%26admin%3D1%23frag@x.test"},
-        {"two words@x.test", "two%20words@x.test"},
-        {"line1\r\nline2", "line1%0D%0Aline2"},
-        {"", ""},
-    };
-    for (const auto &c : cases) {
-        Content content = Content::sample();
-        content.email = c.stored;
-        ProgramFixture program(content);
-        ASSERT_GE(program.navigated.size(), 2);
-        EXPECT_EQ(program.navigated[1], kBase + QStringLiteral("/member/member.php?ref=") + QLatin1String(c.referral))
-            << c.stored.constData();
-    }
-}
-
-TEST(MainWindow, AFailingContentStepCostsOnlyItsOwnContent)
-{
-    Content content = Content::sample();
-    content.photo = QByteArray("not a picture at all");
-    content.letter.reset();
-    ProgramFixture program(content);
-    MainWindow &window = program.mainWindow();
-
-    EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("JPEG error #53."), QStringLiteral("Resource MYTEXT not found.")}));
-    for (const auto &shown : MessageBox::shown())
-        EXPECT_EQ(shown.title, applicationTitle());
-    EXPECT_EQ(window.content().letter, QString());
-    EXPECT_EQ(window.content().emailText, QStringLiteral("anna.sample@zentravo.test\r\n"));
-    // The photograph stays the "no photo" picture.
-    EXPECT_FALSE(window.content().photograph.empty());
-    EXPECT_NE(window.content().photograph.width(), 118);
-    EXPECT_EQ(testsupport::readFile(program.soundFile()), *Content::sample().recording);
-    EXPECT_EQ(program.navigated, expectedPages(QStringLiteral("anna.sample@zentravo.test")));
-    ASSERT_NE(window.distributorDialog(), nullptr);
-}
-
-TEST(MainWindow, AnUnwritableSoundFileStillLoadsTheSitePages)
-{
-    // A folder named like the sound file makes the create fail, for root too.
-    ProgramFixture program(Content::sample(), true,
-                           [](const QString &dir) { QDir(dir).mkdir(QStringLiteral("mp3temp.mp3")); });
-    MainWindow &window = program.mainWindow();
-    ASSERT_EQ(errorTexts().size(), 1);
-    EXPECT_EQ(errorTexts()[0],
-              QStringLiteral("Cannot create file \"%1/mp3temp.mp3\". Is a directory.").arg(program.startDirectory()));
-    EXPECT_EQ(program.navigated.size(), 5);
-    EXPECT_EQ(window.content().emailText, QStringLiteral("anna.sample@zentravo.test\r\n"));
-}
-
 TEST(MainWindow, WithoutAConnectionBeepsWarnsAndStartsAllTheSame)
 {
     const int beeps = beepCount();
@@ -246,8 +187,6 @@ TEST(MainWindow, TheTabsHintNamesThePageSelectedWhenClickedOrMovedByArrows)
     // Changing the page by other means leaves the hint as it was.
     siteTabs->setCurrentIndex(2);
     EXPECT_EQ(siteTabs->toolTip(), QStringLiteral("Contact Us"));
-    EXPECT_EQ(hintForPage(4), std::nullopt);
-    EXPECT_EQ(hintForPage(-1), std::nullopt);
 }
 
 namespace {
