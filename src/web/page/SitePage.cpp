@@ -2,6 +2,7 @@
 
 #include "SiteProfile.h"
 #include "ViewInput.h"
+#include "core/MonotonicClock.h"
 #include "desktop/DesktopHandOff.h"
 #include "web/policy/HandOffPage.h"
 #include "web/policy/LinkActivationListener.h"
@@ -73,7 +74,7 @@ void SitePage::cancelScriptBox()
 void SitePage::linkActivated(const QUrl &address)
 {
     if (userInput_->isFresh())
-        activatedLink_.note(address, ActivatedLink::monotonicNow());
+        activatedLink_.note(address, core::monotonicNow().count());
 }
 
 bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -90,7 +91,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         }
         return isMainFrame && (shownByProgram || type == NavigationTypeBackForward);
     }
-    const qint64 now = ActivatedLink::monotonicNow();
+    const qint64 now = core::monotonicNow().count();
     bool pointed = false;
     if (isMainFrame) {
         if (type == NavigationTypeRedirect) {
@@ -147,7 +148,7 @@ void SitePage::triggerAction(WebAction action, bool checked)
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)
 {
-    const QUrl address = activatedLink_.takeForWindow(ActivatedLink::monotonicNow());
+    const QUrl address = activatedLink_.takeForWindow(core::monotonicNow().count());
     if (address.isEmpty())
         return nullptr;
     if (handOff_)
@@ -158,7 +159,7 @@ QWebEnginePage *SitePage::createWindow(WebWindowType)
 
 bool SitePage::takeUserDownload(const QUrl &url)
 {
-    return activatedLink_.takeForDownload(url, ActivatedLink::monotonicNow());
+    return activatedLink_.takeForDownload(url, core::monotonicNow().count());
 }
 
 QStringList SitePage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
@@ -177,9 +178,7 @@ ScriptBox::Answer SitePage::askInBox(ScriptBox::Kind kind, const QString &messag
 {
     if (!isShown())
         return {};
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    const ScriptBoxThrottle::Verdict verdict = boxThrottle_.nextBox(now);
+    const ScriptBoxThrottle::Verdict verdict = boxThrottle_.nextBox(core::monotonicNow());
     if (verdict == ScriptBoxThrottle::Verdict::Suppress)
         return {};
     // The page takes no input while its box is up; the rest of the window does.

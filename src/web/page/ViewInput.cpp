@@ -1,5 +1,6 @@
 #include "ViewInput.h"
 
+#include "core/MonotonicClock.h"
 #include "web/policy/ActivatedLink.h"
 
 #include <QChildEvent>
@@ -24,11 +25,14 @@ ViewInput::ViewInput(QWidget *view) : QObject(view)
 
 void ViewInput::watch(QObject *object) { object->installEventFilter(this); }
 
-bool ViewInput::isFresh() const { return since_.isValid() && since_.elapsed() < ActivatedLink::freshForMs; }
+bool ViewInput::isFresh() const
+{
+    return actedAt_ && (core::monotonicNow() - *actedAt_).count() < ActivatedLink::freshForMs;
+}
 
 void ViewInput::note()
 {
-    since_.start();
+    actedAt_ = core::monotonicNow();
     ++actions_;
 }
 

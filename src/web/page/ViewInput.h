@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <chrono>
+#include <optional>
 
 class QWidget;
 
@@ -46,7 +47,7 @@ protected:
 private:
     void watch(QObject *object);
 
-    QElapsedTimer since_;
+    std::optional<std::chrono::milliseconds> actedAt_;  // core::monotonicNow() of the last action
     quint64 actions_ = 0;
 };
 

@@ -65,10 +65,4 @@ bool ActivatedLink::takeForDownload(const QUrl &url, qint64 now)
     return taken;
 }
 
-qint64 ActivatedLink::monotonicNow()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 } // namespace web

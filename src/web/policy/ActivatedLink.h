@@ -48,8 +48,6 @@ public:
     // pending link, or the navigation it led to. Spends the link.
     bool takeForDownload(const QUrl &url, qint64 now);
 
-    static qint64 monotonicNow();
-
 private:
     enum class State { None, Pending, Navigating };
     bool isFresh(qint64 now) const;

@@ -1,6 +1,7 @@
 #include "RendererRecovery.h"
 
 #include "OwnPages.h"
+#include "core/MonotonicClock.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -11,7 +12,6 @@ namespace web {
 
 RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent), rendererCheck_(new QTimer(this))
 {
-    clock_.start();
     rendererCheck_->setSingleShot(true);
     rendererCheck_->setInterval(rendererStartLimit);
     connect(rendererCheck_, &QTimer::timeout, this, &RendererRecovery::checkRenderers);
@@ -22,7 +22,7 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
 {
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
-    const auto step = schedule_.deathReported(std::chrono::milliseconds(clock_.elapsed()));
+    const auto step = schedule_.deathReported(core::monotonicNow());
     const QUrl shown = page->url();
     if (shown.isEmpty())
         return;

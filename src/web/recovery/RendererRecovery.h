@@ -2,7 +2,6 @@
 
 #include "RecoverySchedule.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -45,7 +44,6 @@ private:
     void checkRenderers();
 
     RecoverySchedule schedule_;
-    QElapsedTimer clock_;
     QList<QPointer<QWebEnginePage>> broughtBack_;
     QTimer *rendererCheck_;
     bool reportedCannotStart_ = false;
