@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <ctime>
 
 namespace sound {
 
@@ -17,9 +17,6 @@ public:
     // Raises PlayerError with the sound layer's text when the path names
     // nothing, cannot be read, or is not a regular file.
     explicit RecordingFile(const QString &path);
-    ~RecordingFile();
-    RecordingFile(const RecordingFile &) = delete;
-    RecordingFile &operator=(const RecordingFile &) = delete;
 
     // The address GStreamer reads the open file through.
     QByteArray uri() const;
@@ -28,10 +25,7 @@ public:
     bool isStillAt(const QString &path) const;
 
 private:
-    int descriptor_ = -1;
-    // The file's modification time and size when opened.
-    struct timespec modified_ {};
-    long long size_ = 0;
+    core::RegularFile file_;
 };
 
 } // namespace sound

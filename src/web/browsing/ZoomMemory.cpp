@@ -2,6 +2,7 @@
 
 #include "ZoomSteps.h"
 #include "core/Files.h"
+#include "core/RegularFile.h"
 #include "web/policy/SiteOrigins.h"
 
 #include <QFile>
@@ -9,9 +10,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace web {
 namespace {
@@ -38,20 +37,14 @@ FileKind kindOf(const QString &path)
     return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
-// The value of KEY in the settings file at PATH, read through a descriptor
-// opened without blocking and checked to be a regular file; nothing for
-// anything else.
+// The value of KEY in the settings file at PATH, read only from a regular
+// file; nothing for anything else.
 QVariant readSetting(const QString &path, const QString &key)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    const core::RegularFile file(path);
+    if (!file.isOpen())
         return {};
-    struct stat status {};
-    QVariant value;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        value = QSettings(core::descriptorPath(descriptor), QSettings::IniFormat).value(key);
-    ::close(descriptor);
-    return value;
+    return QSettings(core::descriptorPath(file.descriptor()), QSettings::IniFormat).value(key);
 }
 
 } // namespace

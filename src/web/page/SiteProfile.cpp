@@ -37,12 +37,13 @@ std::optional<QString> profileFolderProblem(const QString &folder)
         return core::systemErrorText(errno);
     if (!S_ISDIR(status.st_mode))
         return QStringLiteral("it is not a folder");
-    // A byte written and flushed: a read-only or full folder says so here.
+    // A byte written: a read-only or full folder says so here (the file
+    // system reserves the space at the write; the start waits for no disk).
     const QByteArray probe = name + "/.write-check";
     const int descriptor = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (descriptor < 0)
         return core::systemErrorText(errno);
-    const bool written = ::write(descriptor, "x", 1) == 1 && ::fdatasync(descriptor) == 0;
+    const bool written = ::write(descriptor, "x", 1) == 1;
     const int error = errno;
     ::close(descriptor);
     ::unlink(probe.constData());
