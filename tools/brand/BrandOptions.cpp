@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <algorithm>
 
+namespace brand {
+
 QString BrandOptions::usage()
 {
     return QStringLiteral(
@@ -150,3 +152,5 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
     }
     return o;
 }
+
+} // namespace brand

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace brand {
+
 namespace {
 
 // Each check gives what is wrong with the bytes (nothing when they pass)
@@ -292,3 +294,5 @@ QString describeContent(const std::string &type, const std::string &name, std::s
     }
     return QStringLiteral("%1 bytes").arg(bytes.size());
 }
+
+} // namespace brand

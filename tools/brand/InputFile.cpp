@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brand {
+
 namespace {
 
 BrandFailure readFailure(const QString &path, const QString &what, const QString &option, const QString &why)
@@ -84,3 +86,5 @@ bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte
     }
     return true;
 }
+
+} // namespace brand

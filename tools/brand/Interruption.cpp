@@ -17,6 +17,8 @@
 
 extern char **environ;
 
+namespace brand {
+
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -152,3 +154,5 @@ Interruption::Finished Interruption::run(const QString &program, const QStringLi
         finished.exitCode = WEXITSTATUS(status);
     return finished;
 }
+
+} // namespace brand

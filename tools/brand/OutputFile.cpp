@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace brand {
+
 OutputFile::OutputFile(QString path) : path_(std::move(path)) {}
 
 bool OutputFile::fail()
@@ -44,3 +46,5 @@ bool OutputFile::commit()
 {
     return file_.commit(true) || fail();
 }
+
+} // namespace brand

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brand {
+
 // Refuses an output that would replace the input or could not be written,
 // before any input is read.
 void checkOutputPath(const QString &input, const QString &output, const QString &what)
@@ -60,3 +62,4 @@ void checkOutputPath(const QString &input, const QString &output, const QString 
                                .arg(folder, core::systemErrorText(errno)));
 }
 
+} // namespace brand

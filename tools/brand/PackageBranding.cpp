@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brand {
+
 using core::bytesOf;
 
 namespace {
@@ -264,3 +266,5 @@ int brandPackage(const BrandOptions &o)
                                .arg(o.output, out.errorString()));
     return 0;
 }
+
+} // namespace brand

@@ -1,5 +1,7 @@
 #include "TerminalText.h"
 
+namespace brand {
+
 QString terminalText(const QString &text)
 {
     QString out;
@@ -31,3 +33,5 @@ QString terminalText(const std::string &bytes)
     }
     return out;
 }
+
+} // namespace brand

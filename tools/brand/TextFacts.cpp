@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace brand {
+
 namespace {
 
 // The length of the UTF-8 sequence at i, or 0 when it is not a valid one
@@ -97,3 +99,5 @@ QString TextFacts::lineEnds() const
         return kinds.front();
     return QStringLiteral("mixed ") + kinds.join(QStringLiteral(" and "));
 }
+
+} // namespace brand

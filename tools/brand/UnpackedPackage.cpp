@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brand {
+
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -164,3 +166,5 @@ void UnpackedPackage::replace(const QString &member, unsigned mode, const std::f
         ::fchmod(replacement.descriptor(), static_cast<mode_t>(mode & 0777)) != 0 || !replacement.commit(false))
         throw failure(errno);
 }
+
+} // namespace brand

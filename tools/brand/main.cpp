@@ -19,13 +19,13 @@ int main(int argc, char **argv)
             const QByteArray given(argv[i]);
             const QString argument = QFile::decodeName(given);
             if (QFile::encodeName(argument) != given)
-                throw BrandFailure(QStringLiteral("the argument %1 is not UTF-8 text; rename the file it names")
-                                       .arg(QString::fromLatin1(given.toPercentEncoding("/.-_~+=@:,"))), 2);
+                throw brand::BrandFailure(QStringLiteral("the argument %1 is not UTF-8 text; rename the file it names")
+                                              .arg(QString::fromLatin1(given.toPercentEncoding("/.-_~+=@:,"))), 2);
             arguments << argument;
         }
-        const BrandOptions options = BrandOptions::parse(arguments);
-        return runBranding(options);
-    } catch (const BrandFailure &e) {
+        const brand::BrandOptions options = brand::BrandOptions::parse(arguments);
+        return brand::runBranding(options);
+    } catch (const brand::BrandFailure &e) {
         std::fprintf(stderr, "zentravo-brand: %s\n", e.what());
         return e.exitCode();
     }
