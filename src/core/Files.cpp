@@ -1,6 +1,7 @@
 #include "Files.h"
 
-#include <QFile>
+#include "FileNameEncoding.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -27,7 +28,7 @@ QString currentDirectory()
             throw core::Error(QStringLiteral("Cannot read the current directory: %1").arg(systemErrorText(errno)));
         buffer.resize(buffer.size() * 2);
     }
-    return QFile::decodeName(buffer.data());
+    return decodeFileName(buffer.data());
 }
 
 } // namespace core

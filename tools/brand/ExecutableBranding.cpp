@@ -44,10 +44,10 @@ QString noBundle(const QString &path, const core::ResourceBundle::Parsed &parsed
         return QStringLiteral("%1 carries its resources after its ELF data, as copies made by an older zentravo-brand "
                               "did; this version keeps them in the executable's own section: brand the zentravo "
                               "executable of this version's package or build instead")
-            .arg(path);
+            .arg(terminalText(path));
     return QStringLiteral("%1 has no resource bundle: it is not a zentravo executable (give /usr/bin/zentravo, "
                           "build/zentravo or a copy made from it)")
-        .arg(path);
+        .arg(terminalText(path));
 }
 
 } // namespace
@@ -58,7 +58,7 @@ core::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file, co
         return core::ResourceBundle::parse(file);
     } catch (const core::BundleError &e) {
         throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (%2); use an unmodified zentravo executable, not one changed after it was made (strip, an editor, a cut-short copy)")
-                               .arg(path, terminalText(e.message())));
+                               .arg(terminalText(path), terminalText(e.message())));
     }
 }
 
@@ -117,7 +117,7 @@ void writeBrandedExecutable(const ContentInputs &content, const core::MappedFile
     if (section.headerOffset + core::Elf::kSectionHeaderSize > keep)
         throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (its section header lies inside the "
                                           "bundle); use an unmodified zentravo executable")
-                               .arg(path));
+                               .arg(terminalText(path)));
     const std::uint64_t padding = (section.alignment - keep % section.alignment) % section.alignment;
     const auto header = core::Elf::movedHeader(
         file.subspan(section.headerOffset).first<core::Elf::kSectionHeaderSize>(), keep + padding, bundleSize);
@@ -153,7 +153,7 @@ int brandExecutable(const BrandOptions &o)
     OutputFile out(o.output);
     const auto writeFailure = [&](const QString &why) {
         return BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
-                                .arg(o.output, why));
+                                .arg(terminalText(o.output), why));
     };
     if (!out.open())
         throw writeFailure(out.errorString());

@@ -5,11 +5,12 @@
 #include "OutputFile.h"
 #include "TerminalText.h"
 #include "core/ContentNames.h"
+#include "core/FileNameEncoding.h"
 #include "core/MappedFile.h"
 #include "core/ResourceBundle.h"
 
 #include <QDir>
-#include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -25,15 +26,40 @@ QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), 
 
 core::MappedFile mapExecutable(const QString &path)
 {
+    const auto failure = [&](const QString &reason) {
+        return BrandFailure(core::FileReadError(terminalText(path), reason).message());
+    };
     // Looked at before it is opened: opening a device may act on it.
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw BrandFailure(core::FileReadError(path, QStringLiteral("it is not a regular file")).message());
+    if (::stat(core::encodeFileName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw failure(QStringLiteral("it is not a regular file"));
     try {
         return core::MappedFile(path);
-    } catch (const core::Error &e) {
-        throw BrandFailure(e.message());
+    } catch (const core::FileReadError &e) {
+        throw failure(e.reason());
     }
+}
+
+// Makes the folder and those it lies in, as `mkdir -p` does; true when it
+// is there (a link to a folder counts), false with errno set when not.
+bool makeFolders(const QString &folder)
+{
+    const QByteArray path = core::encodeFileName(folder);
+    for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? path : path.left(end);
+        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (end < 0)
+            break;
+    }
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 const Entry *findSlot(const core::ResourceBundle::Parsed &parsed, const ContentResource &slot)
@@ -70,17 +96,15 @@ int extractContent(const BrandOptions &o)
     for (const auto &slot : kContentResources)
         if (!findSlot(parsed, slot))
             throw BrandFailure(QStringLiteral("%1 has no %2 resource %3; nothing was written")
-                                   .arg(o.input, latin1(slot.type), latin1(slot.name)));
-    if (!QDir().mkpath(o.extractDir))
-        throw BrandFailure(QStringLiteral("cannot create the folder %1; choose another folder").arg(o.extractDir));
+                                   .arg(terminalText(o.input), latin1(slot.type), latin1(slot.name)));
+    if (!makeFolders(o.extractDir))
+        throw BrandFailure(QStringLiteral("cannot create the folder %1; choose another folder").arg(terminalText(o.extractDir)));
     for (const auto &slot : kContentResources) {
         const auto data = findSlot(parsed, slot)->data;
-        OutputFile out(QDir(o.extractDir).filePath(latin1(slot.fileName)));
-        if (!out.open() ||
-            !out.write(data) ||
-            !out.commit())
-            throw BrandFailure(QStringLiteral("cannot write %1: %2")
-                                   .arg(QDir(o.extractDir).filePath(latin1(slot.fileName)), out.errorString()));
+        const QString path = QDir(o.extractDir).filePath(latin1(slot.fileName));
+        OutputFile out(path);
+        if (!out.open() || !out.write(data) || !out.commit())
+            throw BrandFailure(QStringLiteral("cannot write %1: %2").arg(terminalText(path), out.errorString()));
     }
     return 0;
 }

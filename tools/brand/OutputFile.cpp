@@ -1,8 +1,8 @@
 #include "OutputFile.h"
 
+#include "core/FileNameEncoding.h"
 #include "core/Files.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -29,7 +29,7 @@ bool OutputFile::open()
 
 QString OutputFile::temporaryPath() const
 {
-    return QFile::decodeName(file_.temporaryName());
+    return core::decodeFileName(file_.temporaryName());
 }
 
 bool OutputFile::setPermissions(unsigned mode)
