@@ -69,8 +69,10 @@ Outcome brandTool(const QStringList &arguments, const QString &workingDirectory 
 
 // Runs the tool with arguments that are bytes, given to it as they are:
 // QProcess would take them through QFile::encodeName, which changes the
-// bytes that are not UTF-8. Its output goes to files in `logs`.
-Outcome brandToolWithBytes(const std::vector<QByteArray> &arguments, const QString &logs)
+// bytes that are not UTF-8. Its output goes to files in `logs`; TMPDIR is
+// `temporaryFolder` when one is given.
+Outcome brandToolWithBytes(const std::vector<QByteArray> &arguments, const QString &logs,
+                           const QString &temporaryFolder = {})
 {
     const QByteArray tool = QFile::encodeName(kTool);
     const QByteArray out = QFile::encodeName(logs + "/out"), err = QFile::encodeName(logs + "/err");
@@ -78,13 +80,23 @@ Outcome brandToolWithBytes(const std::vector<QByteArray> &arguments, const QStri
     for (const QByteArray &a : arguments)
         argv.push_back(const_cast<char *>(a.constData()));
     argv.push_back(nullptr);
+    std::vector<QByteArray> variables;
+    for (char **v = environ; *v; ++v)
+        if (!temporaryFolder.isEmpty() && std::strncmp(*v, "TMPDIR=", 7) != 0)
+            variables.emplace_back(*v);
+    if (!temporaryFolder.isEmpty())
+        variables.push_back("TMPDIR=" + QFile::encodeName(temporaryFolder));
+    std::vector<char *> envp;
+    for (QByteArray &v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         const int o = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const int e = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
             ::_exit(127);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), temporaryFolder.isEmpty() ? environ : envp.data());
         ::_exit(127);
     }
     int status = 0;
@@ -759,7 +771,7 @@ TEST_F(BrandTool, EachBadPackageFailsWithItsMessageAndWritesNothing)
 // QTemporaryDir (through QDir) cannot name.
 struct RemovedAtTheEnd {
     QString folder;
-    ~RemovedAtTheEnd() { run("rm", {"-rf", "--", folder}); }
+    ~RemovedAtTheEnd() { run("sh", {"-c", "chmod -R u+w -- \"$1\"; rm -rf -- \"$1\"", "sh", folder}); }
 };
 
 // File names are the bytes given, also where they are not UTF-8 or hold
@@ -814,23 +826,35 @@ TEST_F(BrandTool, FileNamesAreTheBytesGiven)
     EXPECT_FALSE(fileBytes(folder + "zentravo-2"));
 }
 
-// The package, its output and the executable inside it by names that are
-// not UTF-8: dpkg-deb gets them as they were given.
+// The package and its output by names that are not UTF-8: dpkg-deb gets
+// them as they were given. The package holds such a name too, in a folder
+// without write permission: the work folder goes all the same.
 TEST_F(BrandTool, PackageNamesAreTheBytesGiven)
 {
     const RemovedAtTheEnd removed{dir->path()};
     QTemporaryDir logs;
     ASSERT_TRUE(logs.isValid());
     const QByteArray folder = QFile::encodeName(dir->path()) + '/';
-    const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
+    const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")),
+                                    [](const QString &root) {
+                                        const QByteArray folder = QFile::encodeName(root + "/usr/share/zentravo");
+                                        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+                                        const int fd = ::open((folder + "/notes \xff").constData(),
+                                                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                                        ASSERT_GE(fd, 0);
+                                        ::close(fd);
+                                        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+                                    });
+    QDir(dir->path()).mkdir("tmp");
     const QByteArray package = folder + "zentravo \xff.deb", output = folder + "zed \xfe\x9b.deb";
     ASSERT_EQ(::rename(QFile::encodeName(deb).constData(), package.constData()), 0);
     const Outcome r = brandToolWithBytes({"--deb", package, "--photo", folder + "photo.jpg", "--letter",
                                           folder + "letter.txt", "--email", folder + "email.txt", "--recording",
                                           folder + "recording.mp3", "-o", output},
-                                         logs.path());
+                                         logs.path(), path("tmp"));
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     ASSERT_TRUE(fileBytes(output));
+    EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << "the work folder is left";
     ASSERT_EQ(::rename(output.constData(), QFile::encodeName(path("zed.deb")).constData()), 0);
     EXPECT_EQ(run("dpkg-deb", {"-f", path("zed.deb"), "Version"}).out.trimmed(), "1.0.0+zed.test");
 }

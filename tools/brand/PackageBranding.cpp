@@ -7,6 +7,7 @@
 #include "Interruption.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
+#include "TemporaryFolder.h"
 #include "TerminalText.h"
 #include "UnpackedPackage.h"
 #include "core/Bytes.h"
@@ -15,9 +16,7 @@
 #include "core/Files.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <cerrno>
@@ -181,10 +180,7 @@ int brandPackage(const BrandOptions &o)
     Interruption interruption;
     // A private folder (mode 0700), removed with everything in it however
     // this function ends.
-    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("zentravo-brand.XXXXXX")));
-    if (!work.isValid())
-        throw BrandFailure(QStringLiteral("cannot make a temporary folder: %1; set TMPDIR to a writable folder")
-                               .arg(work.errorString()));
+    const TemporaryFolder work("zentravo-brand.XXXXXX");
     const QString root = work.filePath(QStringLiteral("root"));
     dpkgDeb(interruption, {QStringLiteral("--raw-extract"), pathArgument(o.input), root}, [&](const QString &said) {
         return QStringLiteral("%1 is not a Debian package that dpkg-deb can unpack (%2)").arg(terminalText(o.input), said);
