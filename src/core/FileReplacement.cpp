@@ -1,6 +1,7 @@
 #include "FileReplacement.h"
 
-#include <QFile>
+#include "FileNameEncoding.h"
+
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
@@ -36,7 +37,7 @@ FileReplacement::~FileReplacement()
 
 bool FileReplacement::create(const QString &path, mode_t mode)
 {
-    return create(AT_FDCWD, QFile::encodeName(path), mode);
+    return create(AT_FDCWD, encodeFileName(path), mode);
 }
 
 bool FileReplacement::create(int folder, const QByteArray &name, mode_t mode)

@@ -1,6 +1,7 @@
 #include "Files.h"
 
-#include <QFile>
+#include "FileNameEncoding.h"
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ bool namesOpenFile(const QString &path, int descriptor, Links links)
 {
     struct stat named {};
     struct stat held {};
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     const int looked = links == Links::Follow ? ::stat(name.constData(), &named) : ::lstat(name.constData(), &named);
     return descriptor >= 0 && looked == 0 && ::fstat(descriptor, &held) == 0 && named.st_dev == held.st_dev &&
            named.st_ino == held.st_ino;
@@ -38,7 +39,7 @@ QString currentDirectory()
             throw core::Error(QStringLiteral("Cannot read the current directory: %1").arg(systemErrorText(errno)));
         buffer.resize(buffer.size() * 2);
     }
-    return QFile::decodeName(buffer.data());
+    return decodeFileName(buffer.data());
 }
 
 } // namespace core

@@ -1,8 +1,8 @@
 #include "MappedFile.h"
 
+#include "FileNameEncoding.h"
 #include "Files.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,7 +16,7 @@ MappedFile::MappedFile(const QString &path)
 {
     // O_NONBLOCK: a FIFO opens without waiting for a writer, to be refused
     // below with every other file that is not a regular one.
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    fd_ = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         throw FileReadError(path, systemErrorText(errno));
     map(path);

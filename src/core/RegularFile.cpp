@@ -1,6 +1,7 @@
 #include "RegularFile.h"
 
-#include <QFile>
+#include "FileNameEncoding.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +10,7 @@ namespace core {
 
 RegularFile::RegularFile(const QString &path)
 {
-    descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    descriptor_ = ::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor_ < 0) {
         openError_ = errno;
         failure_ = Failure::CannotOpen;

@@ -1,11 +1,11 @@
 #include "ReplacedFile.h"
 
 #include "core/Error.h"
+#include "FileNameEncoding.h"
 #include "FileReplacement.h"
 #include "Files.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,7 +18,15 @@ namespace {
 
 [[noreturn]] void failCreate(const QString &path, const QString &reason)
 {
-    const QString full = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    QString full = path;
+    if (!QDir::isAbsolutePath(path)) {
+        try {
+            full = currentDirectory() + QLatin1Char('/') + path;
+        } catch (const Error &) {
+            // No current directory to name: the path as it was given.
+        }
+    }
+    full = QDir::cleanPath(full);
     throw core::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(full, reason));
 }
 
@@ -27,7 +35,7 @@ namespace {
 // any write permission counts as read-only also for root, who could write it.
 QString refusalOf(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0)
         return errno == ENOENT ? QString() : systemErrorText(errno);
@@ -95,7 +103,7 @@ bool ReplacedFile::removeIfStillNamed() const
 {
     // Another copy could rename its file onto the name between the look and
     // the unlink; no system call removes a name only if it holds a given file.
-    return isStillNamed() && ::unlink(QFile::encodeName(path_).constData()) == 0;
+    return isStillNamed() && ::unlink(encodeFileName(path_).constData()) == 0;
 }
 
 } // namespace core

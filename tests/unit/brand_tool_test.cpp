@@ -16,9 +16,16 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using core::bytesOf;
@@ -58,6 +65,77 @@ Outcome run(const QString &program, const QStringList &arguments, const QString 
 Outcome brandTool(const QStringList &arguments, const QString &workingDirectory = {})
 {
     return run(kTool, arguments, workingDirectory);
+}
+
+// Runs the tool with arguments that are bytes, given to it as they are:
+// QProcess would take them through QFile::encodeName, which changes the
+// bytes that are not UTF-8. Its output goes to files in `logs`; TMPDIR is
+// `temporaryFolder` when one is given.
+Outcome brandToolWithBytes(const std::vector<QByteArray> &arguments, const QString &logs,
+                           const QString &temporaryFolder = {})
+{
+    const QByteArray tool = QFile::encodeName(kTool);
+    const QByteArray out = QFile::encodeName(logs + "/out"), err = QFile::encodeName(logs + "/err");
+    std::vector<char *> argv{const_cast<char *>(tool.constData())};
+    for (const QByteArray &a : arguments)
+        argv.push_back(const_cast<char *>(a.constData()));
+    argv.push_back(nullptr);
+    std::vector<QByteArray> variables;
+    for (char **v = environ; *v; ++v)
+        if (!temporaryFolder.isEmpty() && std::strncmp(*v, "TMPDIR=", 7) != 0)
+            variables.emplace_back(*v);
+    if (!temporaryFolder.isEmpty())
+        variables.push_back("TMPDIR=" + QFile::encodeName(temporaryFolder));
+    std::vector<char *> envp;
+    for (QByteArray &v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int o = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int e = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
+            ::_exit(127);
+        ::execve(argv[0], argv.data(), temporaryFolder.isEmpty() ? environ : envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {-1, {}, QStringLiteral("did not finish")};
+    return {WEXITSTATUS(status), QString::fromUtf8(readFile(logs + "/out")), QString::fromUtf8(readFile(logs + "/err"))};
+}
+
+// The bytes of the file with this name, as the system has it; none when it
+// is no regular file.
+std::optional<QByteArray> fileBytes(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    QByteArray bytes;
+    char buffer[65536];
+    ssize_t n = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? 1 : -1;
+    while (n > 0)
+        if ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+    ::close(fd);
+    if (n < 0)
+        return std::nullopt;
+    return bytes;
+}
+
+// The names in a folder, as the system has them.
+std::set<QByteArray> namesIn(const QByteArray &folder)
+{
+    std::set<QByteArray> names;
+    const std::unique_ptr<DIR, int (*)(DIR *)> entries(::opendir(folder.constData()), ::closedir);
+    if (!entries)
+        return names;
+    while (const dirent *entry = ::readdir(entries.get()))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.insert(entry->d_name);
+    return names;
 }
 
 
@@ -688,6 +766,99 @@ TEST_F(BrandTool, EachBadPackageFailsWithItsMessageAndWritesNothing)
         EXPECT_EQ(snapshot(dir->path()), before) << "files were written or changed";
     }
 }
+
+// Removes the folder when it goes, names that are not UTF-8 included, which
+// QTemporaryDir (through QDir) cannot name.
+struct RemovedAtTheEnd {
+    QString folder;
+    ~RemovedAtTheEnd() { run("sh", {"-c", "chmod -R u+w -- \"$1\"; rm -rf -- \"$1\"", "sh", folder}); }
+};
+
+// File names are the bytes given, also where they are not UTF-8 or hold
+// control characters: the copy is made from and to exactly those names, and
+// a message shows such a name escaped.
+TEST_F(BrandTool, FileNamesAreTheBytesGiven)
+{
+    const RemovedAtTheEnd removed{dir->path()};
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    const QByteArray folder = QFile::encodeName(dir->path()) + '/';
+    // A Latin-1 name, an overlong "/" that must not become a separator, and
+    // an output named with a terminal escape and a line break.
+    const QByteArray photoName = "photo \xff\xe9.jpg", letterName = "letter\xc0\xaf.txt",
+                     outputName = "zentravo-\xfe\x1b[2J\nzed";
+    ASSERT_EQ(::rename((folder + "photo.jpg").constData(), (folder + photoName).constData()), 0);
+    ASSERT_EQ(::rename((folder + "letter.txt").constData(), (folder + letterName).constData()), 0);
+    const auto arguments = [&](const QByteArray &photoFile, const QByteArray &output) {
+        return std::vector<QByteArray>{"--photo",     folder + photoFile,       "--letter", folder + letterName,
+                                       "--email",     folder + "email.txt",     "--recording",
+                                       folder + "recording.mp3", "-o", folder + output, folder + "zentravo"};
+    };
+    auto names = namesIn(folder);
+
+    const Outcome r = brandToolWithBytes(arguments(photoName, outputName), logs.path());
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    names.insert(outputName);
+    EXPECT_EQ(namesIn(folder), names) << "the output is not under exactly its name, or more was written";
+    const QByteArray copy = fileBytes(folder + outputName).value_or("<none>");
+    const auto parsed = core::ResourceBundle::parse(bytesOf(copy));
+    EXPECT_EQ(entryData(parsed, "JPEG", "MYJPEG"), photo);
+    EXPECT_EQ(entryData(parsed, "TEXT", "MYTEXT"), letter);
+
+    const Outcome list = brandToolWithBytes({"--list", folder + outputName}, logs.path());
+    EXPECT_EQ(list.exitCode, 0) << qPrintable(list.err);
+    EXPECT_EQ(list.out.count(QLatin1String(" 1054 ")), 4) << qPrintable(list.out);
+    const QByteArray extracted = folder + "out \xff/\xfe";
+    const Outcome extract = brandToolWithBytes({"--extract", extracted, folder + outputName}, logs.path());
+    ASSERT_EQ(extract.exitCode, 0) << qPrintable(extract.err);
+    EXPECT_EQ(fileBytes(extracted + "/photo.jpg").value_or("<none>"), photo);
+    EXPECT_EQ(fileBytes(extracted + "/letter.txt").value_or("<none>"), letter);
+
+    // A message shows the name readably: the bytes that are not UTF-8 and
+    // the control characters escaped, none of them raw on the terminal.
+    const Outcome missing = brandToolWithBytes(arguments("gone \xff\x1b]0;owned\x07.jpg", "zentravo-2"), logs.path());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot read the photograph %1/gone \\xff\\x1b]0;owned\\x07.jpg: ")
+                                         .arg(dir->path())))
+        << qPrintable(missing.err);
+    const QByteArray err = readFile(logs.path() + "/err");
+    EXPECT_FALSE(err.contains('\x1b') || err.contains('\x07') || err.contains('\xff')) << err.toHex().constData();
+    EXPECT_FALSE(fileBytes(folder + "zentravo-2"));
+}
+
+// The package and its output by names that are not UTF-8: dpkg-deb gets
+// them as they were given. The package holds such a name too, in a folder
+// without write permission: the work folder goes all the same.
+TEST_F(BrandTool, PackageNamesAreTheBytesGiven)
+{
+    const RemovedAtTheEnd removed{dir->path()};
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    const QByteArray folder = QFile::encodeName(dir->path()) + '/';
+    const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")),
+                                    [](const QString &root) {
+                                        const QByteArray folder = QFile::encodeName(root + "/usr/share/zentravo");
+                                        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+                                        const int fd = ::open((folder + "/notes \xff").constData(),
+                                                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                                        ASSERT_GE(fd, 0);
+                                        ::close(fd);
+                                        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+                                    });
+    QDir(dir->path()).mkdir("tmp");
+    const QByteArray package = folder + "zentravo \xff.deb", output = folder + "zed \xfe\x9b.deb";
+    ASSERT_EQ(::rename(QFile::encodeName(deb).constData(), package.constData()), 0);
+    const Outcome r = brandToolWithBytes({"--deb", package, "--photo", folder + "photo.jpg", "--letter",
+                                          folder + "letter.txt", "--email", folder + "email.txt", "--recording",
+                                          folder + "recording.mp3", "-o", output},
+                                         logs.path(), path("tmp"));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    ASSERT_TRUE(fileBytes(output));
+    EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << "the work folder is left";
+    ASSERT_EQ(::rename(output.constData(), QFile::encodeName(path("zed.deb")).constData()), 0);
+    EXPECT_EQ(run("dpkg-deb", {"-f", path("zed.deb"), "Version"}).out.trimmed(), "1.0.0+zed.test");
+}
+
 
 // A --deb run ended by Ctrl+C or a signal while dpkg-deb works: the tool
 // ends dpkg-deb and what it started, removes its temporary folder, writes

@@ -1,8 +1,12 @@
 #include "BrandOptions.h"
 
+#include "TerminalText.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <algorithm>
+
+namespace brand {
 
 QString BrandOptions::usage()
 {
@@ -97,10 +101,10 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
                                    ? unknown.contains(a.mid(2).section(QLatin1Char('='), 0, 0))
                                    : std::any_of(a.begin() + 1, a.end(), [&](QChar c) { return unknown.contains(QString(c)); });
             if (named)
-                wrongOptions(QStringLiteral("unknown option %1\n\n%2").arg(a, usage()));
+                wrongOptions(QStringLiteral("unknown option %1\n\n%2").arg(terminalText(a), usage()));
         }
         if (helpAt == arguments.size())
-            wrongOptions(QStringLiteral("%1 needs a value\n\n%2").arg(arguments.last(), usage()));
+            wrongOptions(QStringLiteral("%1 needs a value\n\n%2").arg(terminalText(arguments.last()), usage()));
     }
     if (parser.isSet(help)) {
         o.mode = Mode::Help;
@@ -122,13 +126,13 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
     const bool listing = parser.isSet(list);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
-        wrongOptions(QStringLiteral("more than one EXECUTABLE given: %1 and %2").arg(positional[0], positional[1]));
+        wrongOptions(QStringLiteral("more than one EXECUTABLE given: %1 and %2").arg(terminalText(positional[0]), terminalText(positional[1])));
     if (!positional.isEmpty())
         o.input = positional.front();
     if (!o.package.isEmpty()) {
         if (!o.input.isEmpty())
             throw BrandFailure(QStringLiteral("--deb takes the package in place of EXECUTABLE; %1 is one too many")
-                                   .arg(o.input), 2);
+                                   .arg(terminalText(o.input)), 2);
         if (listing || !o.extractDir.isEmpty() || o.init)
             throw BrandFailure(QStringLiteral("--deb makes a copy of a package; --list, --extract and --init take an "
                                               "executable\n\n%1").arg(usage()), 2);
@@ -150,3 +154,5 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
     }
     return o;
 }
+
+} // namespace brand

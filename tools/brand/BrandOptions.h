@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <stdexcept>
 
+namespace brand {
+
 // A failure the user can fix; its text says what to fix.
 class BrandFailure : public std::runtime_error {
 public:
@@ -28,3 +30,5 @@ struct BrandOptions {
     static BrandOptions parse(const QStringList &arguments);
     static QString usage();
 };
+
+} // namespace brand

@@ -1,9 +1,12 @@
 #include "Branding.h"
 
 #include "ExecutableBranding.h"
+#include "ListingAndExtraction.h"
 #include "PackageBranding.h"
 
 #include <cstdio>
+
+namespace brand {
 
 int runBranding(const BrandOptions &o)
 {
@@ -22,3 +25,5 @@ int runBranding(const BrandOptions &o)
     }
     return 1;
 }
+
+} // namespace brand

@@ -2,5 +2,9 @@
 
 #include "BrandOptions.h"
 
+namespace brand {
+
 // Carries out what the options ask; returns the exit code.
 int runBranding(const BrandOptions &options);
+
+} // namespace brand

@@ -1,6 +1,7 @@
 #include "ContentChecks.h"
 
 #include "MpegAudio.h"
+#include "TerminalText.h"
 #include "TextFacts.h"
 #include "core/ContentNames.h"
 #include "core/JpegDecoder.h"
@@ -12,6 +13,8 @@
 #include <jpeglib.h>
 #include <optional>
 #include <vector>
+
+namespace brand {
 
 namespace {
 
@@ -199,7 +202,7 @@ std::optional<QString> recordingProblem(std::span<const std::byte> bytes, mpeg::
 
 [[noreturn]] void fail(const char *what, const QString &path, const QString &problem, const char *fix)
 {
-    throw BrandFailure(QStringLiteral("the %1 %2 cannot be used: %3; %4").arg(QLatin1String(what), path, problem,
+    throw BrandFailure(QStringLiteral("the %1 %2 cannot be used: %3; %4").arg(QLatin1String(what), terminalText(path), problem,
                                                                                 QLatin1String(fix)));
 }
 
@@ -292,3 +295,5 @@ QString describeContent(const std::string &type, const std::string &name, std::s
     }
     return QStringLiteral("%1 bytes").arg(bytes.size());
 }
+
+} // namespace brand

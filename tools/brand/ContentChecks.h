@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace brand {
+
 // Checks of a distributor's four files before anything is written; each
 // failure names the file, what is wrong with it and what to do.
 void checkPhoto(const QString &path, std::span<const std::byte> bytes);
@@ -18,3 +20,5 @@ void checkRecording(const QString &path, std::span<const std::byte> bytes);
 // or "MPEG-1 Layer III 192 kbit/s 44100 Hz, 15.2 s"; what is wrong with it
 // when it would not pass its check.
 QString describeContent(const std::string &type, const std::string &name, std::span<const std::byte> bytes);
+
+} // namespace brand

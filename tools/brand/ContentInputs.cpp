@@ -2,6 +2,8 @@
 
 #include "ContentChecks.h"
 
+namespace brand {
+
 ContentInputs::ContentInputs(const BrandOptions &o)
     : photo(mapInput(o.photo, QStringLiteral("photograph"), QStringLiteral("--photo"))),
       letter(mapInput(o.letter, QStringLiteral("letter"), QStringLiteral("--letter"))),
@@ -13,3 +15,5 @@ ContentInputs::ContentInputs(const BrandOptions &o)
     checkEmail(o.email, email.bytes());
     checkRecording(o.recording, recording.bytes());
 }
+
+} // namespace brand

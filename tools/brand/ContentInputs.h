@@ -3,6 +3,8 @@
 #include "BrandOptions.h"
 #include "InputFile.h"
 
+namespace brand {
+
 // The four content files a copy is made from, open and mapped, each checked
 // (the photograph decodes, the texts are text, the recording holds MPEG
 // audio frames) before anything is written.
@@ -15,3 +17,5 @@ struct ContentInputs {
     const core::MappedFile email;
     const core::MappedFile recording;
 };
+
+} // namespace brand

@@ -14,14 +14,12 @@
 #include "core/MappedFile.h"
 #include "core/ResourceBundle.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace brand {
 
 using core::bytesOf;
 
@@ -31,8 +29,6 @@ namespace {
 
 using core::ContentResource;
 using core::kContentResources;
-
-QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 bool isContentSlot(const Entry &e)
 {
@@ -48,12 +44,11 @@ QString noBundle(const QString &path, const core::ResourceBundle::Parsed &parsed
         return QStringLiteral("%1 carries its resources after its ELF data, as copies made by an older zentravo-brand "
                               "did; this version keeps them in the executable's own section: brand the zentravo "
                               "executable of this version's package or build instead")
-            .arg(path);
+            .arg(terminalText(path));
     return QStringLiteral("%1 has no resource bundle: it is not a zentravo executable (give /usr/bin/zentravo, "
                           "build/zentravo or a copy made from it)")
-        .arg(path);
+        .arg(terminalText(path));
 }
-
 
 } // namespace
 
@@ -63,78 +58,8 @@ core::ResourceBundle::Parsed parseExecutable(std::span<const std::byte> file, co
         return core::ResourceBundle::parse(file);
     } catch (const core::BundleError &e) {
         throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (%2); use an unmodified zentravo executable, not one changed after it was made (strip, an editor, a cut-short copy)")
-                               .arg(path, terminalText(e.message())));
+                               .arg(terminalText(path), terminalText(e.message())));
     }
-}
-
-namespace {
-
-core::MappedFile mapExecutable(const QString &path)
-{
-    // Looked at before it is opened: opening a device may act on it.
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw BrandFailure(core::FileReadError(path, QStringLiteral("it is not a regular file")).message());
-    try {
-        return core::MappedFile(path);
-    } catch (const core::Error &e) {
-        throw BrandFailure(e.message());
-    }
-}
-
-} // namespace
-
-int listResources(const BrandOptions &o)
-{
-    const auto file = mapExecutable(o.input);
-    const auto parsed = parseExecutable(file.bytes(), o.input);
-    if (!parsed.present)
-        throw BrandFailure(noBundle(o.input, parsed));
-    std::printf("%-6s %-8s %-8s %10s  %s\n", "TYPE", "NAME", "LANGUAGE", "SIZE", "CONTENT");
-    // Names and descriptions come from the bundle, which anyone may have
-    // made: they reach the terminal with their control characters escaped.
-    const auto shown = [](const std::string &bundleText) { return terminalText(bundleText).toUtf8(); };
-    for (const auto &e : parsed.entries)
-        std::printf("%-6s %-8s %-8u %10zu  %s\n", shown(e.type).constData(), shown(e.name).constData(),
-                    unsigned(e.language), e.data.size(),
-                    terminalText(describeContent(e.type, e.name, e.data)).toUtf8().constData());
-    return 0;
-}
-
-namespace {
-
-const Entry *findSlot(const core::ResourceBundle::Parsed &parsed, const ContentResource &slot)
-{
-    for (const auto &e : parsed.entries)
-        if (e.type == slot.type && e.name == slot.name)
-            return &e;
-    return nullptr;
-}
-
-} // namespace
-
-int extractContent(const BrandOptions &o)
-{
-    const auto file = mapExecutable(o.input);
-    const auto parsed = parseExecutable(file.bytes(), o.input);
-    if (!parsed.present)
-        throw BrandFailure(noBundle(o.input, parsed));
-    for (const auto &slot : kContentResources)
-        if (!findSlot(parsed, slot))
-            throw BrandFailure(QStringLiteral("%1 has no %2 resource %3; nothing was written")
-                                   .arg(o.input, latin1(slot.type), latin1(slot.name)));
-    if (!QDir().mkpath(o.extractDir))
-        throw BrandFailure(QStringLiteral("cannot create the folder %1; choose another folder").arg(o.extractDir));
-    for (const auto &slot : kContentResources) {
-        const auto data = findSlot(parsed, slot)->data;
-        OutputFile out(QDir(o.extractDir).filePath(latin1(slot.fileName)));
-        if (!out.open() ||
-            !out.write(data) ||
-            !out.commit())
-            throw BrandFailure(QStringLiteral("cannot write %1: %2")
-                                   .arg(QDir(o.extractDir).filePath(latin1(slot.fileName)), out.errorString()));
-    }
-    return 0;
 }
 
 void requireBundle(const core::ResourceBundle::Parsed &parsed, const QString &path, bool init)
@@ -192,7 +117,7 @@ void writeBrandedExecutable(const ContentInputs &content, const core::MappedFile
     if (section.headerOffset + core::Elf::kSectionHeaderSize > keep)
         throw BrandFailure(QStringLiteral("%1 has a damaged resource bundle (its section header lies inside the "
                                           "bundle); use an unmodified zentravo executable")
-                               .arg(path));
+                               .arg(terminalText(path)));
     const std::uint64_t padding = (section.alignment - keep % section.alignment) % section.alignment;
     const auto header = core::Elf::movedHeader(
         file.subspan(section.headerOffset).first<core::Elf::kSectionHeaderSize>(), keep + padding, bundleSize);
@@ -228,7 +153,7 @@ int brandExecutable(const BrandOptions &o)
     OutputFile out(o.output);
     const auto writeFailure = [&](const QString &why) {
         return BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
-                                .arg(o.output, why));
+                                .arg(terminalText(o.output), why));
     };
     if (!out.open())
         throw writeFailure(out.errorString());
@@ -247,3 +172,5 @@ int brandExecutable(const BrandOptions &o)
         throw writeFailure(out.errorString());
     return 0;
 }
+
+} // namespace brand

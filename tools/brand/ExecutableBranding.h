@@ -7,15 +7,13 @@
 #include <cstddef>
 #include <span>
 
+namespace brand {
+
 struct ContentInputs;
 
 // What zentravo-brand does with an executable of the program; each returns
 // the exit code and throws BrandFailure with the message for the user.
 
-// Lists the resources of the executable's bundle.
-int listResources(const BrandOptions &options);
-// Writes the four content files out of the executable's bundle.
-int extractContent(const BrandOptions &options);
 // Makes a copy of the executable with the four content files replaced.
 int brandExecutable(const BrandOptions &options);
 
@@ -37,3 +35,5 @@ struct WriteError {
 // requireBundle), WriteError when a write fails.
 void writeBrandedExecutable(const ContentInputs &content, const core::MappedFile &executable,
                             const core::ResourceBundle::Parsed &parsed, const QString &path, bool init, int out);
+
+} // namespace brand

@@ -1,24 +1,26 @@
 #include "InputFile.h"
 
 #include "BrandOptions.h"
+#include "TerminalText.h"
+#include "core/FileNameEncoding.h"
 #include "core/FileReplacement.h"
 #include "core/Files.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brand {
+
 namespace {
 
 BrandFailure readFailure(const QString &path, const QString &what, const QString &option, const QString &why)
 {
     return BrandFailure(
-        QStringLiteral("cannot read the %1 %2: %3; check the file given with %4").arg(what, path, why, option));
+        QStringLiteral("cannot read the %1 %2: %3; check the file given with %4").arg(what, terminalText(path), why, option));
 }
-
 
 } // namespace
 
@@ -46,7 +48,7 @@ core::MappedFile mapInput(const QString &path, const QString &what, const QStrin
 {
     // Looked at before it is opened: opening a device may act on it.
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(core::encodeFileName(path).constData(), &info) != 0)
         throw readFailure(path, what, option, core::systemErrorText(errno));
     if (!S_ISREG(info.st_mode))
         throw readFailure(path, what, option, QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
@@ -84,3 +86,5 @@ bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte
     }
     return true;
 }
+
+} // namespace brand

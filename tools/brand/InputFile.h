@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <span>
 
+namespace brand {
+
 // The tool's inputs, mapped read-only (core::MappedFile): their bytes for
 // the checks and the checksum, their descriptors for copying them in the
 // kernel.
@@ -25,3 +27,5 @@ QString fileKind(unsigned mode);
 // end of `to`: copied in the kernel where the file systems allow it, else
 // written from the mapping. False with errno set when it fails.
 bool appendRange(int to, int from, std::size_t offset, std::span<const std::byte> bytes);
+
+} // namespace brand

@@ -1,9 +1,9 @@
 #include "Interruption.h"
 
 #include "BrandOptions.h"
+#include "core/FileNameEncoding.h"
 #include "core/Files.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +16,8 @@
 #include <vector>
 
 extern char **environ;
+
+namespace brand {
 
 namespace {
 
@@ -95,10 +97,10 @@ Interruption::Finished Interruption::run(const QString &program, const QStringLi
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-    const QByteArray file = QFile::encodeName(program);
+    const QByteArray file = core::encodeFileName(program);
     std::vector<QByteArray> encoded{file};
     for (const QString &a : arguments)
-        encoded.push_back(QFile::encodeName(a));
+        encoded.push_back(core::encodeFileName(a));
     std::vector<char *> argv;
     for (QByteArray &a : encoded)
         argv.push_back(a.data());
@@ -152,3 +154,5 @@ Interruption::Finished Interruption::run(const QString &program, const QStringLi
         finished.exitCode = WEXITSTATUS(status);
     return finished;
 }
+
+} // namespace brand

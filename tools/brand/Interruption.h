@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <signal.h>
 
+namespace brand {
+
 // While the object lives, SIGINT, SIGTERM and SIGHUP do not end the process
 // where it stands: they wait in a signalfd, and the run ends at the next
 // check() by throwing a BrandFailure with exit code 128 + the signal's
@@ -38,3 +40,5 @@ private:
     sigset_t previous_;
     int descriptor_ = -1;
 };
+
+} // namespace brand

@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-namespace mpeg {
+namespace brand::mpeg {
 namespace {
 
 std::uint8_t at(std::span<const std::byte> bytes, std::size_t i) { return std::to_integer<std::uint8_t>(bytes[i]); }
@@ -126,4 +126,4 @@ std::optional<Stream> findStream(std::span<const std::byte> bytes, std::size_t m
     return std::nullopt;
 }
 
-} // namespace mpeg
+} // namespace brand::mpeg

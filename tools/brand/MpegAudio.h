@@ -8,7 +8,7 @@
 // MPEG audio (MPEG-1, MPEG-2 and MPEG-2.5, layers I to III) as it lies in an
 // .mp3 file: ID3v2 tags first, then frames, each a 4-byte header and its
 // data, one after the other.
-namespace mpeg {
+namespace brand::mpeg {
 
 struct FrameHeader {
     int version = 0;      // 10 for MPEG-1, 20 for MPEG-2, 25 for MPEG-2.5
@@ -41,4 +41,4 @@ struct Stream {
 // and every frame from there on. Nothing when there is no such place.
 std::optional<Stream> findStream(std::span<const std::byte> bytes, std::size_t minimumRun = 3);
 
-} // namespace mpeg
+} // namespace brand::mpeg

@@ -1,11 +1,13 @@
 #include "OutputFile.h"
 
+#include "core/FileNameEncoding.h"
 #include "core/Files.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+
+namespace brand {
 
 OutputFile::OutputFile(QString path) : path_(std::move(path)) {}
 
@@ -27,7 +29,7 @@ bool OutputFile::open()
 
 QString OutputFile::temporaryPath() const
 {
-    return QFile::decodeName(file_.temporaryName());
+    return core::decodeFileName(file_.temporaryName());
 }
 
 bool OutputFile::setPermissions(unsigned mode)
@@ -44,3 +46,5 @@ bool OutputFile::commit()
 {
     return file_.commit(true) || fail();
 }
+
+} // namespace brand

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <span>
 
+namespace brand {
+
 // A file the tool writes, through core::FileReplacement: its bytes go to a
 // new temporary file in the output's folder, which commit() flushes to disk
 // and renames onto the output path. The rename replaces whatever entry had
@@ -38,3 +40,5 @@ private:
     core::FileReplacement file_;
     QString error_;
 };
+
+} // namespace brand

@@ -7,6 +7,7 @@
 #include "Interruption.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
+#include "TemporaryFolder.h"
 #include "TerminalText.h"
 #include "UnpackedPackage.h"
 #include "core/Bytes.h"
@@ -15,16 +16,15 @@
 #include "core/Files.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace brand {
 
 using core::bytesOf;
 
@@ -39,7 +39,7 @@ QString dataCompression(const core::MappedFile &package, const QString &path)
     const auto bytes = package.bytes();
     const auto notAPackage = [&] {
         return BrandFailure(QStringLiteral("%1 is not a Debian package; give the zentravo .deb file with --deb")
-                                .arg(path));
+                                .arg(terminalText(path)));
     };
     constexpr std::size_t kMagic = 8, kHeader = 60;
     if (bytes.size() < kMagic || std::memcmp(bytes.data(), "!<arch>\n", kMagic) != 0)
@@ -63,7 +63,7 @@ QString dataCompression(const core::MappedFile &package, const QString &path)
                 if (suffix == ending)
                     return kind;
             throw BrandFailure(QStringLiteral("%1 has its files in %2, a compression dpkg-deb does not build")
-                                   .arg(path, terminalText(name)));
+                                   .arg(terminalText(path), terminalText(name)));
         }
         at += kHeader + size + (size & 1);
     }
@@ -72,11 +72,19 @@ QString dataCompression(const core::MappedFile &package, const QString &path)
 
 // Runs dpkg-deb with these arguments (no shell); throws with its message
 // when it fails, and ends it when a signal comes.
-void dpkgDeb(Interruption &interruption, const QStringList &arguments, const QString &failure)
+// `failure` makes the message from what dpkg-deb said.
+void dpkgDeb(Interruption &interruption, const QStringList &arguments,
+             const std::function<QString(const QString &)> &failure)
 {
     const auto finished = interruption.run(QStringLiteral("dpkg-deb"), arguments);
     if (finished.exitCode != 0)
-        throw BrandFailure(failure.arg(terminalText(QString::fromLocal8Bit(finished.errors).trimmed())));
+        throw BrandFailure(failure(terminalText(QString::fromLocal8Bit(finished.errors).trimmed())));
+}
+
+// A path dpkg-deb cannot take for an option: "./-x.deb" for "-x.deb".
+QString pathArgument(const QString &path)
+{
+    return path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path;
 }
 
 // The control file with the new version and installed size; every other
@@ -101,7 +109,7 @@ QByteArray newControl(const QByteArray &control, const QString &package, const Q
     if (!named || !versioned)
         throw BrandFailure(QStringLiteral("%1 is not the zentravo package (its control data names another package "
                                           "or no version); give the zentravo .deb file with --deb")
-                               .arg(package));
+                               .arg(terminalText(package)));
     return lines.join('\n');
 }
 
@@ -172,13 +180,11 @@ int brandPackage(const BrandOptions &o)
     Interruption interruption;
     // A private folder (mode 0700), removed with everything in it however
     // this function ends.
-    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("zentravo-brand.XXXXXX")));
-    if (!work.isValid())
-        throw BrandFailure(QStringLiteral("cannot make a temporary folder: %1; set TMPDIR to a writable folder")
-                               .arg(work.errorString()));
+    const TemporaryFolder work("zentravo-brand.XXXXXX");
     const QString root = work.filePath(QStringLiteral("root"));
-    dpkgDeb(interruption, {QStringLiteral("--raw-extract"), o.input, root},
-            QStringLiteral("%1 is not a Debian package that dpkg-deb can unpack (%2)").arg(o.input, QStringLiteral("%1")));
+    dpkgDeb(interruption, {QStringLiteral("--raw-extract"), pathArgument(o.input), root}, [&](const QString &said) {
+        return QStringLiteral("%1 is not a Debian package that dpkg-deb can unpack (%2)").arg(terminalText(o.input), said);
+    });
 
     // The package's author made every file in `root`: none is opened by its
     // path, and a link is never followed.
@@ -190,7 +196,7 @@ int brandPackage(const BrandOptions &o)
     if (!executableFd)
         throw BrandFailure(QStringLiteral("%1 holds no zentravo executable (/%2); give the zentravo .deb file with "
                                           "--deb")
-                               .arg(o.input, kExecutable));
+                               .arg(terminalText(o.input), kExecutable));
     // Messages name the member in the package; the user knows the package.
     const QString shownExecutable = o.input + QStringLiteral(":/") + kExecutable;
     const auto executable = mapInput(*executableFd, shownExecutable, QStringLiteral("executable"), QStringLiteral("--deb"));
@@ -202,12 +208,12 @@ int brandPackage(const BrandOptions &o)
             previousEmail = QByteArray(reinterpret_cast<const char *>(e.data.data()), qsizetype(e.data.size()));
     struct stat info {};
     if (::fstat(executable.descriptor(), &info) != 0)
-        throw BrandFailure(QStringLiteral("cannot read %1: %2").arg(shownExecutable, core::systemErrorText(errno)));
+        throw BrandFailure(QStringLiteral("cannot read %1: %2").arg(terminalText(shownExecutable), core::systemErrorText(errno)));
     const qint64 sizeBefore = info.st_size;
     if (!control)
         throw BrandFailure(QStringLiteral("%1 is not the zentravo package (it has no control file); give the zentravo "
                                           ".deb file with --deb")
-                               .arg(o.input));
+                               .arg(terminalText(o.input)));
 
     qint64 sizeAfter = 0;
     QByteArray executableMd5;
@@ -250,17 +256,19 @@ int brandPackage(const BrandOptions &o)
     // place; commit() syncs it and renames it onto the output.
     OutputFile out(o.output);
     if (!out.open())
-        throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path").arg(o.output, out.errorString()));
+        throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path").arg(terminalText(o.output), out.errorString()));
     dpkgDeb(interruption,
             {QStringLiteral("--root-owner-group"), QStringLiteral("-Z") + compression, QStringLiteral("--build"), root,
              out.temporaryPath()},
-            QStringLiteral("dpkg-deb could not build the new package (%1)"));
+            [](const QString &said) { return QStringLiteral("dpkg-deb could not build the new package (%1)").arg(said); });
     struct stat written {};
     if (::fstat(out.handle(), &written) != 0 || written.st_size == 0)
-        throw BrandFailure(QStringLiteral("dpkg-deb did not write %1").arg(out.temporaryPath()));
+        throw BrandFailure(QStringLiteral("dpkg-deb did not write %1").arg(terminalText(out.temporaryPath())));
     interruption.check();
     if (!out.commit())
         throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
-                               .arg(o.output, out.errorString()));
+                               .arg(terminalText(o.output), out.errorString()));
     return 0;
 }
+
+} // namespace brand

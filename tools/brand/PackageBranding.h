@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace brand {
+
 // --deb: a copy of the zentravo Debian package whose executable carries the
 // four new contents, its version suffixed with the e-mail address's local
 // part, unpacked and built again by dpkg-deb. Returns the exit code.
@@ -15,3 +17,5 @@ int brandPackage(const BrandOptions &options);
 // ends in the suffix of the address the package carried (a branded copy's)
 // loses it first, so that a copy of a copy has one suffix.
 QString brandedVersion(const QString &version, const QByteArray &emailFile, const QByteArray &previousEmailFile);
+
+} // namespace brand

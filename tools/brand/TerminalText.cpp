@@ -1,17 +1,29 @@
 #include "TerminalText.h"
 
+#include "core/FileNameEncoding.h"
+
+namespace brand {
+
 QString terminalText(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\')
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            out += text[i];
+            out += text[++i];
+        } else if (core::isEscapedByte(u)) {
+            out += QStringLiteral("\\x%1").arg(unsigned(core::escapedByte(u)), 2, 16, QLatin1Char('0'));
+        } else if (QChar::isSurrogate(u)) {
+            out += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
+        } else if (u == u'\\') {
             out += QStringLiteral("\\\\");
-        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+        } else if (u < 0x20 || (u >= 0x7f && u <= 0x9f)) {
             out += QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
+        } else {
+            out += text[i];
+        }
     }
     return out;
 }
@@ -31,3 +43,5 @@ QString terminalText(const std::string &bytes)
     }
     return out;
 }
+
+} // namespace brand

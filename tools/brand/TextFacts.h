@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <span>
 
+namespace brand {
+
 // What the branding tool needs to know of a text file: whether it is text
 // the program can show (no NUL bytes, UTF-8 of which 7-bit ASCII is a part),
 // its lines and its line ends, which are kept exactly as given.
@@ -22,3 +24,5 @@ struct TextFacts {
     // "CR LF", "LF", "CR", "mixed CR LF and LF" ...; "no line break" when there is none.
     QString lineEnds() const;
 };
+
+} // namespace brand

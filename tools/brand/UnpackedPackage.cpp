@@ -3,10 +3,10 @@
 #include "BrandOptions.h"
 #include "InputFile.h"
 #include "TerminalText.h"
+#include "core/FileNameEncoding.h"
 #include "core/FileReplacement.h"
 #include "core/Files.h"
 
-#include <QFile>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +15,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace brand {
 
 namespace {
 
@@ -35,9 +37,9 @@ struct Closing {
 
 UnpackedPackage::UnpackedPackage(const QString &root, const QString &package) : package_(package)
 {
-    root_ = ::open(QFile::encodeName(root).constData(), kFolderFlags);
+    root_ = ::open(core::encodeFileName(root).constData(), kFolderFlags);
     if (root_ < 0)
-        throw BrandFailure(QStringLiteral("cannot open the unpacked package %1: %2").arg(root, core::systemErrorText(errno)));
+        throw BrandFailure(QStringLiteral("cannot open the unpacked package %1: %2").arg(terminalText(root), core::systemErrorText(errno)));
 }
 
 UnpackedPackage::~UnpackedPackage() { ::close(root_); }
@@ -46,7 +48,7 @@ void UnpackedPackage::refuse(const QString &member, const QString &problem) cons
 {
     throw BrandFailure(QStringLiteral("%1 cannot be used: its member %2 %3; give the zentravo .deb file as it was "
                                       "built")
-                           .arg(package_, terminalText(member), problem));
+                           .arg(terminalText(package_), terminalText(member), problem));
 }
 
 int UnpackedPackage::openFolderOf(const QString &member, QByteArray *name) const
@@ -56,7 +58,7 @@ int UnpackedPackage::openFolderOf(const QString &member, QByteArray *name) const
     QString path;
     for (qsizetype i = 0; i + 1 < parts.size() && folder >= 0; ++i) {
         path += (i ? QStringLiteral("/") : QString()) + parts[i];
-        const QByteArray part = QFile::encodeName(parts[i]);
+        const QByteArray part = core::encodeFileName(parts[i]);
         const int next = ::openat(folder, part.constData(), kFolderFlags);
         const int error = errno;
         if (next < 0) {
@@ -74,7 +76,7 @@ int UnpackedPackage::openFolderOf(const QString &member, QByteArray *name) const
         ::close(folder);
         folder = next;
     }
-    *name = QFile::encodeName(parts.last());
+    *name = core::encodeFileName(parts.last());
     return folder;
 }
 
@@ -116,7 +118,7 @@ std::optional<QByteArray> UnpackedPackage::read(const QString &member) const
             continue;
         if (n < 0)
             throw BrandFailure(QStringLiteral("cannot read the member %1 of %2: %3")
-                                   .arg(terminalText(member), package_, core::systemErrorText(errno)));
+                                   .arg(terminalText(member), terminalText(package_), core::systemErrorText(errno)));
         if (n == 0)
             return bytes;
         bytes.append(buffer, n);
@@ -135,7 +137,7 @@ void UnpackedPackage::checkControlMembers() const
     DIR *entries = ::fdopendir(folder);
     if (!entries) {
         ::close(folder);
-        throw BrandFailure(QStringLiteral("cannot list the control members of %1: %2").arg(package_, core::systemErrorText(errno)));
+        throw BrandFailure(QStringLiteral("cannot list the control members of %1: %2").arg(terminalText(package_), core::systemErrorText(errno)));
     }
     const std::unique_ptr<DIR, int (*)(DIR *)> closing(entries, ::closedir);
     while (const dirent *entry = ::readdir(entries)) {
@@ -143,7 +145,7 @@ void UnpackedPackage::checkControlMembers() const
             continue;
         struct stat info {};
         if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
-            refuse(QStringLiteral("DEBIAN/") + QFile::decodeName(entry->d_name),
+            refuse(QStringLiteral("DEBIAN/") + core::decodeFileName(entry->d_name),
                    QStringLiteral("is %1, not a regular file").arg(fileKind(info.st_mode)));
     }
 }
@@ -164,3 +166,5 @@ void UnpackedPackage::replace(const QString &member, unsigned mode, const std::f
         ::fchmod(replacement.descriptor(), static_cast<mode_t>(mode & 0777)) != 0 || !replacement.commit(false))
         throw failure(errno);
 }
+
+} // namespace brand

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+namespace brand {
+
 // The files of a package that dpkg-deb unpacked into the tool's private
 // folder, which the package's author made: every member is reached from the
 // folder's own descriptor one name at a time, without following a link, so
@@ -42,3 +44,5 @@ private:
     QString package_;
     int root_ = -1;
 };
+
+} // namespace brand

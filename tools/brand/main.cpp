@@ -2,8 +2,8 @@
 // distributor by replacing the four content resources of its bundle.
 #include "BrandOptions.h"
 #include "Branding.h"
+#include "core/FileNameEncoding.h"
 
-#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -12,20 +12,14 @@
 int main(int argc, char **argv)
 {
     try {
+        // File names are the bytes the system gave: decoded without loss, so
+        // that every name reaches the system calls as it was given.
         QStringList arguments;
-        for (int i = 0; i < argc; ++i) {
-            // File names are UTF-8 text here; any other bytes would name
-            // another file than the one given.
-            const QByteArray given(argv[i]);
-            const QString argument = QFile::decodeName(given);
-            if (QFile::encodeName(argument) != given)
-                throw BrandFailure(QStringLiteral("the argument %1 is not UTF-8 text; rename the file it names")
-                                       .arg(QString::fromLatin1(given.toPercentEncoding("/.-_~+=@:,"))), 2);
-            arguments << argument;
-        }
-        const BrandOptions options = BrandOptions::parse(arguments);
-        return runBranding(options);
-    } catch (const BrandFailure &e) {
+        for (int i = 0; i < argc; ++i)
+            arguments << core::decodeFileName(argv[i]);
+        const brand::BrandOptions options = brand::BrandOptions::parse(arguments);
+        return brand::runBranding(options);
+    } catch (const brand::BrandFailure &e) {
         std::fprintf(stderr, "zentravo-brand: %s\n", e.what());
         return e.exitCode();
     }
