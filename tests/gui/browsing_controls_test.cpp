@@ -9,6 +9,7 @@
 #include "web/downloads/DownloadGate.h"
 #include "web/page/SitePage.h"
 #include "web/page/SiteProfile.h"
+#include "web/page/SiteView.h"
 #include "web/page/ViewInput.h"
 #include "web/policy/LinkActivationListener.h"
 #include "web/recovery/OwnPages.h"
@@ -55,7 +56,8 @@ struct BrowsingWindow {
         for (QWebEngineView *&view : views) {
             view = new QWebEngineView(profile.engineProfile(), tabs);
             tabs->addTab(view, QStringLiteral("Page"));
-            controls->addView(view, *new web::ViewInput(view));
+            inputs[&view - views] = new web::ViewInput(view);
+            controls->addView(view, *inputs[&view - views]);
         }
         window.resize(800, 600);
         window.show();
@@ -81,7 +83,7 @@ struct BrowsingWindow {
     void useSitePage()
     {
         if (!sitePage) {
-            sitePage = new web::SitePage(profile, views[0]);
+            sitePage = new web::SitePage(profile, views[0], *inputs[0]);
             views[0]->setPage(sitePage);
         }
     }
@@ -90,6 +92,7 @@ struct BrowsingWindow {
     QTabWidget *tabs = new QTabWidget(&window);
     web::BrowsingControls *controls;
     QWebEngineView *views[2] = {};
+    web::ViewInput *inputs[2] = {};
     web::SitePage *sitePage = nullptr;
 };
 
@@ -364,17 +367,10 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
     }
 }
 
+// Every site view's page comes back by itself, in whatever window it is:
+// its SitePage makes the retry, in the profile's one wait for the site.
 TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichStaysUntilTheSiteAnswers)
 {
-    BrowsingWindow w(*profile);
-    QWebEngineView *view = w.views[0];
-    QWebEngineView *other = w.views[1];
-    auto *autoReload = view->findChild<web::UnreachableSiteRetry *>();
-    auto *otherReload = other->findChild<web::UnreachableSiteRetry *>();
-    ASSERT_NE(autoReload, nullptr);
-    ASSERT_NE(otherReload, nullptr);
-    web::SiteAnswerWait &wait = profile->answerWait();
-
     // Nothing listens on the port any more.
     LoopbackSite later;
     const quint16 port = later.serverPort();
@@ -382,6 +378,16 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     later.pages["/page"] = {"text/html", html("Back", ""), {}};
     later.pages["/other"] = {"text/html", html("Other", ""), {}};
     const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(port));
+
+    web::SiteProfile siteProfile(
+        web::SiteOrigins::fromAddresses(site.address("") + QStringLiteral(" http://127.0.0.1:%1").arg(port)), QString());
+    web::SiteView first(siteProfile, nullptr), second(siteProfile, nullptr);
+    web::SiteView *view = &first, *other = &second;
+    auto *autoReload = view->page()->findChild<web::UnreachableSiteRetry *>();
+    auto *otherReload = other->page()->findChild<web::UnreachableSiteRetry *>();
+    ASSERT_NE(autoReload, nullptr);
+    ASSERT_NE(otherReload, nullptr);
+    web::SiteAnswerWait &wait = siteProfile.answerWait();
 
     view->load(unreachable);
     ASSERT_TRUE(testsupport::waitInEventLoop([&] { return autoReload->isWaiting() && web::isOwnPage(view->url()); }, 20000))

@@ -93,7 +93,7 @@ struct PageFixture {
     QWidget window;
     QPushButton *toolButton = new QPushButton(QStringLiteral("Exit"), &window);
     QWidget *view = new QWidget(&window);
-    ScriptedSitePage *page = new ScriptedSitePage(profile, view);
+    ScriptedSitePage *page = new ScriptedSitePage(profile, view, *new web::ViewInput(view));
 
     int liveHandOffPages()
     {
@@ -348,7 +348,7 @@ TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsk
     site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
     web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
     QWidget view;
-    auto *page = new SitePage(profile, &view);
+    auto *page = new SitePage(profile, &view, *new web::ViewInput(&view));
     const QUrl home(site.address("/"));
     const QUrl own = web::stoppedPage(home);
 

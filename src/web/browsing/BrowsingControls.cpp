@@ -11,7 +11,6 @@
 #include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
 #include "web/page/ViewInput.h"
-#include "web/recovery/UnreachableSiteRetry.h"
 
 #include <QAction>
 #include <QWebEngineView>
@@ -37,7 +36,7 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard, const QList<QKeyS
 
 BrowsingControls::BrowsingControls(QWidget *window, const SiteProfile &siteProfile)
     : QObject(window), window_(window), siteOrigins_(siteProfile.origins()),
-      answerWait_(siteProfile.answerWait()), findBar_(new FindBar(window)),
+      findBar_(new FindBar(window)),
       downloadBar_(new DownloadBar(window)), zoom_(new PageZoom(this)), printer_(new PagePrinter(window))
 {
     addPageAction(keysOf(QKeySequence::Refresh, {Qt::Key_F5, Qt::CTRL | Qt::Key_R}), QWebEnginePage::Reload);
@@ -88,13 +87,12 @@ void BrowsingControls::addPageAction(const QList<QKeySequence> &keys, QWebEngine
     addAction(keys, [pageAction](QWebEngineView *view) { view->triggerPageAction(pageAction); });
 }
 
-void BrowsingControls::addView(SiteView *view) { addView(view, view->input(), &view->sitePage()); }
+void BrowsingControls::addView(SiteView *view) { addView(view, view->input()); }
 
-void BrowsingControls::addView(QWebEngineView *view, ViewInput &input, OwnPageHost *ownPageHost)
+void BrowsingControls::addView(QWebEngineView *view, ViewInput &input)
 {
     views_.append(view);
     zoom_->addView(view);
-    new UnreachableSiteRetry(view, answerWait_, ownPageHost);
 
     connect(&input, &ViewInput::historyButtonPressed, view, [view](bool forward) {
         view->triggerPageAction(forward ? QWebEnginePage::Forward : QWebEnginePage::Back);

@@ -16,10 +16,8 @@ namespace web {
 
 class DownloadBar;
 class FindBar;
-class OwnPageHost;
 class PagePrinter;
 class PageZoom;
-class SiteAnswerWait;
 class SiteProfile;
 class SiteView;
 class ViewInput;
@@ -32,9 +30,9 @@ class ViewInput;
 // - Ctrl+F opens the find bar (FindBar);
 // - Ctrl+P prints (PagePrinter);
 // - the context menu is the site's (showSiteContextMenu());
-// - the window's downloads show in its DownloadBar;
-// - a page that failed because the site could not be reached comes back by
-//   itself (UnreachableSiteRetry), in the profile's one wait for the site.
+// - the window's downloads show in its DownloadBar.
+// (A page that failed because the site could not be reached comes back by
+// itself, whichever window shows it: its SitePage sees to that.)
 // The keys are the window's actions: they work while WINDOW is the active
 // window. The find bar and the download bar are made as WINDOW's children,
 // hidden: the window puts them in its layout, under its tab row.
@@ -44,8 +42,8 @@ public:
     BrowsingControls(QWidget *window, const SiteProfile &siteProfile);
 
     // Adds a view of the window, with the watcher of its user's input.
-    void addView(QWebEngineView *view, ViewInput &input, OwnPageHost *ownPageHost = nullptr);
-    // A site view, with its input and its page.
+    void addView(QWebEngineView *view, ViewInput &input);
+    // A site view, with its input.
     void addView(SiteView *view);
 
     FindBar *findBar() const { return findBar_; }
@@ -61,7 +59,6 @@ private:
 
     QWidget *window_;
     SiteOrigins siteOrigins_;
-    SiteAnswerWait &answerWait_;
     QList<QPointer<QWebEngineView>> views_;
     FindBar *findBar_;
     DownloadBar *downloadBar_;

@@ -12,6 +12,7 @@
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RendererRecovery.h"
 #include "web/recovery/ResponsivenessWatch.h"
+#include "web/recovery/UnreachableSiteRetry.h"
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
@@ -24,14 +25,17 @@
 
 namespace web {
 
-SitePage::SitePage(SiteProfile &profile, QWidget *view)
+SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
-      recovery_(&profile.rendererRecovery()), view_(view), userInput_(new ViewInput(view)),
+      recovery_(&profile.rendererRecovery()), view_(view), userInput_(&input),
       linkActivations_(new LinkActivationListener(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
     connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
     new TopPageGuard(this, siteOrigins_);
+    // A page the site could not serve comes back once the site answers,
+    // whichever window shows it.
+    new UnreachableSiteRetry(this, profile.answerWait(), this);
     profile.downloads()->addPage(this, *this);
     // A window.open() without the user's gesture is refused by the engine
     // before any page is made for it (the script gets null), so a script's

@@ -39,6 +39,8 @@ class ViewInput;
 // - a page that keeps taking itself somewhere with no action of the user's
 //   (a reload loop, a meta refresh of 0 s) is stopped and gives way to the
 //   program's own page saying so (SelfNavigationLimit);
+// - a load that failed because the site could not be reached gives way to
+//   the program's own page until the site answers (UnreachableSiteRetry);
 // - its renderer's abnormal end is reported to RendererRecovery, and a
 //   shown page that stops answering is noticed (ResponsivenessWatch);
 // - every permission (camera, microphone, location, notifications, screen
@@ -48,9 +50,9 @@ class ViewInput;
 class SitePage : public QWebEnginePage, public OwnPageHost, public DownloadClaims {
     Q_OBJECT
 public:
-    // A page of PROFILE, which outlives it. VIEW shows the page and takes
-    // the user's input; it owns the page.
-    SitePage(SiteProfile &profile, QWidget *view);
+    // A page of PROFILE, which outlives it. VIEW shows the page and owns
+    // it; INPUT, the view's, watches the user's input in it.
+    SitePage(SiteProfile &profile, QWidget *view, ViewInput &input);
 
     // Whether a download of URL comes from the user's action: the link the
     // user activated, or the navigation it led to; once per action.

@@ -2,14 +2,15 @@
 
 #include "SitePage.h"
 #include "SiteProfile.h"
+#include "ViewInput.h"
 
 #include <QEvent>
 
 namespace web {
 
 SiteView::SiteView(SiteProfile &profile, QWidget *parent)
-    : QWebEngineView(parent), profile_(profile),
-      page_(new SitePage(profile, this))
+    : QWebEngineView(parent), profile_(profile), input_(new ViewInput(this)),
+      page_(new SitePage(profile, this, *input_))
 {
     setPage(page_);
 }
@@ -19,8 +20,6 @@ void SiteView::navigate(const QUrl &address)
     navigated_ = true;
     profile_.load(*this, address);
 }
-
-ViewInput &SiteView::input() const { return *page_->userInput(); }
 
 void SiteView::cancelScriptBox() { page_->cancelScriptBox(); }
 

@@ -25,8 +25,8 @@ public:
     // Whether navigate() has asked for a page yet.
     bool hasNavigated() const { return navigated_; }
 
-    // The watcher of the user's input in this view (its page's).
-    ViewInput &input() const;
+    // The watcher of the user's input in this view, which its page reads.
+    ViewInput &input() const { return *input_; }
     // Its page.
     SitePage &sitePage() const { return *page_; }
 
@@ -38,6 +38,7 @@ protected:
 
 private:
     SiteProfile &profile_;
+    ViewInput *input_;
     SitePage *page_;
     bool navigated_ = false;
 };

@@ -4,7 +4,7 @@
 #include "SiteAnswerWait.h"
 
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineView>
+#include <QWebEnginePage>
 #include <algorithm>
 
 namespace web {
@@ -24,10 +24,10 @@ UnreachableSiteRetry::LoadOutcome outcomeOf(const QWebEngineLoadingInfo &info)
 
 } // namespace
 
-UnreachableSiteRetry::UnreachableSiteRetry(QWebEngineView *view, SiteAnswerWait &wait, OwnPageHost *host)
-    : QObject(view), view_(view), wait_(wait), host_(host)
+UnreachableSiteRetry::UnreachableSiteRetry(QWebEnginePage *page, SiteAnswerWait &wait, OwnPageHost *host)
+    : QObject(page), page_(page), wait_(wait), host_(host)
 {
-    connect(view->page(), &QWebEnginePage::loadingChanged, this, &UnreachableSiteRetry::loadingChanged);
+    connect(page, &QWebEnginePage::loadingChanged, this, &UnreachableSiteRetry::loadingChanged);
 }
 
 std::optional<std::chrono::milliseconds> UnreachableSiteRetry::pauseAfter(LoadOutcome outcome, int failedBefore)
@@ -65,7 +65,7 @@ void UnreachableSiteRetry::loadingChanged(const QWebEngineLoadingInfo &info)
     waitForSite();
     // Shown once: the page stays as it is until the site answers, so an
     // idle program draws nothing.
-    showOwnPage(view_->page(), host_, unreachablePage(address_));
+    showOwnPage(page_, host_, unreachablePage(address_));
 }
 
 void UnreachableSiteRetry::waitForSite()
@@ -82,7 +82,7 @@ void UnreachableSiteRetry::siteAnswered(bool answered)
         return;
     }
     reloading_ = true;
-    view_->load(address_);
+    page_->load(address_);
 }
 
 } // namespace web

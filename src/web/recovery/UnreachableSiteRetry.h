@@ -6,14 +6,14 @@
 #include <optional>
 
 class QWebEngineLoadingInfo;
-class QWebEngineView;
+class QWebEnginePage;
 
 namespace web {
 
 class OwnPageHost;
 class SiteAnswerWait;
 
-// Brings back a view's page that failed because the site could not be
+// Brings back a page that failed because the site could not be
 // reached: the view shows the program's own page saying so (OwnPages),
 // with a link to try at once, and stays on it, undrawn and unloaded, while
 // the program asks the site in the background after growing pauses
@@ -42,9 +42,9 @@ public:
     // reload would not mend.
     static std::optional<std::chrono::milliseconds> pauseAfter(LoadOutcome outcome, int failedBefore);
 
-    // HOST, the view's page's own when it has one, shows the program's own
-    // page in it.
-    UnreachableSiteRetry(QWebEngineView *view, SiteAnswerWait &wait, OwnPageHost *host);
+    // Watches PAGE, which owns it; HOST, the page's own when it has one,
+    // shows the program's own page in it.
+    UnreachableSiteRetry(QWebEnginePage *page, SiteAnswerWait &wait, OwnPageHost *host);
 
     // Whether the view waits for the site, and the pause it last waited
     // for the site's answer (tests).
@@ -56,7 +56,7 @@ private:
     void siteAnswered(bool answered);
     void waitForSite();
 
-    QWebEngineView *view_;
+    QWebEnginePage *page_;
     SiteAnswerWait &wait_;
     OwnPageHost *host_;
     QUrl address_;  // the page that could not be reached
