@@ -4,6 +4,7 @@
 #include "StartSequence.h"
 #include "core/FreedMemory.h"
 #include "core/Resources.h"
+#include "web/page/EngineDrawing.h"
 #include "web/recovery/RendererRecovery.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramStyle.h"
@@ -38,7 +39,7 @@ QString executablePath()
 
 Program::Program(int &argc, char **argv)
 {
-    // The web views draw through Qt Quick over OpenGL, whose compiled shader
+    // Where the web views draw through Qt Quick over OpenGL, its compiled shader
     // programs Qt would otherwise keep under the user's cache folder: a
     // handful of small shaders, cheaper to compile at each start than a
     // folder the program leaves behind.
@@ -46,6 +47,7 @@ Program::Program(int &argc, char **argv)
     // Tests bring their own QApplication.
     if (!QCoreApplication::instance())
         application_ = std::make_unique<QApplication>(argc, argv);
+    web::chooseEngineDrawing();
     title_ = applicationTitleFromPath(executablePath());
     QCoreApplication::setApplicationName(title_);
     // The installed desktop entry's name: a Wayland compositor matches the

@@ -1,5 +1,6 @@
 #include "CrashStack.h"
 #include "web/page/EngineArguments.h"
+#include "web/page/EngineDrawing.h"
 #include "web/recovery/OwnPages.h"
 
 #include <QApplication>
@@ -12,7 +13,8 @@
 
 // One QApplication for every test of an executable: gui tests run on Qt's
 // offscreen platform, unit tests never show anything. The web engine starts
-// with the program's own switches (web::engineArguments()).
+// with the program's own switches (web::engineArguments()) and draws as
+// the program would on this display (web::chooseEngineDrawing()).
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -21,6 +23,7 @@ int main(int argc, char **argv)
     std::vector<char *> arguments = web::engineArguments(argc, argv);
     int count = int(arguments.size()) - 1;
     QApplication app(count, arguments.data());
+    web::chooseEngineDrawing();
     const int result = RUN_ALL_TESTS();
     if (qEnvironmentVariableIsSet("ZENTRAVO_TEST_END_BEFORE_ENGINE_TEARDOWN")) {
         // Qt WebEngine 6.4 at times crashes in its profile's destructor

@@ -1,12 +1,14 @@
 // Rules that keep a page from trapping the user or filling the disk: the
 // script box throttle and the text cut to fit, the download folder's
 // reserve and the types never offered to open, the schedule after a
-// renderer's death, and the program's own pages.
+// renderer's death, the program's own pages, and the engine's switches
+// and drawing.
 #include "web/boxes/ScriptBoxText.h"
 #include "web/boxes/ScriptBoxThrottle.h"
 #include "web/downloads/DownloadLimits.h"
 #include "web/downloads/OpenableFile.h"
 #include "web/page/EngineArguments.h"
+#include "web/page/EngineDrawing.h"
 #include "web/policy/SelfNavigationLimit.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RecoverySchedule.h"
@@ -289,6 +291,33 @@ TEST(EngineArguments, TheSwitchesGoWhereTheEngineReadsThem)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before);
     else
         qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+}
+
+} // namespace
+
+namespace {
+
+// Renderer strings as Mesa's and the GPU makers' drivers report them: only
+// those that rasterise on the processor turn the views to software drawing.
+TEST(EngineDrawing, OnlyADriverThatDrawsOnTheProcessorCountsAsSoftware)
+{
+    const struct {
+        const char *renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"llvmpipe (LLVM 19.1.7, 128 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"virgl (Mesa Intel(R) Xe Graphics)", false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(web::namesSoftwareRasterizer(QString::fromLatin1(c.renderer)), c.software) << c.renderer;
 }
 
 } // namespace
