@@ -39,10 +39,10 @@ QString executablePath()
 
 Program::Program(int &argc, char **argv)
 {
-    // Where the web views draw through Qt Quick over OpenGL, its compiled shader
-    // programs Qt would otherwise keep under the user's cache folder: a
-    // handful of small shaders, cheaper to compile at each start than a
-    // folder the program leaves behind.
+    // Where the web views draw through Qt Quick over OpenGL, Qt would keep
+    // the compiled shader programs under the user's cache folder: a handful
+    // of small shaders, cheaper to compile at each start than a folder the
+    // program leaves behind.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     // Tests bring their own QApplication.
     if (!QCoreApplication::instance())
