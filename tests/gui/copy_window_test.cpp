@@ -221,3 +221,24 @@ TEST_F(CopyWindowTest, RecordedGreetingIsKeptAsMp3)
     EXPECT_TRUE(part<QPushButton>(&window, "playButton")->isEnabled());
     EXPECT_FALSE(readFile(path("kept/recording.mp3")).isEmpty());
 }
+
+// Cancel stops the tool (which removes what it had written, as its own
+// tests show) and gives the window back.
+TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)
+{
+    const QString slowTool = path("slow-tool");
+    writeFile(slowTool, "#!/bin/sh\nexec sleep 60\n");
+    ASSERT_TRUE(QFile::setPermissions(slowTool, QFile::ReadOwner | QFile::ExeOwner));
+    CopyWindow window(kSite, slowTool, kept());
+    fillIn(window);
+    QSignalSpy failed(&window, &CopyWindow::copyFailed);
+    window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), path("copy.deb"));
+    auto *cancel = part<QPushButton>(&window, "cancelButton");
+    ASSERT_TRUE(cancel->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(&window, "makeButton")->isEnabled());
+    cancel->click();
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_EQ(text(window, "makeStatus"), QStringLiteral("Cancelled; nothing was written."));
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(&window, "makeButton")->isEnabled());
+}

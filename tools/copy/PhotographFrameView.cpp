@@ -23,8 +23,14 @@ void PhotographFrameView::setPhotograph(const QImage &upright)
 {
     photograph_ = upright;
     frame_.reset();
-    if (!photograph_.isNull())
+    shown_ = QImage();
+    if (!photograph_.isNull()) {
         frame_.emplace(photograph_.size(), shape_);
+        constexpr int kShownSide = 1600;  // enough for the view at scale 2
+        shown_ = photograph_.width() > kShownSide || photograph_.height() > kShownSide
+                     ? photograph_.scaled(kShownSide, kShownSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                     : photograph_;
+    }
     update();
     emit frameChanged();
 }
@@ -55,7 +61,7 @@ void PhotographFrameView::paintEvent(QPaintEvent *)
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF area = pictureArea();
-    painter.drawImage(area, photograph_);
+    painter.drawImage(area, shown_);
     const qreal scale = 1 / pixelsPerPoint();
     const QRectF f = frame_->rect();
     const QRectF shown(area.topLeft() + f.topLeft() * scale, f.size() * scale);

@@ -45,6 +45,9 @@ private:
 
     QSize shape_;
     QImage photograph_;
+    // What is drawn: the photograph made small once, so that moving the
+    // frame over a photograph of many million pixels stays quick.
+    QImage shown_;
     std::optional<CropFrame> frame_;
     QPointF dragFrom_;
 };

@@ -12,7 +12,6 @@ int main(int argc, char **argv)
     // The kept inputs go to the data folder of this name
     // ($XDG_DATA_HOME/zentravo-brand).
     QApplication::setApplicationName(QStringLiteral("zentravo-brand"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Make a copy for your members"));
     QApplication::setDesktopFileName(QStringLiteral("org.zentravo.zentravo-brand"));
     // The copies are written by zentravo-brand, installed beside this program.
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zentravo-brand"));
