@@ -22,6 +22,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +196,12 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addWidget(copyBox);
+    // Room for the wrapped status lines, which the layout does not grow the
+    // window for; no larger than the screen.
+    QSize size(900, 720);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size.expandedTo(sizeHint()));
 
     photographTimer_ = new QTimer(this);
     photographTimer_->setObjectName(QStringLiteral("photographTimer"));
