@@ -2,6 +2,7 @@
 // upright, framed, scaled and saved; the letter's counter; the address.
 #include "CropFrame.h"
 #include "EmailAddress.h"
+#include "KnownPackageFile.h"
 #include "LetterText.h"
 #include "PreparedPhotograph.h"
 #include "Refusal.h"
@@ -12,6 +13,8 @@
 #include "windows/DistributorDialog.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -249,4 +252,20 @@ TEST(EmailAddress, IsCheckedAsTheToolChecksItAndGivesTheJoinPage)
     EXPECT_EQ(emailFile(QStringLiteral(" anna@example.com ")), QByteArray("anna@example.com\r\n"));
     EXPECT_EQ(joinPageAddress(QStringLiteral("https://members.test.example"), QStringLiteral("a+b@example.com")),
               QStringLiteral("https://members.test.example/member/member.php?ref=a%2Bb@example.com"));
+}
+
+TEST(KnownPackageFile, IsTheNewestPackageOfTheProgramInTheCache)
+{
+    QTemporaryDir cache;
+    EXPECT_TRUE(knownPackageFile(cache.path()).isEmpty());
+    const auto touch = [&](const char *name, int ageSeconds) {
+        QFile file(cache.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    };
+    touch("zentravo_1.0.0_amd64.deb", 100);
+    touch("zentravo_1.0.1_amd64.deb", 10);
+    touch("zentravo-other_2.0_amd64.deb", 1);
+    touch("libfoo_1.0_amd64.deb", 0);
+    EXPECT_EQ(knownPackageFile(cache.path()), cache.filePath("zentravo_1.0.1_amd64.deb"));
 }

@@ -3,6 +3,7 @@
 #include "CopyPreview.h"
 #include "EmailAddress.h"
 #include "GreetingRecorder.h"
+#include "KnownPackageFile.h"
 #include "LetterText.h"
 #include "PhotographFrameView.h"
 #include "PreparedPhotograph.h"
@@ -19,6 +20,7 @@
 #include "windows/DistributorDialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -529,17 +531,17 @@ void CopyWindow::askWhereToMake()
     QString input;
     QString suggested;
     if (kind == CopyMaker::Kind::Package) {
-        input = QFileDialog::getOpenFileName(this, tr("The program's package to copy"), {},
+        input = QFileDialog::getOpenFileName(this, tr("The program's package to copy"), knownPackageFile(),
                                              tr("Debian packages (*.deb)"));
         suggested = QFileInfo(input).completeBaseName() + QStringLiteral("-copy.deb");
     } else {
         input = QFileDialog::getOpenFileName(this, tr("The program to copy"), QStringLiteral("/usr/bin/zentravo"));
-        suggested = QStringLiteral("zentravo-copy");
+        suggested = QStringLiteral("zentravo");
     }
     if (input.isEmpty())
         return;
     const QString output =
-        QFileDialog::getSaveFileName(this, tr("Where to save the copy"), QFileInfo(input).dir().filePath(suggested));
+        QFileDialog::getSaveFileName(this, tr("Where to save the copy"), QDir::home().filePath(suggested));
     if (!output.isEmpty())
         makeCopy(kind, input, output);
 }
