@@ -193,6 +193,16 @@ TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
     EXPECT_TRUE(text(*window, "makeStatus").contains(QStringLiteral("me.png"))) << qPrintable(text(*window, "makeStatus"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     EXPECT_TRUE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+
+    // A letter that cannot be kept is not replaced by last time's in the copy.
+    ASSERT_TRUE(QFile::remove(path("kept/letter.txt")));
+    ASSERT_TRUE(QDir().mkdir(path("kept/letter.txt")));
+    part<QPlainTextEdit>(window.get(), "letterEdit")->setPlainText(QStringLiteral("A new letter."));
+    failed.clear();
+    window->makeCopy(CopyMaker::Kind::Executable, path("zentravo"), path("zentravo-new"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(text(*window, "makeStatus").contains(QStringLiteral("Cannot keep"))) << qPrintable(text(*window, "makeStatus"));
+    EXPECT_FALSE(QFile::exists(path("zentravo-new")));
 }
 
 // A greeting recorded from a test tone: the meter moves, the clock runs,

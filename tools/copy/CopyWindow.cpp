@@ -272,7 +272,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
 CopyWindow::~CopyWindow()
 {
     if (keepTimer_->isActive())
-        keepTypedInputs();
+        writeTypedInputs();
 }
 
 void CopyWindow::loadKeptInputs()
@@ -402,12 +402,21 @@ void CopyWindow::emailChanged()
 
 void CopyWindow::keepTypedInputs()
 {
+    const QString error = writeTypedInputs();
+    if (!error.isEmpty())
+        showMakeStatus(error);
+}
+
+QString CopyWindow::writeTypedInputs()
+{
     keepTimer_->stop();
+    QString error;
     const QString letter = letterEdit_->toPlainText();
     if (!letter.isEmpty() && !letterProblem(letter))
-        kept_.write(KeptInputs::kLetter, letterFile(letter));
-    if (!emailEdit_->text().trimmed().isEmpty())
-        kept_.write(KeptInputs::kEmail, emailFile(emailEdit_->text()));
+        error = kept_.write(KeptInputs::kLetter, letterFile(letter));
+    if (error.isEmpty() && !emailEdit_->text().trimmed().isEmpty())
+        error = kept_.write(KeptInputs::kEmail, emailFile(emailEdit_->text()));
+    return error.isEmpty() ? error : tr("Cannot keep your work in %1: %2").arg(kept_.folder(), error);
 }
 
 void CopyWindow::askForRecording()
@@ -550,7 +559,13 @@ void CopyWindow::makeCopy(CopyMaker::Kind kind, const QString &input, const QStr
 {
     if (!missingPieces().isEmpty() || maker_->isRunning())
         return;
-    keepTypedInputs();
+    // The copy is made from the kept files: one that could not be written
+    // would carry last time's text.
+    if (const QString error = writeTypedInputs(); !error.isEmpty()) {
+        showMakeStatus(tr("The copy was not made: %1").arg(error));
+        emit copyFailed(error);
+        return;
+    }
     CopyMaker::Request request;
     request.kind = kind;
     request.input = input;

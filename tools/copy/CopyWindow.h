@@ -86,6 +86,9 @@ private:
     void updateMakeState();
     void showMakeStatus(const QString &text);
     void makeFinished();
+    // Writes the letter and the address as typed to their kept files; what
+    // went wrong, or nothing.
+    QString writeTypedInputs();
     void updateGreetingState();
     // Checks and keeps the recording at `path`; false with the reason shown.
     bool keepRecording(const QString &path, const QString &name);
