@@ -95,7 +95,7 @@ TEST_F(CopyWindowTest, EmptyWindowNamesWhatIsMissingAndCannotMake)
     QStringList names;
     for (const QWidget *w : window->findChildren<QWidget *>())
         names << w->accessibleName();
-    for (const char *name : {"Photograph", "Letter", "E-mail address", "Make the copy"})
+    for (const char *name : {"Photograph", "Letter", "E-mail address", "Record", "Stop", "Play", "Make the copy"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
 
     // Filled in, it can make a copy.

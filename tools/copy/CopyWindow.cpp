@@ -2,7 +2,7 @@
 
 #include "CopyPreview.h"
 #include "EmailAddress.h"
-#include "GreetingRecorder.h"
+#include "GreetingSection.h"
 #include "KnownPackageFile.h"
 #include "LetterText.h"
 #include "PhotographFrameView.h"
@@ -15,8 +15,6 @@
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"
 #include "core/MappedFile.h"
-#include "sound/PlayerError.h"
-#include "sound/RecordingPlayer.h"
 #include "windows/DistributorDialog.h"
 
 #include <QComboBox>
@@ -57,22 +55,6 @@ QPushButton *button(const QString &text, const QString &accessibleName, QWidget 
     b->setObjectName(QLatin1String(name));
     b->setAccessibleName(accessibleName);
     return b;
-}
-
-// The file the distributor chose, mapped; a folder, FIFO or device is
-// refused before it is opened.
-core::MappedFile chosenFile(const QString &path)
-{
-    struct stat info {};
-    if (::stat(core::encodeFileName(path).constData(), &info) != 0)
-        throw Refusal(QStringLiteral("Cannot read %1: %2.").arg(path, core::systemErrorText(errno)));
-    if (!S_ISREG(info.st_mode))
-        throw Refusal(QStringLiteral("%1 is %2, not a file that can be used.").arg(path, brand::fileKind(info.st_mode)));
-    try {
-        return core::MappedFile(path);
-    } catch (const core::FileReadError &e) {
-        throw Refusal(e.message() + QLatin1Char('.'));
-    }
 }
 
 constexpr int kPhotographDelayMs = 150;
@@ -126,34 +108,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     emailLayout->addWidget(emailStatus_);
 
     // The greeting.
-    auto *greetingBox = new QGroupBox(tr("&Greeting"), this);
-    chooseRecordingButton_ =
-        button(tr("Choose an MP3 file…"), tr("Choose greeting"), greetingBox, "chooseRecordingButton");
-    recordButton_ = button(tr("&Record"), tr("Record"), greetingBox, "recordButton");
-    recordButton_->setAccessibleDescription(tr("Records your greeting from the microphone, for at most %n minute(s)",
-                                               nullptr, GreetingRecorder::kLimitSeconds / 60));
-    stopButton_ = button(tr("&Stop"), tr("Stop"), greetingBox, "stopButton");
-    playButton_ = button(tr("Pla&y"), tr("Play"), greetingBox, "playButton");
-    playButton_->setAccessibleDescription(tr("Plays the greeting the copy will carry"));
-    levelMeter_ = new QProgressBar(greetingBox);
-    levelMeter_->setObjectName(QStringLiteral("levelMeter"));
-    levelMeter_->setAccessibleName(tr("Microphone level"));
-    levelMeter_->setRange(0, 100);
-    levelMeter_->setValue(0);
-    levelMeter_->setTextVisible(false);
-    recordingTime_ = statusLabel(greetingBox, "recordingTime");
-    recordingStatus_ = statusLabel(greetingBox, "recordingStatus");
-    auto *soundButtons = new QHBoxLayout;
-    soundButtons->addWidget(recordButton_);
-    soundButtons->addWidget(stopButton_);
-    soundButtons->addWidget(playButton_);
-    soundButtons->addStretch(1);
-    soundButtons->addWidget(chooseRecordingButton_);
-    auto *greetingLayout = new QVBoxLayout(greetingBox);
-    greetingLayout->addLayout(soundButtons);
-    greetingLayout->addWidget(levelMeter_);
-    greetingLayout->addWidget(recordingTime_);
-    greetingLayout->addWidget(recordingStatus_);
+    greeting_ = new GreetingSection(kept_, recordingSource, this);
 
     // The copy.
     auto *copyBox = new QGroupBox(tr("&Copy"), this);
@@ -193,7 +148,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     auto *texts = new QVBoxLayout;
     texts->addWidget(letterBox, 1);
     texts->addWidget(emailBox);
-    texts->addWidget(greetingBox);
+    texts->addWidget(greeting_);
     columns->addLayout(texts, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
@@ -216,10 +171,6 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
 
     maker_ = new CopyMaker(toolPath, this);
     maker_->setObjectName(QStringLiteral("copyMaker"));
-    recorder_ = new GreetingRecorder(this, recordingSource);
-    recorder_->setObjectName(QStringLiteral("greetingRecorder"));
-    player_ = new sound::RecordingPlayer(this);
-    player_->setObjectName(QStringLiteral("greetingPlayer"));
 
     connect(choosePhotographButton_, &QPushButton::clicked, this, &CopyWindow::askForPhotograph);
     connect(frameView_, &PhotographFrameView::frameChanged, photographTimer_, qOverload<>(&QTimer::start));
@@ -227,20 +178,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     connect(letterEdit_, &QPlainTextEdit::textChanged, this, &CopyWindow::letterChanged);
     connect(emailEdit_, &QLineEdit::textChanged, this, &CopyWindow::emailChanged);
     connect(keepTimer_, &QTimer::timeout, this, &CopyWindow::keepTypedInputs);
-    connect(chooseRecordingButton_, &QPushButton::clicked, this, &CopyWindow::askForRecording);
-    connect(recordButton_, &QPushButton::clicked, this, &CopyWindow::startRecording);
-    connect(stopButton_, &QPushButton::clicked, this, &CopyWindow::stopSound);
-    connect(playButton_, &QPushButton::clicked, this, &CopyWindow::playGreeting);
-    connect(recorder_, &GreetingRecorder::level, this, [this](double value) { levelMeter_->setValue(qRound(value * 100)); });
-    connect(recorder_, &GreetingRecorder::tick, this, &CopyWindow::showRecordingTime);
-    connect(recorder_, &GreetingRecorder::finished, this, &CopyWindow::recordingFinished);
-    connect(recorder_, &GreetingRecorder::failed, this, [this](const QString &message) {
-        recordingStatus_->setText(message);
-        updateGreetingState();
-    });
-    connect(player_, &sound::RecordingPlayer::stateChanged, this, &CopyWindow::updateGreetingState);
-    connect(player_, &sound::RecordingPlayer::openFailed, recordingStatus_, &QLabel::setText);
-    connect(player_, &sound::RecordingPlayer::playbackFailed, recordingStatus_, &QLabel::setText);
+    connect(greeting_, &GreetingSection::greetingChanged, this, &CopyWindow::updateMakeState);
     connect(previewButton_, &QPushButton::clicked, this, &CopyWindow::showPreview);
     connect(makeButton_, &QPushButton::clicked, this, &CopyWindow::askWhereToMake);
     connect(cancelButton_, &QPushButton::clicked, maker_, &CopyMaker::cancel);
@@ -266,7 +204,6 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     emailChanged();
     keepTimer_->stop();
     updateMakeState();
-    updateGreetingState();
 }
 
 CopyWindow::~CopyWindow()
@@ -292,15 +229,6 @@ void CopyWindow::loadKeptInputs()
         letterEdit_->setPlainText(typedLetter(*letter));
     if (const auto email = kept_.read(KeptInputs::kEmail))
         emailEdit_->setText(QString::fromUtf8(*email).trimmed());
-    if (const auto recording = kept_.read(KeptInputs::kRecording)) {
-        if (const auto problem = brand::recordingProblem(core::bytesOf(*recording))) {
-            recordingStatus_->setText(tr("The kept greeting cannot be used: %1.").arg(*problem));
-        } else {
-            recordingKept_ = true;
-            recordingStatus_->setText(tr("The greeting kept from last time: %1.")
-                                          .arg(brand::describeContent("MP3", "MYMP3", core::bytesOf(*recording))));
-        }
-    }
 }
 
 QStringList CopyWindow::missingPieces() const
@@ -316,7 +244,7 @@ QStringList CopyWindow::missingPieces() const
         missing << tr("the e-mail address");
     else if (emailProblem(emailEdit_->text()))
         missing << tr("a plain e-mail address");
-    if (!recordingKept_)
+    if (!greeting_->hasGreeting())
         missing << tr("the greeting");
     return missing;
 }
@@ -419,106 +347,7 @@ QString CopyWindow::writeTypedInputs()
     return error.isEmpty() ? error : tr("Cannot keep your work in %1: %2").arg(kept_.folder(), error);
 }
 
-void CopyWindow::askForRecording()
-{
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Choose a greeting"), {}, tr("MP3 recordings (*.mp3 *.MP3)"));
-    if (!path.isEmpty())
-        chooseRecording(path);
-}
-
-void CopyWindow::chooseRecording(const QString &path) { keepRecording(path, QFileInfo(path).fileName()); }
-
-bool CopyWindow::keepRecording(const QString &path, const QString &name)
-{
-    bool kept = false;
-    try {
-        const core::MappedFile file = chosenFile(path);
-        // The rule of --recording: MPEG audio frames, not too large.
-        if (const auto problem = brand::recordingProblem(file.bytes()))
-            throw Refusal(tr("%1 cannot be used: %2.").arg(name, *problem));
-        const QByteArray bytes(reinterpret_cast<const char *>(file.bytes().data()), qsizetype(file.bytes().size()));
-        // The player may hold the kept file open: it gets the new one at Play.
-        if (player_->isOpen())
-            player_->close();
-        const QString error = kept_.write(KeptInputs::kRecording, bytes);
-        if (!error.isEmpty())
-            throw Refusal(tr("Cannot keep the greeting in %1: %2").arg(kept_.folder(), error));
-        recordingKept_ = true;
-        kept = true;
-        recordingStatus_->setText(tr("%1: %2.").arg(name, brand::describeContent("MP3", "MYMP3", file.bytes())));
-    } catch (const Refusal &r) {
-        recordingStatus_->setText(r.message());
-    }
-    updateMakeState();
-    updateGreetingState();
-    return kept;
-}
-
-void CopyWindow::startRecording()
-{
-    if (recorder_->isRecording() || !recordingFolder_.isValid())
-        return;
-    if (player_->isOpen())
-        player_->close();
-    const QString path = recordingFolder_.filePath(QStringLiteral("greeting.mp3"));
-    QFile::remove(path);
-    levelMeter_->setValue(0);
-    recordingStatus_->setText(tr("Recording…"));
-    recorder_->start(path);
-    updateGreetingState();
-    if (recorder_->isRecording())
-        stopButton_->setFocus();
-}
-
-void CopyWindow::stopSound()
-{
-    if (recorder_->isRecording()) {
-        recorder_->stop();
-        return;
-    }
-    if (player_->isOpen())
-        player_->close();
-    updateGreetingState();
-}
-
-void CopyWindow::playGreeting()
-{
-    try {
-        player_->open(kept_.path(KeptInputs::kRecording));
-        player_->play();
-    } catch (const sound::PlayerError &e) {
-        recordingStatus_->setText(e.message());
-    }
-    updateGreetingState();
-}
-
-void CopyWindow::recordingFinished(const QString &path)
-{
-    levelMeter_->setValue(0);
-    keepRecording(path, tr("The recording"));
-    QFile::remove(path);
-}
-
-void CopyWindow::showRecordingTime(int seconds)
-{
-    const int limit = GreetingRecorder::kLimitSeconds;
-    recordingTime_->setText(tr("%1:%2 of %3:%4")
-                                .arg(seconds / 60)
-                                .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                                .arg(limit / 60)
-                                .arg(limit % 60, 2, 10, QLatin1Char('0')));
-}
-
-void CopyWindow::updateGreetingState()
-{
-    const bool recording = recorder_->isRecording();
-    const bool playing = player_->state() == sound::RecordingPlayer::State::Playing;
-    recordButton_->setEnabled(!recording);
-    stopButton_->setEnabled(recording || playing);
-    playButton_->setEnabled(!recording && recordingKept_);
-    chooseRecordingButton_->setEnabled(!recording);
-}
+void CopyWindow::chooseRecording(const QString &path) { greeting_->chooseRecording(path); }
 
 void CopyWindow::showPreview()
 {

@@ -4,7 +4,6 @@
 #include "KeptInputs.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QStringList>
 #include <QWidget>
 
@@ -16,14 +15,10 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-namespace sound {
-class RecordingPlayer;
-}
-
 namespace copywindow {
 
 class CopyPreview;
-class GreetingRecorder;
+class GreetingSection;
 class PhotographFrameView;
 
 // The window in which a distributor makes their copy of the program: the
@@ -34,8 +29,7 @@ class PhotographFrameView;
 // The four inputs are kept in `keptFolder` and come back at the next run.
 // Its parts carry object names: "choosePhotographButton", "frameView",
 // "photographStatus", "letterEdit", "lettersLeftLabel", "emailEdit",
-// "emailStatus", "chooseRecordingButton", "recordButton", "stopButton",
-// "playButton", "levelMeter", "recordingTime", "recordingStatus",
+// "emailStatus", "greetingSection" (GreetingSection names its own),
 // "previewButton", "kindBox", "makeButton", "cancelButton", "makeProgress",
 // "makeStatus", "missingLabel".
 class CopyWindow : public QWidget {
@@ -69,17 +63,11 @@ signals:
 
 private slots:
     void askForPhotograph();
-    void askForRecording();
     void askWhereToMake();
     void photographFrameChanged();
     void letterChanged();
     void emailChanged();
     void keepTypedInputs();
-    void startRecording();
-    void stopSound();
-    void playGreeting();
-    void recordingFinished(const QString &path);
-    void showRecordingTime(int seconds);
 
 private:
     void loadKeptInputs();
@@ -89,14 +77,10 @@ private:
     // Writes the letter and the address as typed to their kept files; what
     // went wrong, or nothing.
     QString writeTypedInputs();
-    void updateGreetingState();
-    // Checks and keeps the recording at `path`; false with the reason shown.
-    bool keepRecording(const QString &path, const QString &name);
 
     QString siteBaseAddress_;
     KeptInputs kept_;
     QByteArray photograph_;  // the prepared JPEG, or nothing
-    bool recordingKept_ = false;
 
     QPushButton *choosePhotographButton_;
     PhotographFrameView *frameView_;
@@ -105,13 +89,7 @@ private:
     QLabel *lettersLeftLabel_;
     QLineEdit *emailEdit_;
     QLabel *emailStatus_;
-    QPushButton *chooseRecordingButton_;
-    QPushButton *recordButton_;
-    QPushButton *stopButton_;
-    QPushButton *playButton_;
-    QProgressBar *levelMeter_;
-    QLabel *recordingTime_;
-    QLabel *recordingStatus_;
+    GreetingSection *greeting_;
     QPushButton *previewButton_;
     QComboBox *kindBox_;
     QPushButton *makeButton_;
@@ -122,10 +100,6 @@ private:
     QTimer *photographTimer_;
     QTimer *keepTimer_;
     CopyMaker *maker_;
-    GreetingRecorder *recorder_;
-    sound::RecordingPlayer *player_;
-    // Where a recording is made before it is checked and kept.
-    QTemporaryDir recordingFolder_;
     QPointer<CopyPreview> preview_;
 };
 

@@ -1,15 +1,11 @@
 #include "UprightPhotograph.h"
 
+#include "ChosenFile.h"
 #include "Refusal.h"
-#include "brand/InputFile.h"
-#include "core/FileNameEncoding.h"
-#include "core/Files.h"
 #include "core/MappedFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace copywindow {
 
@@ -42,19 +38,8 @@ QImage uprightPhotograph(std::span<const std::byte> bytes)
 
 QImage uprightPhotograph(const QString &path)
 {
-    // Looked at before it is opened: opening a device may act on it.
-    struct stat info {};
-    if (::stat(core::encodeFileName(path).constData(), &info) != 0)
-        throw Refusal(QStringLiteral("Cannot read %1: %2.").arg(path, core::systemErrorText(errno)));
-    if (!S_ISREG(info.st_mode))
-        throw Refusal(
-            QStringLiteral("%1 is %2, not a picture file.").arg(path, brand::fileKind(info.st_mode)));
-    try {
-        const core::MappedFile file(path);
-        return uprightPhotograph(file.bytes());
-    } catch (const core::FileReadError &e) {
-        throw Refusal(e.message() + QLatin1Char('.'));
-    }
+    const core::MappedFile file = chosenFile(path);
+    return uprightPhotograph(file.bytes());
 }
 
 } // namespace copywindow
