@@ -1,6 +1,9 @@
 // The copy window's states: what it asks for, what it refuses, what it
 // keeps, and the copy it makes.
 #include "CopyWindow.h"
+#include "widgets/JpegPicture.h"
+#include "widgets/LetterView.h"
+#include "windows/DistributorDialog.h"
 #include "KeptInputs.h"
 #include "core/Bytes.h"
 #include "core/JpegImage.h"
@@ -251,4 +254,19 @@ TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)
     EXPECT_EQ(text(window, "makeStatus"), QStringLiteral("Cancelled; nothing was written."));
     EXPECT_FALSE(cancel->isEnabled());
     EXPECT_TRUE(part<QPushButton>(&window, "makeButton")->isEnabled());
+}
+
+// Preview is the program's own distributor dialog with the copy's pieces.
+TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
+{
+    CopyWindow window(kSite, kTool, kept());
+    fillIn(window);
+    part<QPushButton>(&window, "previewButton")->click();
+    auto *dialog = part<windows::DistributorDialog>(&window, "previewDialog");
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return dialog->isVisible(); }));
+    const core::JpegImage photo = part<widgets::JpegPicture>(dialog, "photoView")->image();
+    EXPECT_EQ(QSize(photo.width(), photo.height()), windows::DistributorDialog::kPhotographSize);
+    EXPECT_NEAR(photo.image().pixelColor(56, 64).red(), 200, 8) << "the PNG's red";
+    EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
+    EXPECT_TRUE(part<QWidget>(dialog, "emailLink")->accessibleName().contains(QStringLiteral("zed@example.com")));
 }
