@@ -8,6 +8,10 @@
 
 namespace copywindow {
 
+namespace {
+constexpr int kStopDeadlineMs = 5000;
+}
+
 using sound::GErrorHandle;
 using sound::GstMessageHandle;
 using sound::GstObjectHandle;
@@ -66,8 +70,13 @@ struct GreetingRecorder::Pipeline {
 };
 
 GreetingRecorder::GreetingRecorder(QObject *parent, QString source)
-    : QObject(parent), source_(std::move(source)), clock_(new QTimer(this))
+    : QObject(parent), source_(std::move(source)), clock_(new QTimer(this)), stopDeadline_(new QTimer(this))
 {
+    stopDeadline_->setObjectName(QStringLiteral("stopDeadline"));
+    stopDeadline_->setSingleShot(true);
+    stopDeadline_->setInterval(kStopDeadlineMs);
+    connect(stopDeadline_, &QTimer::timeout, this,
+            [this] { onError(tr("the recording did not come to its end")); });
     clock_->setObjectName(QStringLiteral("recordingClock"));
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] {
@@ -131,11 +140,16 @@ void GreetingRecorder::stop()
     clock_->stop();
     // The encoder writes its last frames when the end of the stream reaches it.
     gst_element_send_event(pipeline_->pipeline.get(), gst_event_new_eos());
+    // A source that never lets the end through would hold the recorder; the
+    // recording is then given up.
+    stopDeadline_->start();
 }
 
 void GreetingRecorder::end()
 {
     clock_->stop();
+    stopDeadline_->stop();
+    stopping_ = false;
     // Removed later: this runs inside the bus watch the pipeline owns.
     QTimer::singleShot(0, this, [p = std::shared_ptr<Pipeline>(std::move(pipeline_))] { (void)p; });
 }

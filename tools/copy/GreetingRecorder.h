@@ -51,6 +51,8 @@ private:
     QString path_;
     std::unique_ptr<Pipeline> pipeline_;
     QTimer *clock_;
+    // How long stop() waits for the end of the stream.
+    QTimer *stopDeadline_;
     int elapsed_ = 0;
     bool stopping_ = false;
 };
