@@ -40,3 +40,8 @@ void Dialog::showOverMainWindow()
 }
 
 } // namespace windows
+
+// Compiled with this file rather than with the library's other meta-object
+// code, so that a program that links this dialog alone (the copy window's
+// preview) does not pull in the main window and the web engine with it.
+#include "moc_Dialog.cpp"

@@ -104,7 +104,7 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
 
     // The picture and the letter cover their panels whole, bevel included,
     // as the design has them.
-    QFrame *photoFrame = loweredPanel(this, QStringLiteral("photoFrame"), {8, 40, 113, 129});
+    QFrame *photoFrame = loweredPanel(this, QStringLiteral("photoFrame"), {QPoint(8, 40), kPhotographSize});
     // The same compressed bytes as the content's; decoded when first drawn,
     // and an empty one reports its error then.
     auto *photoView = new widgets::JpegPicture(photoFrame, content.photograph);
@@ -196,3 +196,8 @@ void DistributorDialog::closeEvent(QCloseEvent *event)
 }
 
 } // namespace windows
+
+// Compiled with this file rather than with the library's other meta-object
+// code, so that a program that links this dialog alone (the copy window's
+// preview) does not pull in the main window and the web engine with it.
+#include "moc_DistributorDialog.cpp"

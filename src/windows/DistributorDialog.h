@@ -2,6 +2,8 @@
 
 #include "Dialog.h"
 
+#include <QSize>
+
 namespace core {
 struct DistributorContent;
 }
@@ -21,6 +23,10 @@ namespace windows {
 class DistributorDialog : public Dialog {
     Q_OBJECT
 public:
+    // The photograph's size on the dialog at scale 1: the picture covers its
+    // panel, bevel included.
+    static constexpr QSize kPhotographSize{113, 129};
+
     // Shows the content the main window holds for the run.
     DistributorDialog(QWidget *mainWindow, const core::DistributorContent &content);
 

@@ -36,8 +36,9 @@ tr ',|' '\n' <<<"$recommends" | awk '{ print $1 }' | grep -qx qt6-wayland ||
 # ---- the programs: the branded executable and the branding tool, both
 # stripped; the bundle's section stays
 bin=$root/usr/bin
-[[ -x $bin/zentravo && -x $bin/zentravo-brand ]] || e2e_fail "bin/ lacks zentravo or zentravo-brand: $(ls "$bin")"
-for program in zentravo zentravo-brand; do
+[[ -x $bin/zentravo && -x $bin/zentravo-brand && -x $bin/zentravo-copy ]] ||
+    e2e_fail "bin/ lacks zentravo, zentravo-brand or zentravo-copy: $(ls "$bin")"
+for program in zentravo zentravo-brand zentravo-copy; do
     grep -q ', stripped' <<<"$(file -b "$bin/$program")" || e2e_fail "$program is not stripped: $(file -b "$bin/$program")"
 done
 cmp -s <("$bin/zentravo-brand" --list "$bin/zentravo") <("$bin/zentravo-brand" --list "$BUILD_DIR/zentravo") ||
@@ -45,7 +46,7 @@ cmp -s <("$bin/zentravo-brand" --list "$bin/zentravo") <("$bin/zentravo-brand" -
 
 # ---- what Debian's policy asks beside the programs, and lintian's verdict
 for file in usr/share/doc/zentravo/copyright usr/share/doc/zentravo/changelog.gz \
-    usr/share/man/man1/zentravo.1.gz usr/share/man/man1/zentravo-brand.1.gz \
+    usr/share/man/man1/zentravo.1.gz usr/share/man/man1/zentravo-brand.1.gz usr/share/man/man1/zentravo-copy.1.gz \
     usr/share/metainfo/org.zentravo.zentravo.metainfo.xml; do
     [[ -f $root/$file ]] || e2e_fail "the package lacks /$file"
 done
@@ -67,6 +68,12 @@ for line in 'Type=Application' 'Name=Zentravo' 'Exec=zentravo' 'Icon=zentravo' '
 done
 grep -qE '^Comment=.+' "$entry" || e2e_fail "the desktop entry has no comment"
 grep -qE '^Categories=(.*;)?Network;' "$entry" || e2e_fail "the desktop entry is not in Network"
+# The copy window's entry: zentravo-brand without arguments.
+copy_entry=$root/usr/share/applications/org.zentravo.zentravo-brand.desktop
+desktop-file-validate "$copy_entry" || e2e_fail "desktop-file-validate refused the copy window's entry"
+for line in 'Name=Make a copy for your members' 'Exec=zentravo-brand' 'Icon=zentravo'; do
+    grep -qx "$line" "$copy_entry" || e2e_fail "the copy window's entry lacks '$line'"
+done
 
 # ---- the icons: PNG files of their sizes, and the SVG they come from
 png_size() {

@@ -346,7 +346,6 @@ TEST_F(BrandTool, OptionsAreReadInOrder)
         {{"--photo", "a.jpg", "--photo", "b.jpg", "--list", "x"}, 2, "--photo is given more than once"},
         {{"-o", "a", "--output", "b", "x"}, 2, "--output is given more than once"},
         {{"--list", "--list", "x"}, 2, "--list is given more than once"},
-        {{}, 0, "Usage:"},
     };
     for (const auto &c : cases) {
         const Outcome r = brandTool(c.arguments);
@@ -354,6 +353,24 @@ TEST_F(BrandTool, OptionsAreReadInOrder)
         EXPECT_TRUE((r.out + r.err).contains(QLatin1String(c.phrase))) << qPrintable(c.arguments.join(' '))
                                                                         << qPrintable(r.out + r.err);
     }
+}
+
+// With no arguments the tool becomes the copy window that lies beside it,
+// which gets the terminal and gives the exit status; without one it says so.
+TEST_F(BrandTool, WithoutArgumentsStartsTheCopyWindowBesideIt)
+{
+    const QString tool = path("zentravo-brand");
+    ASSERT_TRUE(QFile::copy(kTool, tool));
+    const Outcome alone = run(tool, {});
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_TRUE(alone.err.contains(QStringLiteral("cannot start the copy window"))) << qPrintable(alone.err);
+    EXPECT_TRUE(alone.err.contains(path("zentravo-copy"))) << qPrintable(alone.err);
+
+    writeFile(path("zentravo-copy"), "#!/bin/sh\necho \"window $#\"\nexit 7\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("zentravo-copy")).constData(), 0755), 0);
+    const Outcome window = run(tool, {});
+    EXPECT_EQ(window.exitCode, 7) << qPrintable(window.err);
+    EXPECT_EQ(window.out, QStringLiteral("window 0\n"));
 }
 
 // One way to make a failing run: changes to the folder, the arguments to use

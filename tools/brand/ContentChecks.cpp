@@ -260,6 +260,25 @@ void checkRecording(const QString &path, std::span<const std::byte> bytes)
         fail("recording", path, *problem, "give an MP3 recording (MPEG audio)");
 }
 
+std::optional<QString> letterProblem(std::span<const std::byte> bytes)
+{
+    if (auto problem = textProblem(bytes, TextFacts::of(bytes)))
+        return problem;
+    return capacityProblem(bytes);
+}
+
+std::optional<QString> emailProblem(std::span<const std::byte> bytes)
+{
+    QString address;
+    return emailProblem(bytes, &address);
+}
+
+std::optional<QString> recordingProblem(std::span<const std::byte> bytes)
+{
+    mpeg::Stream stream;
+    return recordingProblem(bytes, &stream);
+}
+
 QString describeContent(const std::string &type, const std::string &name, std::span<const std::byte> bytes)
 {
     const auto unusable = [](const QString &problem) { return QStringLiteral("unusable: ") + problem; };

@@ -3,6 +3,7 @@
 #include "BrandOptions.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,13 @@ void checkPhoto(const QString &path, std::span<const std::byte> bytes);
 void checkLetter(const QString &path, std::span<const std::byte> bytes);
 void checkEmail(const QString &path, std::span<const std::byte> bytes);
 void checkRecording(const QString &path, std::span<const std::byte> bytes);
+
+// What is wrong with the bytes of each file, as the checks above say it
+// (without the file's name and the fix); nothing when they pass. For a
+// caller that checks content as it is typed or recorded.
+std::optional<QString> letterProblem(std::span<const std::byte> bytes);
+std::optional<QString> emailProblem(std::span<const std::byte> bytes);
+std::optional<QString> recordingProblem(std::span<const std::byte> bytes);
 
 // A short description of a resource's content for --list, such as
 // "JPEG 118 x 148 baseline", "text, 11 lines, CR LF", "e-mail anna@x.test"

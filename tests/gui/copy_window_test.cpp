@@ -1,0 +1,272 @@
+// The copy window's states: what it asks for, what it refuses, what it
+// keeps, and the copy it makes.
+#include "CopyWindow.h"
+#include "widgets/JpegPicture.h"
+#include "widgets/LetterView.h"
+#include "windows/DistributorDialog.h"
+#include "KeptInputs.h"
+#include "core/Bytes.h"
+#include "core/JpegImage.h"
+#include "core/ResourceBundle.h"
+#include "core/TextFromResource.h"
+
+#include "MinimalElf.h"
+#include "ProgramFixture.h"
+#include "TestSupport.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+
+using copywindow::CopyMaker;
+using copywindow::CopyWindow;
+using copywindow::KeptInputs;
+using testsupport::part;
+using testsupport::readFile;
+using testsupport::testData;
+using testsupport::writeFile;
+
+namespace {
+
+const QString kTool = QStringLiteral(ZENTRAVO_BINARY_DIR "/zentravo-brand");
+const QString kSite = QStringLiteral("https://members.test.example");
+
+QByteArray resource(const core::ResourceBundle::Parsed &parsed, const char *type, const char *name)
+{
+    for (const auto &e : parsed.entries)
+        if (e.type == type && e.name == name)
+            return QByteArray(reinterpret_cast<const char *>(e.data.data()), qsizetype(e.data.size()));
+    ADD_FAILURE() << "no resource " << type << "/" << name;
+    return {};
+}
+
+class CopyWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString path(const char *name) const { return folder.filePath(QLatin1String(name)); }
+    QString kept() const { return path("kept"); }
+
+    std::unique_ptr<CopyWindow> newWindow() { return std::make_unique<CopyWindow>(kSite, kTool, kept()); }
+
+    // A 800 x 600 PNG photograph.
+    QString photograph()
+    {
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        EXPECT_TRUE(image.save(path("me.png"), "PNG"));
+        return path("me.png");
+    }
+
+    // Everything a copy needs, given as the distributor gives it.
+    void fillIn(CopyWindow &window)
+    {
+        window.choosePhotograph(photograph());
+        part<QPlainTextEdit>(&window, "letterEdit")->setPlainText(QStringLiteral("Hello,\nwelcome.\n"));
+        part<QLineEdit>(&window, "emailEdit")->setText(QStringLiteral("zed@example.com"));
+        writeFile(path("greeting.mp3"), readFile(testData(QStringLiteral("audio/short.mp3"))));
+        window.chooseRecording(path("greeting.mp3"));
+    }
+
+    QString text(const CopyWindow &window, const char *label) const { return part<QLabel>(&window, label)->text(); }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(CopyWindowTest, EmptyWindowNamesWhatIsMissingAndCannotMake)
+{
+    const auto window = newWindow();
+    EXPECT_FALSE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(window.get(), "previewButton")->isEnabled());
+    const QString missing = text(*window, "missingLabel");
+    for (const char *piece : {"the photograph", "the letter", "the e-mail address", "the greeting"})
+        EXPECT_TRUE(missing.contains(QLatin1String(piece))) << piece << qPrintable(missing);
+
+    // Each control has the name a screen reader reads.
+    QStringList names;
+    for (const QWidget *w : window->findChildren<QWidget *>())
+        names << w->accessibleName();
+    for (const char *name : {"Photograph", "Letter", "E-mail address", "Record", "Stop", "Play", "Make the copy"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+
+    // Filled in, it can make a copy.
+    fillIn(*window);
+    EXPECT_TRUE(window->missingPieces().isEmpty()) << qPrintable(window->missingPieces().join("; "));
+    EXPECT_TRUE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+}
+
+TEST_F(CopyWindowTest, LetterOverCapacityAndBadAddressHoldMakeBack)
+{
+    const auto window = newWindow();
+    fillIn(*window);
+    auto *letter = part<QPlainTextEdit>(window.get(), "letterEdit");
+    letter->setPlainText(QString(core::kTextCapacity, QLatin1Char('a')));
+    EXPECT_EQ(text(*window, "lettersLeftLabel"), QStringLiteral("0 characters left"));
+    EXPECT_TRUE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+    letter->appendPlainText(QStringLiteral("b"));  // a line end (two) and a letter
+    EXPECT_EQ(text(*window, "lettersLeftLabel"), QStringLiteral("3 characters too many"));
+    EXPECT_FALSE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+    EXPECT_TRUE(text(*window, "missingLabel").contains(QStringLiteral("letter")));
+    letter->setPlainText(QStringLiteral("Short again."));
+
+    auto *email = part<QLineEdit>(window.get(), "emailEdit");
+    email->setText(QStringLiteral("zed@example"));
+    EXPECT_TRUE(text(*window, "emailStatus").startsWith(QStringLiteral("Not a plain e-mail address")))
+        << qPrintable(text(*window, "emailStatus"));
+    EXPECT_FALSE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+    email->setText(QStringLiteral("zed+news@example.com"));
+    EXPECT_EQ(text(*window, "emailStatus"),
+              QStringLiteral("Members join at https://members.test.example/member/member.php?ref=zed%2Bnews@example.com"));
+    EXPECT_TRUE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+}
+
+TEST_F(CopyWindowTest, RefusedFilesLeaveWhatWasThere)
+{
+    const auto window = newWindow();
+    fillIn(*window);
+    const QByteArray photo = readFile(path("kept/photo.jpg"));
+    ASSERT_FALSE(photo.isEmpty());
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
+    window->choosePhotograph(path("pipe.png"));
+    EXPECT_TRUE(text(*window, "photographStatus").contains(QStringLiteral("FIFO")));
+    writeFile(path("noise.mp3"), QByteArray(4000, 'x'));
+    window->chooseRecording(path("noise.mp3"));
+    EXPECT_TRUE(text(*window, "recordingStatus").contains(QStringLiteral("no MPEG audio frames")))
+        << qPrintable(text(*window, "recordingStatus"));
+    EXPECT_TRUE(window->missingPieces().isEmpty());
+    EXPECT_EQ(readFile(path("kept/photo.jpg")), photo);
+    EXPECT_EQ(readFile(path("kept/recording.mp3")), readFile(testData(QStringLiteral("audio/short.mp3"))));
+}
+
+TEST_F(CopyWindowTest, InputsAreKeptAsFilesForTheNextRun)
+{
+    {
+        const auto window = newWindow();
+        fillIn(*window);
+    }
+    // The photograph as the dialog shows it; the texts with CR LF.
+    const core::JpegImage photo = core::JpegImage::load(core::bytesOf(readFile(path("kept/photo.jpg"))));
+    EXPECT_EQ(QSize(photo.width(), photo.height()), QSize(113, 129));
+    EXPECT_FALSE(photo.progressive());
+    EXPECT_EQ(readFile(path("kept/letter.txt")), QByteArray("Hello,\r\nwelcome.\r\n"));
+    EXPECT_EQ(readFile(path("kept/email.txt")), QByteArray("zed@example.com\r\n"));
+
+    const auto again = newWindow();
+    EXPECT_EQ(part<QPlainTextEdit>(again.get(), "letterEdit")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
+    EXPECT_EQ(part<QLineEdit>(again.get(), "emailEdit")->text(), QStringLiteral("zed@example.com"));
+    EXPECT_TRUE(again->missingPieces().isEmpty()) << qPrintable(again->missingPieces().join("; "));
+}
+
+TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
+{
+    writeFile(path("zentravo"), testsupport::minimalElf(QByteArray("\x7f" "ELF stand-in\n"),
+                                                        testsupport::contentBundle(testsupport::Content::sample())));
+    ASSERT_TRUE(QFile::setPermissions(path("zentravo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const auto window = newWindow();
+    fillIn(*window);
+
+    QSignalSpy made(window.get(), &CopyWindow::copyMade), failed(window.get(), &CopyWindow::copyFailed);
+    window->makeCopy(CopyMaker::Kind::Executable, path("zentravo"), path("zentravo-zed"));
+    ASSERT_TRUE(made.wait(30000)) << qPrintable(failed.isEmpty() ? QString() : failed.front().front().toString());
+    const QByteArray copy = readFile(path("zentravo-zed"));
+    const auto parsed = core::ResourceBundle::parse(core::bytesOf(copy));
+    EXPECT_EQ(resource(parsed, "JPEG", "MYJPEG"), readFile(path("kept/photo.jpg")));
+    EXPECT_EQ(resource(parsed, "TEXT", "MYTEXT"), QByteArray("Hello,\r\nwelcome.\r\n"));
+    EXPECT_EQ(resource(parsed, "TEXT", "MYEMAIL"), QByteArray("zed@example.com\r\n"));
+    EXPECT_EQ(resource(parsed, "MP3", "MYMP3"), readFile(testData(QStringLiteral("audio/short.mp3"))));
+    EXPECT_TRUE(text(*window, "makeStatus").contains(QStringLiteral("The copy is made")));
+
+    // Refused by the tool, in its own words; nothing new in the folder.
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    window->makeCopy(CopyMaker::Kind::Executable, path("me.png"), path("not-a-copy"));
+    ASSERT_TRUE(failed.wait(30000));
+    EXPECT_TRUE(text(*window, "makeStatus").contains(QStringLiteral("me.png"))) << qPrintable(text(*window, "makeStatus"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+
+    // A letter that cannot be kept is not replaced by last time's in the copy.
+    ASSERT_TRUE(QFile::remove(path("kept/letter.txt")));
+    ASSERT_TRUE(QDir().mkdir(path("kept/letter.txt")));
+    part<QPlainTextEdit>(window.get(), "letterEdit")->setPlainText(QStringLiteral("A new letter."));
+    failed.clear();
+    window->makeCopy(CopyMaker::Kind::Executable, path("zentravo"), path("zentravo-new"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(text(*window, "makeStatus").contains(QStringLiteral("Cannot keep"))) << qPrintable(text(*window, "makeStatus"));
+    EXPECT_FALSE(QFile::exists(path("zentravo-new")));
+}
+
+// A greeting recorded from a test tone: the meter moves, the clock runs,
+// and Stop keeps an MP3 that passes the rule of --recording.
+TEST_F(CopyWindowTest, RecordedGreetingIsKeptAsMp3)
+{
+    CopyWindow window(kSite, kTool, kept(), QStringLiteral("audiotestsrc is-live=true freq=440 volume=0.5"));
+    auto *record = part<QPushButton>(&window, "recordButton");
+    auto *stop = part<QPushButton>(&window, "stopButton");
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(&window, "playButton")->isEnabled());
+    record->click();
+    ASSERT_TRUE(stop->isEnabled()) << qPrintable(text(window, "recordingStatus"));
+    EXPECT_FALSE(record->isEnabled());
+    auto *meter = part<QProgressBar>(&window, "levelMeter");
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return meter->value() > 50; }, 10000)) << meter->value();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return text(window, "recordingTime").startsWith("0:01 of 3:00"); },
+                                             10000))
+        << qPrintable(text(window, "recordingTime"));
+    stop->click();
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !window.missingPieces().contains("the greeting"); }, 10000))
+        << qPrintable(text(window, "recordingStatus"));
+    EXPECT_TRUE(text(window, "recordingStatus").contains(QStringLiteral("Layer III")))
+        << qPrintable(text(window, "recordingStatus"));
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(&window, "playButton")->isEnabled());
+    EXPECT_FALSE(readFile(path("kept/recording.mp3")).isEmpty());
+}
+
+// Cancel stops the tool (which removes what it had written, as its own
+// tests show) and gives the window back.
+TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)
+{
+    const QString slowTool = path("slow-tool");
+    writeFile(slowTool, "#!/bin/sh\nexec sleep 60\n");
+    ASSERT_TRUE(QFile::setPermissions(slowTool, QFile::ReadOwner | QFile::ExeOwner));
+    CopyWindow window(kSite, slowTool, kept());
+    fillIn(window);
+    QSignalSpy failed(&window, &CopyWindow::copyFailed);
+    window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), path("copy.deb"));
+    auto *cancel = part<QPushButton>(&window, "cancelButton");
+    ASSERT_TRUE(cancel->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(&window, "makeButton")->isEnabled());
+    cancel->click();
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_EQ(text(window, "makeStatus"), QStringLiteral("Cancelled; nothing was written."));
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(&window, "makeButton")->isEnabled());
+}
+
+// Preview is the program's own distributor dialog with the copy's pieces.
+TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
+{
+    CopyWindow window(kSite, kTool, kept());
+    fillIn(window);
+    part<QPushButton>(&window, "previewButton")->click();
+    auto *dialog = part<windows::DistributorDialog>(&window, "previewDialog");
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return dialog->isVisible(); }));
+    const core::JpegImage photo = part<widgets::JpegPicture>(dialog, "photoView")->image();
+    EXPECT_EQ(QSize(photo.width(), photo.height()), windows::DistributorDialog::kPhotographSize);
+    EXPECT_NEAR(photo.image().pixelColor(56, 64).red(), 200, 8) << "the PNG's red";
+    EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
+    EXPECT_TRUE(part<QWidget>(dialog, "emailLink")->accessibleName().contains(QStringLiteral("zed@example.com")));
+}

@@ -1,0 +1,424 @@
+#include "CopyWindow.h"
+
+#include "CopyPreview.h"
+#include "EmailAddress.h"
+#include "GreetingSection.h"
+#include "KnownPackageFile.h"
+#include "LetterText.h"
+#include "PhotographFrameView.h"
+#include "PreparedPhotograph.h"
+#include "Refusal.h"
+#include "UprightPhotograph.h"
+#include "brand/ContentChecks.h"
+#include "brand/InputFile.h"
+#include "core/Bytes.h"
+#include "core/FileNameEncoding.h"
+#include "core/Files.h"
+#include "core/MappedFile.h"
+#include "windows/DistributorDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace copywindow {
+
+namespace {
+
+QLabel *statusLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+QPushButton *button(const QString &text, const QString &accessibleName, QWidget *parent, const char *name)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(accessibleName);
+    return b;
+}
+
+constexpr int kPhotographDelayMs = 150;
+constexpr int kKeepDelayMs = 500;
+
+} // namespace
+
+CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, const QString &keptFolder,
+                       const QString &recordingSource, QWidget *parent)
+    : QWidget(parent), siteBaseAddress_(siteBaseAddress), kept_(keptFolder)
+{
+    setObjectName(QStringLiteral("copyWindow"));
+    setWindowTitle(tr("Make a copy for your members"));
+
+    // The photograph.
+    auto *photographBox = new QGroupBox(tr("&Photograph"), this);
+    choosePhotographButton_ =
+        button(tr("Choose a photograph…"), tr("Photograph"), photographBox, "choosePhotographButton");
+    choosePhotographButton_->setAccessibleDescription(tr("Chooses a JPEG or PNG photograph of you"));
+    frameView_ = new PhotographFrameView(windows::DistributorDialog::kPhotographSize, photographBox);
+    frameView_->setObjectName(QStringLiteral("frameView"));
+    frameView_->setAccessibleName(tr("Photograph frame"));
+    photographStatus_ = statusLabel(photographBox, "photographStatus");
+    auto *photographLayout = new QVBoxLayout(photographBox);
+    photographLayout->addWidget(choosePhotographButton_, 0, Qt::AlignLeft);
+    photographLayout->addWidget(frameView_, 1);
+    photographLayout->addWidget(photographStatus_);
+
+    // The letter.
+    auto *letterBox = new QGroupBox(tr("&Letter"), this);
+    letterEdit_ = new QPlainTextEdit(letterBox);
+    letterEdit_->setObjectName(QStringLiteral("letterEdit"));
+    letterEdit_->setAccessibleName(tr("Letter"));
+    letterEdit_->setAccessibleDescription(tr("The letter your members read beside your photograph"));
+    // Tab moves on to the next control, as everywhere else in the window.
+    letterEdit_->setTabChangesFocus(true);
+    lettersLeftLabel_ = statusLabel(letterBox, "lettersLeftLabel");
+    auto *letterLayout = new QVBoxLayout(letterBox);
+    letterLayout->addWidget(letterEdit_, 1);
+    letterLayout->addWidget(lettersLeftLabel_);
+
+    // The e-mail address.
+    auto *emailBox = new QGroupBox(tr("&E-mail address"), this);
+    emailEdit_ = new QLineEdit(emailBox);
+    emailEdit_->setObjectName(QStringLiteral("emailEdit"));
+    emailEdit_->setAccessibleName(tr("E-mail address"));
+    emailEdit_->setPlaceholderText(QStringLiteral("anna@example.com"));
+    emailStatus_ = statusLabel(emailBox, "emailStatus");
+    auto *emailLayout = new QVBoxLayout(emailBox);
+    emailLayout->addWidget(emailEdit_);
+    emailLayout->addWidget(emailStatus_);
+
+    // The greeting.
+    greeting_ = new GreetingSection(kept_, recordingSource, this);
+
+    // The copy.
+    auto *copyBox = new QGroupBox(tr("&Copy"), this);
+    previewButton_ = button(tr("Pre&view"), tr("Preview"), copyBox, "previewButton");
+    previewButton_->setAccessibleDescription(tr("Shows your photograph, letter, address and greeting in the "
+                                                "program's own window, as members will see and hear them"));
+    kindBox_ = new QComboBox(copyBox);
+    kindBox_->setObjectName(QStringLiteral("kindBox"));
+    kindBox_->setAccessibleName(tr("Kind of copy"));
+    kindBox_->addItem(tr("A Debian package (.deb)"), int(CopyMaker::Kind::Package));
+    kindBox_->addItem(tr("The program file alone"), int(CopyMaker::Kind::Executable));
+    makeButton_ = button(tr("&Make the copy…"), tr("Make the copy"), copyBox, "makeButton");
+    cancelButton_ = button(tr("Cancel"), tr("Cancel making the copy"), copyBox, "cancelButton");
+    cancelButton_->setEnabled(false);
+    makeProgress_ = new QProgressBar(copyBox);
+    makeProgress_->setObjectName(QStringLiteral("makeProgress"));
+    makeProgress_->setAccessibleName(tr("Progress of the copy"));
+    makeProgress_->setRange(0, 1);
+    makeProgress_->setValue(0);
+    makeProgress_->setTextVisible(false);
+    missingLabel_ = statusLabel(copyBox, "missingLabel");
+    makeStatus_ = statusLabel(copyBox, "makeStatus");
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(previewButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(kindBox_);
+    buttons->addWidget(makeButton_);
+    buttons->addWidget(cancelButton_);
+    auto *copyLayout = new QVBoxLayout(copyBox);
+    copyLayout->addLayout(buttons);
+    copyLayout->addWidget(makeProgress_);
+    copyLayout->addWidget(missingLabel_);
+    copyLayout->addWidget(makeStatus_);
+
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(photographBox, 1);
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(letterBox, 1);
+    texts->addWidget(emailBox);
+    texts->addWidget(greeting_);
+    columns->addLayout(texts, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(copyBox);
+    // Room for the wrapped status lines, which the layout does not grow the
+    // window for; no larger than the screen.
+    QSize size(900, 720);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size.expandedTo(sizeHint()));
+
+    photographTimer_ = new QTimer(this);
+    photographTimer_->setObjectName(QStringLiteral("photographTimer"));
+    photographTimer_->setSingleShot(true);
+    photographTimer_->setInterval(kPhotographDelayMs);
+    keepTimer_ = new QTimer(this);
+    keepTimer_->setObjectName(QStringLiteral("keepTimer"));
+    keepTimer_->setSingleShot(true);
+    keepTimer_->setInterval(kKeepDelayMs);
+
+    maker_ = new CopyMaker(toolPath, this);
+    maker_->setObjectName(QStringLiteral("copyMaker"));
+
+    connect(choosePhotographButton_, &QPushButton::clicked, this, &CopyWindow::askForPhotograph);
+    connect(frameView_, &PhotographFrameView::frameChanged, photographTimer_, qOverload<>(&QTimer::start));
+    connect(photographTimer_, &QTimer::timeout, this, &CopyWindow::photographFrameChanged);
+    connect(letterEdit_, &QPlainTextEdit::textChanged, this, &CopyWindow::letterChanged);
+    connect(emailEdit_, &QLineEdit::textChanged, this, &CopyWindow::emailChanged);
+    connect(keepTimer_, &QTimer::timeout, this, &CopyWindow::keepTypedInputs);
+    connect(greeting_, &GreetingSection::greetingChanged, this, &CopyWindow::updateMakeState);
+    connect(previewButton_, &QPushButton::clicked, this, &CopyWindow::showPreview);
+    connect(makeButton_, &QPushButton::clicked, this, &CopyWindow::askWhereToMake);
+    connect(cancelButton_, &QPushButton::clicked, maker_, &CopyMaker::cancel);
+    connect(maker_, &CopyMaker::made, this, [this](const QString &output) {
+        makeFinished();
+        makeProgress_->setValue(makeProgress_->maximum());
+        showMakeStatus(tr("The copy is made: %1").arg(output));
+        emit copyMade(output);
+    });
+    connect(maker_, &CopyMaker::failed, this, [this](const QString &message) {
+        makeFinished();
+        showMakeStatus(tr("The copy was not made: %1").arg(message));
+        emit copyFailed(message);
+    });
+    connect(maker_, &CopyMaker::cancelled, this, [this] {
+        makeFinished();
+        showMakeStatus(tr("Cancelled; nothing was written."));
+        emit copyFailed(tr("Cancelled"));
+    });
+
+    loadKeptInputs();
+    letterChanged();
+    emailChanged();
+    keepTimer_->stop();
+    updateMakeState();
+}
+
+CopyWindow::~CopyWindow()
+{
+    if (keepTimer_->isActive())
+        writeTypedInputs();
+}
+
+void CopyWindow::loadKeptInputs()
+{
+    if (const auto photo = kept_.read(KeptInputs::kPhotograph)) {
+        try {
+            frameView_->setPhotograph(uprightPhotograph(core::bytesOf(*photo)));
+            // The kept picture is the copy's already: not saved again.
+            photographTimer_->stop();
+            photograph_ = *photo;
+            photographStatus_->setText(tr("The photograph kept from last time."));
+        } catch (const Refusal &r) {
+            photographStatus_->setText(r.message());
+        }
+    }
+    if (const auto letter = kept_.read(KeptInputs::kLetter))
+        letterEdit_->setPlainText(typedLetter(*letter));
+    if (const auto email = kept_.read(KeptInputs::kEmail))
+        emailEdit_->setText(QString::fromUtf8(*email).trimmed());
+}
+
+QStringList CopyWindow::missingPieces() const
+{
+    QStringList missing;
+    if (photograph_.isEmpty())
+        missing << tr("the photograph");
+    if (letterEdit_->toPlainText().isEmpty())
+        missing << tr("the letter");
+    else if (const auto problem = letterProblem(letterEdit_->toPlainText()))
+        missing << tr("a letter the program takes (%1)").arg(*problem);
+    if (emailEdit_->text().trimmed().isEmpty())
+        missing << tr("the e-mail address");
+    else if (emailProblem(emailEdit_->text()))
+        missing << tr("a plain e-mail address");
+    if (!greeting_->hasGreeting())
+        missing << tr("the greeting");
+    return missing;
+}
+
+void CopyWindow::updateMakeState()
+{
+    const QStringList missing = missingPieces();
+    const bool making = maker_->isRunning();
+    makeButton_->setEnabled(missing.isEmpty() && !making);
+    kindBox_->setEnabled(!making);
+    previewButton_->setEnabled(!photograph_.isEmpty());
+    missingLabel_->setText(missing.isEmpty() ? tr("Everything is there: make the copy.")
+                                             : tr("Still needed: %1.").arg(missing.join(QStringLiteral("; "))));
+}
+
+void CopyWindow::askForPhotograph()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Choose a photograph"), {},
+                                                      tr("Pictures (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG)"));
+    if (!path.isEmpty())
+        choosePhotograph(path);
+}
+
+void CopyWindow::choosePhotograph(const QString &path)
+{
+    try {
+        const QImage upright = uprightPhotograph(path);
+        frameView_->setPhotograph(upright);
+        photographStatus_->setText(tr("%1 × %2 pixels. Move and scale the frame over the part to show.")
+                                       .arg(upright.width())
+                                       .arg(upright.height()));
+        // Prepared at once, not after the pause that follows a move.
+        photographTimer_->stop();
+        photographFrameChanged();
+        frameView_->setFocus();
+    } catch (const Refusal &r) {
+        photographStatus_->setText(r.message());
+    }
+}
+
+void CopyWindow::photographFrameChanged()
+{
+    if (!frameView_->hasPhotograph())
+        return;
+    try {
+        const QByteArray prepared = preparedPhotograph(frameView_->photograph(), frameView_->frameRect(),
+                                                       windows::DistributorDialog::kPhotographSize);
+        const QString error = kept_.write(KeptInputs::kPhotograph, prepared);
+        if (!error.isEmpty())
+            throw Refusal(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));
+        photograph_ = prepared;
+    } catch (const Refusal &r) {
+        photograph_.clear();
+        photographStatus_->setText(r.message());
+    }
+    updateMakeState();
+}
+
+void CopyWindow::letterChanged()
+{
+    const QString typed = letterEdit_->toPlainText();
+    const qsizetype left = charactersLeft(typed);
+    const qsizetype count = left >= 0 ? left : -left;
+    const QString characters = count == 1 ? tr("character") : tr("characters");
+    lettersLeftLabel_->setText(left >= 0 ? tr("%1 %2 left").arg(count).arg(characters)
+                                         : tr("%1 %2 too many").arg(count).arg(characters));
+    keepTimer_->start();
+    updateMakeState();
+}
+
+void CopyWindow::emailChanged()
+{
+    const QString typed = emailEdit_->text();
+    if (typed.trimmed().isEmpty())
+        emailStatus_->setText(tr("The address your members write to, and the one the join page credits."));
+    else if (const auto problem = emailProblem(typed))
+        emailStatus_->setText(tr("Not a plain e-mail address: %1.").arg(*problem));
+    else
+        emailStatus_->setText(tr("Members join at %1").arg(joinPageAddress(siteBaseAddress_, typed)));
+    keepTimer_->start();
+    updateMakeState();
+}
+
+void CopyWindow::keepTypedInputs()
+{
+    const QString error = writeTypedInputs();
+    if (!error.isEmpty())
+        showMakeStatus(error);
+}
+
+QString CopyWindow::writeTypedInputs()
+{
+    keepTimer_->stop();
+    QString error;
+    const QString letter = letterEdit_->toPlainText();
+    if (!letter.isEmpty() && !letterProblem(letter))
+        error = kept_.write(KeptInputs::kLetter, letterFile(letter));
+    if (error.isEmpty() && !emailEdit_->text().trimmed().isEmpty())
+        error = kept_.write(KeptInputs::kEmail, emailFile(emailEdit_->text()));
+    return error.isEmpty() ? error : tr("Cannot keep your work in %1: %2").arg(kept_.folder(), error);
+}
+
+void CopyWindow::chooseRecording(const QString &path) { greeting_->chooseRecording(path); }
+
+void CopyWindow::showPreview()
+{
+    keepTypedInputs();
+    delete preview_.data();
+    try {
+        preview_ = new CopyPreview(this, photograph_, letterFile(letterEdit_->toPlainText()),
+                                   emailFile(emailEdit_->text()), kept_.read(KeptInputs::kRecording).value_or(QByteArray()));
+        preview_->setObjectName(QStringLiteral("copyPreview"));
+        preview_->show();
+    } catch (const Refusal &r) {
+        showMakeStatus(r.message());
+    }
+}
+
+void CopyWindow::askWhereToMake()
+{
+    const auto kind = CopyMaker::Kind(kindBox_->currentData().toInt());
+    QString input;
+    QString suggested;
+    if (kind == CopyMaker::Kind::Package) {
+        input = QFileDialog::getOpenFileName(this, tr("The program's package to copy"), knownPackageFile(),
+                                             tr("Debian packages (*.deb)"));
+        suggested = QFileInfo(input).completeBaseName() + QStringLiteral("-copy.deb");
+    } else {
+        input = QFileDialog::getOpenFileName(this, tr("The program to copy"), QStringLiteral("/usr/bin/zentravo"));
+        suggested = QStringLiteral("zentravo");
+    }
+    if (input.isEmpty())
+        return;
+    const QString output =
+        QFileDialog::getSaveFileName(this, tr("Where to save the copy"), QDir::home().filePath(suggested));
+    if (!output.isEmpty())
+        makeCopy(kind, input, output);
+}
+
+void CopyWindow::makeCopy(CopyMaker::Kind kind, const QString &input, const QString &output)
+{
+    if (!missingPieces().isEmpty() || maker_->isRunning())
+        return;
+    // The copy is made from the kept files: one that could not be written
+    // would carry last time's text.
+    if (const QString error = writeTypedInputs(); !error.isEmpty()) {
+        showMakeStatus(tr("The copy was not made: %1").arg(error));
+        emit copyFailed(error);
+        return;
+    }
+    CopyMaker::Request request;
+    request.kind = kind;
+    request.input = input;
+    request.output = output;
+    request.photo = kept_.path(KeptInputs::kPhotograph);
+    request.letter = kept_.path(KeptInputs::kLetter);
+    request.email = kept_.path(KeptInputs::kEmail);
+    request.recording = kept_.path(KeptInputs::kRecording);
+    // The tool tells no progress: the bar runs until it ends.
+    makeProgress_->setRange(0, 0);
+    showMakeStatus(tr("Making the copy…"));
+    maker_->start(request);
+    cancelButton_->setEnabled(true);
+    updateMakeState();
+}
+
+void CopyWindow::makeFinished()
+{
+    makeProgress_->setRange(0, 1);
+    makeProgress_->setValue(0);
+    cancelButton_->setEnabled(false);
+    updateMakeState();
+}
+
+void CopyWindow::showMakeStatus(const QString &text) { makeStatus_->setText(text); }
+
+} // namespace copywindow

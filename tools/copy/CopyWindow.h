@@ -1,0 +1,106 @@
+#pragma once
+
+#include "CopyMaker.h"
+#include "KeptInputs.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace copywindow {
+
+class CopyPreview;
+class GreetingSection;
+class PhotographFrameView;
+
+// The window in which a distributor makes their copy of the program: the
+// photograph framed as the distributor dialog shows it, the letter counted
+// against the program's capacity as it is typed, the e-mail address checked
+// with the join page's address it gives, the greeting; a preview in the
+// program's own dialog, and the copy made as a package or an executable.
+// The four inputs are kept in `keptFolder` and come back at the next run.
+// Its parts carry object names: "choosePhotographButton", "frameView",
+// "photographStatus", "letterEdit", "lettersLeftLabel", "emailEdit",
+// "emailStatus", "greetingSection" (GreetingSection names its own),
+// "previewButton", "kindBox", "makeButton", "cancelButton", "makeProgress",
+// "makeStatus", "missingLabel".
+class CopyWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `siteBaseAddress`: the member site of the program the copies are made
+    // of; `toolPath`: zentravo-brand, which writes the copies;
+    // `recordingSource`: the GStreamer source the greeting is recorded from.
+    CopyWindow(const QString &siteBaseAddress, const QString &toolPath, const QString &keptFolder,
+               const QString &recordingSource = QStringLiteral("autoaudiosrc"), QWidget *parent = nullptr);
+    // Keeps what was typed since the last pause.
+    ~CopyWindow() override;
+
+    // What is still missing or wrong before a copy can be made; empty when
+    // it can.
+    QStringList missingPieces() const;
+
+public slots:
+    // Each takes a file the distributor chose; a refusal is shown beside it
+    // and what was there stays.
+    void choosePhotograph(const QString &path);
+    void chooseRecording(const QString &path);
+    // Makes the copy of `input` (a package or an executable, as `kind`
+    // says) at `output`.
+    void makeCopy(copywindow::CopyMaker::Kind kind, const QString &input, const QString &output);
+    void showPreview();
+
+signals:
+    void copyMade(const QString &output);
+    void copyFailed(const QString &message);
+
+private slots:
+    void askForPhotograph();
+    void askWhereToMake();
+    void photographFrameChanged();
+    void letterChanged();
+    void emailChanged();
+    void keepTypedInputs();
+
+private:
+    void loadKeptInputs();
+    void updateMakeState();
+    void showMakeStatus(const QString &text);
+    void makeFinished();
+    // Writes the letter and the address as typed to their kept files; what
+    // went wrong, or nothing.
+    QString writeTypedInputs();
+
+    QString siteBaseAddress_;
+    KeptInputs kept_;
+    QByteArray photograph_;  // the prepared JPEG, or nothing
+
+    QPushButton *choosePhotographButton_;
+    PhotographFrameView *frameView_;
+    QLabel *photographStatus_;
+    QPlainTextEdit *letterEdit_;
+    QLabel *lettersLeftLabel_;
+    QLineEdit *emailEdit_;
+    QLabel *emailStatus_;
+    GreetingSection *greeting_;
+    QPushButton *previewButton_;
+    QComboBox *kindBox_;
+    QPushButton *makeButton_;
+    QPushButton *cancelButton_;
+    QProgressBar *makeProgress_;
+    QLabel *makeStatus_;
+    QLabel *missingLabel_;
+    QTimer *photographTimer_;
+    QTimer *keepTimer_;
+    CopyMaker *maker_;
+    QPointer<CopyPreview> preview_;
+};
+
+} // namespace copywindow

@@ -1,0 +1,177 @@
+#include "GreetingRecorder.h"
+
+#include "sound/GstHandles.h"
+
+#include <QFile>
+#include <QTimer>
+#include <cmath>
+
+namespace copywindow {
+
+namespace {
+constexpr int kStopDeadlineMs = 5000;
+}
+
+using sound::GErrorHandle;
+using sound::GstMessageHandle;
+using sound::GstObjectHandle;
+
+// The pipeline and its bus watch. Destroying it removes the watch and takes
+// the pipeline to NULL before it is released, so that no message reaches a
+// recorder that is gone.
+struct GreetingRecorder::Pipeline {
+    GstObjectHandle<GstElement> pipeline;
+    GstObjectHandle<GstBus> bus;
+    guint watch = 0;
+
+    ~Pipeline()
+    {
+        if (watch)
+            g_source_remove(watch);
+        if (pipeline)
+            gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+    }
+
+    static gboolean onBusMessage(GstBus *, GstMessage *message, gpointer data)
+    {
+        auto *recorder = static_cast<GreetingRecorder *>(data);
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_EOS:
+            recorder->onEndOfStream();
+            break;
+        case GST_MESSAGE_ERROR: {
+            GError *raw = nullptr;
+            gst_message_parse_error(message, &raw, nullptr);
+            const GErrorHandle error(raw);
+            recorder->onError(QString::fromUtf8(error ? error->message : "unknown error"));
+            break;
+        }
+        case GST_MESSAGE_ELEMENT: {
+            const GstStructure *s = gst_message_get_structure(message);
+            if (s && gst_structure_has_name(s, "level")) {
+                // The level element reports one RMS value per channel, in dB,
+                // as a GValueArray (its only form).
+                const GValue *rms = gst_structure_get_value(s, "rms");
+                G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+                const auto *channels = rms ? static_cast<const GValueArray *>(g_value_get_boxed(rms)) : nullptr;
+                double loudest = -200;
+                for (guint i = 0; channels && i < channels->n_values; ++i)
+                    loudest = std::max(loudest, g_value_get_double(&channels->values[i]));
+                G_GNUC_END_IGNORE_DEPRECATIONS
+                recorder->onLevel(loudest);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return G_SOURCE_CONTINUE;
+    }
+};
+
+GreetingRecorder::GreetingRecorder(QObject *parent, QString source)
+    : QObject(parent), source_(std::move(source)), clock_(new QTimer(this)), stopDeadline_(new QTimer(this))
+{
+    stopDeadline_->setObjectName(QStringLiteral("stopDeadline"));
+    stopDeadline_->setSingleShot(true);
+    stopDeadline_->setInterval(kStopDeadlineMs);
+    connect(stopDeadline_, &QTimer::timeout, this,
+            [this] { onError(tr("the recording did not come to its end")); });
+    clock_->setObjectName(QStringLiteral("recordingClock"));
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, [this] {
+        ++elapsed_;
+        emit tick(elapsed_);
+        if (elapsed_ >= kLimitSeconds)
+            stop();
+    });
+}
+
+GreetingRecorder::~GreetingRecorder() = default;
+
+bool GreetingRecorder::isRecording() const { return pipeline_ != nullptr; }
+
+int GreetingRecorder::elapsedSeconds() const { return elapsed_; }
+
+void GreetingRecorder::start(const QString &path)
+{
+    if (pipeline_)
+        return;
+    gst_init(nullptr, nullptr);
+    // Mono speech at 128 kbit/s constant bit rate: every frame's header
+    // alike, as the branding tool finds them. The file sink makes the file
+    // new in a folder of the recorder's caller's own.
+    const QByteArray description =
+        (source_ + QStringLiteral(" ! audioconvert ! audioresample ! audio/x-raw,channels=1,rate=44100"
+                                  " ! level interval=100000000 post-messages=true"
+                                  " ! lamemp3enc target=bitrate bitrate=128 cbr=true"
+                                  " ! filesink name=sink"))
+            .toUtf8();
+    GError *raw = nullptr;
+    GstObjectHandle<GstElement> pipeline(gst_parse_launch(description.constData(), &raw));
+    const GErrorHandle error(raw);
+    if (!pipeline || error) {
+        emit failed(tr("Cannot record: %1").arg(QString::fromUtf8(error ? error->message : "no pipeline")));
+        return;
+    }
+    const GstObjectHandle<GstElement> sink(gst_bin_get_by_name(GST_BIN(pipeline.get()), "sink"));
+    g_object_set(sink.get(), "location", QFile::encodeName(path).constData(), nullptr);
+    auto p = std::make_unique<Pipeline>();
+    p->bus.reset(gst_element_get_bus(pipeline.get()));
+    p->pipeline = std::move(pipeline);
+    p->watch = gst_bus_add_watch(p->bus.get(), &Pipeline::onBusMessage, this);
+    if (gst_element_set_state(p->pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        emit failed(tr("Cannot record: the microphone cannot be opened"));
+        return;
+    }
+    pipeline_ = std::move(p);
+    path_ = path;
+    elapsed_ = 0;
+    stopping_ = false;
+    clock_->start();
+    emit tick(0);
+}
+
+void GreetingRecorder::stop()
+{
+    if (!pipeline_ || stopping_)
+        return;
+    stopping_ = true;
+    clock_->stop();
+    // The encoder writes its last frames when the end of the stream reaches it.
+    gst_element_send_event(pipeline_->pipeline.get(), gst_event_new_eos());
+    // A source that never lets the end through would hold the recorder; the
+    // recording is then given up.
+    stopDeadline_->start();
+}
+
+void GreetingRecorder::end()
+{
+    clock_->stop();
+    stopDeadline_->stop();
+    stopping_ = false;
+    // Removed later: this runs inside the bus watch the pipeline owns.
+    QTimer::singleShot(0, this, [p = std::shared_ptr<Pipeline>(std::move(pipeline_))] { (void)p; });
+}
+
+void GreetingRecorder::onEndOfStream()
+{
+    end();
+    emit finished(path_);
+}
+
+void GreetingRecorder::onError(const QString &message)
+{
+    if (!pipeline_)
+        return;
+    end();
+    emit failed(tr("The recording stopped: %1").arg(message));
+}
+
+void GreetingRecorder::onLevel(double decibels)
+{
+    // -60 dB and below shows as silence.
+    emit level(std::clamp((decibels + 60) / 60, 0.0, 1.0));
+}
+
+} // namespace copywindow

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QTimer;
+
+namespace copywindow {
+
+// Records the greeting from the desktop's default microphone as MP3 into a
+// file, through GStreamer: the source, conversion, a level meter and the
+// LAME encoder into a file sink. Like the program's player it has one bus
+// watch on the main loop, commands that return at once, and reports as
+// signals. A recording ends at stop(), at the time limit, or on an error.
+class GreetingRecorder : public QObject {
+    Q_OBJECT
+public:
+    // `source`: a GStreamer source description; the default is the
+    // desktop's default microphone (PulseAudio or PipeWire, whichever
+    // serves it).
+    explicit GreetingRecorder(QObject *parent, QString source = QStringLiteral("autoaudiosrc"));
+    ~GreetingRecorder() override;
+
+    static constexpr int kLimitSeconds = 180;
+
+    bool isRecording() const;
+    // Starts recording into `path`, a new file in a private folder.
+    void start(const QString &path);
+    // Ends the recording: the encoder is given the end of the stream, and
+    // finished() comes once the file is whole.
+    void stop();
+    // Seconds recorded so far.
+    int elapsedSeconds() const;
+
+signals:
+    // The loudness of the last tenth of a second, 0 (silence) to 1 (full scale).
+    void level(double value);
+    void tick(int elapsedSeconds);
+    void finished(const QString &path);
+    void failed(const QString &message);
+
+private:
+    struct Pipeline;
+    void onEndOfStream();
+    void onError(const QString &message);
+    void onLevel(double decibels);
+    void end();
+
+    QString source_;
+    QString path_;
+    std::unique_ptr<Pipeline> pipeline_;
+    QTimer *clock_;
+    // How long stop() waits for the end of the stream.
+    QTimer *stopDeadline_;
+    int elapsed_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace copywindow

@@ -1,0 +1,46 @@
+#include "KeptInputs.h"
+
+#include "brand/OutputFile.h"
+#include "core/Bytes.h"
+#include "core/FileNameEncoding.h"
+#include "core/MappedFile.h"
+
+#include <QDir>
+#include <sys/stat.h>
+
+namespace copywindow {
+
+KeptInputs::KeptInputs(QString folder) : folder_(std::move(folder)) {}
+
+QString KeptInputs::path(const char *name) const { return folder_ + QLatin1Char('/') + QLatin1String(name); }
+
+bool KeptInputs::has(const char *name) const
+{
+    struct stat info {};
+    return ::lstat(core::encodeFileName(path(name)).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<QByteArray> KeptInputs::read(const char *name) const
+{
+    if (!has(name))
+        return std::nullopt;
+    try {
+        const core::MappedFile file(path(name));
+        const auto bytes = file.bytes();
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    } catch (const core::FileReadError &) {
+        return std::nullopt;
+    }
+}
+
+QString KeptInputs::write(const char *name, const QByteArray &bytes) const
+{
+    if (!QDir().mkpath(folder_))
+        return QStringLiteral("cannot make the folder %1").arg(folder_);
+    brand::OutputFile out(path(name));
+    if (!out.open() || !out.write(core::bytesOf(bytes)) || !out.commit())
+        return out.errorString();
+    return {};
+}
+
+} // namespace copywindow

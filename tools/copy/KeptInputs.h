@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace copywindow {
+
+// The four inputs kept between runs, as files the distributor can find:
+// photo.jpg, letter.txt, email.txt and recording.mp3 in a folder of their
+// own (the user's data folder, $XDG_DATA_HOME/zentravo-brand). Each is
+// written whole through a temporary file and a rename, never through a
+// link; only regular files are read back.
+class KeptInputs {
+public:
+    static constexpr const char *kPhotograph = "photo.jpg";
+    static constexpr const char *kLetter = "letter.txt";
+    static constexpr const char *kEmail = "email.txt";
+    static constexpr const char *kRecording = "recording.mp3";
+
+    explicit KeptInputs(QString folder);
+
+    QString folder() const { return folder_; }
+    QString path(const char *name) const;
+    // The kept file's bytes; nothing when there is none or it is not a
+    // regular file.
+    std::optional<QByteArray> read(const char *name) const;
+    // Keeps `bytes` as the file; the folder is made when missing. An empty
+    // string, or what went wrong.
+    QString write(const char *name, const QByteArray &bytes) const;
+    bool has(const char *name) const;
+
+private:
+    QString folder_;
+};
+
+} // namespace copywindow

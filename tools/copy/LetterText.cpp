@@ -1,0 +1,34 @@
+#include "LetterText.h"
+
+#include "brand/ContentChecks.h"
+#include "core/Bytes.h"
+#include "core/TextFromResource.h"
+
+namespace copywindow {
+
+QByteArray letterFile(const QString &typed)
+{
+    QString text = typed;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8();
+}
+
+qsizetype charactersLeft(const QString &typed)
+{
+    return core::kTextCapacity - core::textBoxLength(QString::fromUtf8(letterFile(typed)));
+}
+
+std::optional<QString> letterProblem(const QString &typed)
+{
+    if (typed.isEmpty())
+        return QStringLiteral("the letter is empty");
+    return brand::letterProblem(core::bytesOf(letterFile(typed)));
+}
+
+QString typedLetter(const QByteArray &file)
+{
+    QString text = core::textFromResource(core::bytesOf(file));
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace copywindow

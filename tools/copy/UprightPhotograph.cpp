@@ -1,0 +1,45 @@
+#include "UprightPhotograph.h"
+
+#include "ChosenFile.h"
+#include "Refusal.h"
+#include "core/MappedFile.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace copywindow {
+
+QImage uprightPhotograph(std::span<const std::byte> bytes)
+{
+    if (bytes.empty())
+        throw Refusal(QStringLiteral("The photograph's file is empty."));
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "png")
+        throw Refusal(QStringLiteral("The photograph is not a JPEG or PNG picture; save it as JPEG or PNG."));
+    const QSize size = reader.size();
+    if (!size.isValid())
+        throw Refusal(QStringLiteral("The photograph's size cannot be read: %1.").arg(reader.errorString()));
+    if (qint64(size.width()) * size.height() > kMaxPhotographPixels)
+        throw Refusal(QStringLiteral("The photograph is %1 × %2 pixels, more than the %3 million pixels a photograph "
+                                     "may have; save a smaller copy of it.")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(kMaxPhotographPixels / 1'000'000));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw Refusal(QStringLiteral("The photograph cannot be decoded: %1.").arg(reader.errorString()));
+    return image;
+}
+
+QImage uprightPhotograph(const QString &path)
+{
+    const core::MappedFile file = chosenFile(path);
+    return uprightPhotograph(file.bytes());
+}
+
+} // namespace copywindow

@@ -1,0 +1,22 @@
+// zentravo-copy: the window in which a distributor makes their copy of the
+// program. zentravo-brand starts it when given no arguments.
+#include "CopyWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    // The kept inputs go to the data folder of this name
+    // ($XDG_DATA_HOME/zentravo-brand).
+    QApplication::setApplicationName(QStringLiteral("zentravo-brand"));
+    QApplication::setDesktopFileName(QStringLiteral("org.zentravo.zentravo-brand"));
+    // The copies are written by zentravo-brand, installed beside this program.
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zentravo-brand"));
+    copywindow::CopyWindow window(QStringLiteral(ZENTRAVO_COPY_SITE_BASE_ADDRESS), tool,
+                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    window.show();
+    return application.exec();
+}
