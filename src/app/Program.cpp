@@ -45,9 +45,12 @@ Program::Program(int &argc, char **argv)
     // program leaves behind.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     // Tests bring their own QApplication.
-    if (!QCoreApplication::instance())
+    web::EngineDrawing drawing;
+    if (!QCoreApplication::instance()) {
+        drawing = web::EngineDrawing::chooseBeforeApplication();
         application_ = std::make_unique<QApplication>(argc, argv);
-    web::chooseEngineDrawing();
+    }
+    drawing.chooseWithApplication();
     title_ = applicationTitleFromPath(executablePath());
     QCoreApplication::setApplicationName(title_);
     // The installed desktop entry's name: a Wayland compositor matches the

@@ -13,11 +13,14 @@ program=$BUILD_DIR/zentravo-demo
 recording=$SOURCE_DIR/resources/distributor/recording.mp3
 
 # A recording xdg-open first on PATH: one line per hand-off, the argument
-# count and then each argument.
+# count and then each argument; beside it, what the program it starts would
+# find of the variable that keeps OpenGL out of Qt's X11 platform (set by
+# the program for its own start only, where the machine has no GPU).
 mkdir -p "$E2E_DIR/bin"
 cat >"$E2E_DIR/bin/xdg-open" <<'SH'
 #!/usr/bin/env bash
 { printf '%s' "$#"; printf '|%s' "$@"; printf '\n'; } >>"$E2E_DIR/handed-off"
+printf '%s\n' "${QT_XCB_GL_INTEGRATION-unset}" >>"$E2E_DIR/handed-off-environment"
 SH
 chmod +x "$E2E_DIR/bin/xdg-open"
 export PATH="$E2E_DIR/bin:$PATH"
@@ -77,6 +80,8 @@ confirm=$(e2e_wait_for_window '^Confirm$' 20)
 expected='1|https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B'
 [[ $(cat "$E2E_DIR/handed-off") == "$expected"$'\n'"$expected" ]] ||
     e2e_fail "unexpected hand-offs: $(cat "$E2E_DIR/handed-off")"
+[[ $(sort -u "$E2E_DIR/handed-off-environment") == "${QT_XCB_GL_INTEGRATION-unset}" ]] ||
+    e2e_fail "the desktop's program got the program's own QT_XCB_GL_INTEGRATION: $(cat "$E2E_DIR/handed-off-environment")"
 e2e_key "$confirm" Escape
 e2e_poll 10 bash -c '! xdotool search --onlyvisible --name "^Confirm$" >/dev/null 2>&1' || e2e_fail "Esc did not close the question"
 kill -0 "$PROGRAM_PID" || e2e_fail "Esc ended the program"

@@ -14,7 +14,7 @@
 // One QApplication for every test of an executable: gui tests run on Qt's
 // offscreen platform, unit tests never show anything. The web engine starts
 // with the program's own switches (web::engineArguments()) and draws as
-// the program would on this display (web::chooseEngineDrawing()).
+// the program would on this display (web::EngineDrawing).
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -22,8 +22,9 @@ int main(int argc, char **argv)
     web::registerOwnPageScheme();
     std::vector<char *> arguments = web::engineArguments(argc, argv);
     int count = int(arguments.size()) - 1;
+    web::EngineDrawing drawing = web::EngineDrawing::chooseBeforeApplication();
     QApplication app(count, arguments.data());
-    web::chooseEngineDrawing();
+    drawing.chooseWithApplication();
     const int result = RUN_ALL_TESTS();
     if (qEnvironmentVariableIsSet("ZENTRAVO_TEST_END_BEFORE_ENGINE_TEARDOWN")) {
         // Qt WebEngine 6.4 at times crashes in its profile's destructor

@@ -1,13 +1,32 @@
 #include "EngineDrawing.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QString>
 
+#include <utility>
+
 namespace web {
 namespace {
+
+bool backEndChosenByUser()
+{
+    return qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
+}
+
+// The device files through which OpenGL drivers reach graphics hardware:
+// the kernel's DRM devices, and the nodes of drivers outside it.
+bool machineHasGraphicsDevice()
+{
+    for (const char *device : {"/dev/dri", "/dev/nvidiactl", "/dev/mali0", "/dev/galcore"})
+        if (QFileInfo::exists(QLatin1StringView(device)))
+            return true;
+    return false;
+}
 
 // The renderer string of the context Qt shares among its windows, which the
 // application makes at its start for the web engine; empty without one.
@@ -27,6 +46,11 @@ QString sharedContextRenderer()
     return text;
 }
 
+void drawInSoftware()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 } // namespace
 
 bool namesSoftwareRasterizer(QStringView renderer)
@@ -37,12 +61,28 @@ bool namesSoftwareRasterizer(QStringView renderer)
     return false;
 }
 
-void chooseEngineDrawing()
+EngineDrawing EngineDrawing::chooseBeforeApplication()
 {
-    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+    EngineDrawing drawing;
+    if (backEndChosenByUser() || machineHasGraphicsDevice())
+        return drawing;
+    drawInSoftware();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        drawing.xcbOpenGlTakenOut_ = true;
+    }
+    return drawing;
+}
+
+void EngineDrawing::chooseWithApplication()
+{
+    if (std::exchange(xcbOpenGlTakenOut_, false))
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    if (backEndChosenByUser() || QQuickWindow::graphicsApi() == QSGRendererInterface::Software)
         return;
     if (namesSoftwareRasterizer(sharedContextRenderer()))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        drawInSoftware();
 }
 
 } // namespace web
