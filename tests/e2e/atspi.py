@@ -8,6 +8,7 @@ over AT-SPI (pyatspi: Debian's python3-pyatspi, run with /usr/bin/python3).
     atspi.py APP controls WINDOW         the window's showing buttons, tabs, text boxes, pictures
                                          and links, one a line: KIND, tab, NAME, tab, and "named"
                                          or "unnamed" (no name a person understands)
+    atspi.py APP text WINDOW NAME        the text of the text box NAME in the window titled WINDOW
 
 APP is the application's name on the bus (the program's application title).
 Every command waits up to its deadline (default 30 s) for what it needs and
@@ -175,6 +176,12 @@ def main(argv):
         index = next((i for i, n in enumerate(names) if n.lower() in ("press", "click")), 0 if names else None)
         if index is None or not action.doAction(index):
             fail(f"{args[1]!r} offers no action to press it (actions: {names})")
+    elif command == "text":
+        boxes = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
+        node = poll(deadline, lambda: control(app_name, args[0], boxes, args[1]))
+        if node is None:
+            fail(f"no text box {args[1]!r} in the window titled {args[0]!r}")
+        print(node.queryText().getText(0, -1))
     elif command == "controls":
         w = poll(deadline, lambda: window(app_name, args[0]))
         if w is None:

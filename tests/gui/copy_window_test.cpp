@@ -5,6 +5,7 @@
 #include "widgets/LetterView.h"
 #include "windows/DistributorDialog.h"
 #include "KeptInputs.h"
+#include "PhotographFrameView.h"
 #include "core/Bytes.h"
 #include "core/JpegImage.h"
 #include "core/ResourceBundle.h"
@@ -25,12 +26,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using copywindow::CopyMaker;
 using copywindow::CopyWindow;
 using copywindow::KeptInputs;
+using copywindow::PhotographFrameView;
 using testsupport::part;
 using testsupport::readFile;
 using testsupport::testData;
@@ -168,6 +171,53 @@ TEST_F(CopyWindowTest, InputsAreKeptAsFilesForTheNextRun)
     EXPECT_EQ(part<QPlainTextEdit>(again.get(), "letterEdit")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
     EXPECT_EQ(part<QLineEdit>(again.get(), "emailEdit")->text(), QStringLiteral("zed@example.com"));
     EXPECT_TRUE(again->missingPieces().isEmpty()) << qPrintable(again->missingPieces().join("; "));
+}
+
+TEST_F(CopyWindowTest, NextRunShowsTheChosenPhotographWithTheFrameWhereItWasLeft)
+{
+    QRect framed;
+    {
+        const auto window = newWindow();
+        window->choosePhotograph(photograph());
+        auto *view = part<PhotographFrameView>(window.get(), "frameView");
+        QTest::keyClick(view, Qt::Key_Minus);
+        QTest::keyClick(view, Qt::Key_Minus);
+        QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+        framed = view->frameRect();
+        // Moved and scaled from where a new photograph's frame starts.
+        ASSERT_NE(framed, copywindow::CropFrame(QSize(800, 600), windows::DistributorDialog::kPhotographSize).pixelRect());
+    }
+    EXPECT_EQ(readFile(path("kept/photo-original.png")), readFile(path("me.png")));
+    const QByteArray photo = readFile(path("kept/photo.jpg"));
+
+    {
+        const auto again = newWindow();
+        const auto *view = part<PhotographFrameView>(again.get(), "frameView");
+        EXPECT_EQ(view->photograph().size(), QSize(800, 600));
+        EXPECT_EQ(view->frameRect(), framed);
+        EXPECT_EQ(readFile(path("kept/photo.jpg")), photo);
+        EXPECT_TRUE(again->missingPieces().join(' ').contains(QStringLiteral("letter")));
+        EXPECT_FALSE(again->missingPieces().join(' ').contains(QStringLiteral("photograph")));
+    }
+
+    // A damaged frame file: the original with a new photograph's frame.
+    writeFile(path("kept/photo-frame.txt"), QByteArray("\xff\xfe 12 nonsense"));
+    {
+        const auto damaged = newWindow();
+        const auto *view = part<PhotographFrameView>(damaged.get(), "frameView");
+        EXPECT_EQ(view->photograph().size(), QSize(800, 600));
+        EXPECT_EQ(view->frameRect(),
+                  copywindow::CropFrame(QSize(800, 600), windows::DistributorDialog::kPhotographSize).pixelRect());
+    }
+
+    // A JPEG chosen next replaces the kept PNG.
+    QImage jpeg(400, 300, QImage::Format_RGB32);
+    jpeg.fill(Qt::green);
+    ASSERT_TRUE(jpeg.save(path("next.jpg"), "JPEG"));
+    newWindow()->choosePhotograph(path("next.jpg"));
+    EXPECT_EQ(readFile(path("kept/photo-original.jpg")), readFile(path("next.jpg")));
+    EXPECT_FALSE(QFile::exists(path("kept/photo-original.png")));
 }
 
 TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)

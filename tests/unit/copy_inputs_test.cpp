@@ -4,6 +4,7 @@
 #include "EmailAddress.h"
 #include "KnownPackageFile.h"
 #include "LetterText.h"
+#include "PhotographFrameFile.h"
 #include "PreparedPhotograph.h"
 #include "Refusal.h"
 #include "UprightPhotograph.h"
@@ -187,6 +188,62 @@ TEST(CropFrame, KeepsTheShapeAndStaysInsideThePicture)
         expectInside(f, picture, "small or narrow");
         EXPECT_FALSE(f.pixelRect().isEmpty());
     }
+}
+
+TEST(PhotographFrameFile, ReadsBackItsFrameAndFallsBackOnAnythingElse)
+{
+    const QSize shape = windows::DistributorDialog::kPhotographSize;
+    const QSize picture(800, 600);  // frames 113 to 525.6 wide fit
+
+    // What is written is read back as the same frame, also one as large as
+    // the picture, whose far edge is written rounded.
+    CropFrame moved(picture, shape);
+    moved.scaleBy(0.5);
+    moved.moveBy({-37.25, 51.5});
+    for (const CropFrame &written : {moved, CropFrame(picture, shape)}) {
+        const auto read = keptPhotographFrame(photographFrameFile(written), picture, shape);
+        ASSERT_TRUE(read);
+        EXPECT_NEAR(read->rect().x(), written.rect().x(), 0.001);
+        EXPECT_NEAR(read->rect().y(), written.rect().y(), 0.001);
+        EXPECT_NEAR(read->rect().width(), written.rect().width(), 0.001);
+    }
+
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        std::optional<QRectF> frame;
+    } cases[] = {
+        {"good", "100 50 226\n", QRectF(100, 50, 226, 258)},
+        {"good, other spacing", "\t100   50 226", QRectF(100, 50, 226, 258)},
+        {"empty", "", std::nullopt},
+        {"blank", " \n\n", std::nullopt},
+        {"two numbers", "100 50\n", std::nullopt},
+        {"four numbers", "100 50 226 258\n", std::nullopt},
+        {"commas", "100,50,226\n", std::nullopt},
+        {"words", "left top width\n", std::nullopt},
+        {"binary", QByteArray("\x00\xff\x7f 1 2", 7), std::nullopt},
+        {"too long", QByteArray(300, ' ') + "100 50 226", std::nullopt},
+        {"left of the picture", "-10 0 226\n", std::nullopt},
+        {"past the right edge", "600 0 226\n", std::nullopt},
+        {"past the bottom", "0 400 226\n", std::nullopt},
+        {"smaller than the dialog's picture", "0 0 50\n", std::nullopt},
+        {"taller than the picture", "0 0 600\n", std::nullopt},
+        {"not a number", "nan 0 226\n", std::nullopt},
+        {"infinite", "0 0 inf\n", std::nullopt},
+        {"huge", "1e308 0 226\n", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto read = keptPhotographFrame(c.bytes, picture, shape);
+        ASSERT_EQ(read.has_value(), c.frame.has_value()) << c.what;
+        if (!read)
+            continue;
+        EXPECT_NEAR(read->rect().x(), c.frame->x(), 0.001) << c.what;
+        EXPECT_NEAR(read->rect().y(), c.frame->y(), 0.001) << c.what;
+        EXPECT_NEAR(read->rect().width(), c.frame->width(), 0.001) << c.what;
+        EXPECT_NEAR(read->rect().height(), c.frame->height(), 0.01) << c.what;
+    }
+    // A good line over a picture it does not fit.
+    EXPECT_FALSE(keptPhotographFrame("100 50 226\n", QSize(200, 200), shape));
 }
 
 TEST(PreparedPhotograph, IsTheFramedPartAsABaselineJpegOfTheDialogsSize)

@@ -1,10 +1,12 @@
 #include "CopyWindow.h"
 
+#include "ChosenFile.h"
 #include "CopyPreview.h"
 #include "EmailAddress.h"
 #include "GreetingSection.h"
 #include "KnownPackageFile.h"
 #include "LetterText.h"
+#include "PhotographFrameFile.h"
 #include "PhotographFrameView.h"
 #include "PreparedPhotograph.h"
 #include "Refusal.h"
@@ -208,13 +210,23 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
 
 CopyWindow::~CopyWindow()
 {
+    // A frame moved just before the window closes is kept as it was left.
+    if (photographTimer_->isActive())
+        photographFrameChanged();
     if (keepTimer_->isActive())
         writeTypedInputs();
 }
 
 void CopyWindow::loadKeptInputs()
 {
-    if (const auto photo = kept_.read(KeptInputs::kPhotograph)) {
+    if (loadKeptOriginal()) {
+        // Prepared again from the original and the frame shown, so that the
+        // copy's picture is always the part the frame shows.
+        photographTimer_->stop();
+        photographFrameChanged();
+        if (!photograph_.isEmpty())
+            photographStatus_->setText(tr("The photograph kept from last time, framed as you left it."));
+    } else if (const auto photo = kept_.read(KeptInputs::kPhotograph)) {
         try {
             frameView_->setPhotograph(uprightPhotograph(core::bytesOf(*photo)));
             // The kept picture is the copy's already: not saved again.
@@ -229,6 +241,39 @@ void CopyWindow::loadKeptInputs()
         letterEdit_->setPlainText(typedLetter(*letter));
     if (const auto email = kept_.read(KeptInputs::kEmail))
         emailEdit_->setText(QString::fromUtf8(*email).trimmed());
+}
+
+bool CopyWindow::loadKeptOriginal()
+{
+    for (const char *name : {KeptInputs::kOriginalJpeg, KeptInputs::kOriginalPng}) {
+        const auto original = kept_.read(name);
+        if (!original)
+            continue;
+        try {
+            frameView_->setPhotograph(uprightPhotograph(core::bytesOf(*original)));
+        } catch (const Refusal &) {
+            continue;
+        }
+        // A frame file that is damaged or does not fit leaves the frame
+        // where a new photograph's starts.
+        if (const auto place = kept_.read(KeptInputs::kFrame))
+            if (const auto frame = keptPhotographFrame(*place, frameView_->photograph().size(),
+                                                       windows::DistributorDialog::kPhotographSize))
+                frameView_->setFrame(*frame);
+        return true;
+    }
+    return false;
+}
+
+QString CopyWindow::keepOriginal(const QByteArray &bytes)
+{
+    const bool png = bytes.startsWith("\x89PNG");
+    const char *name = png ? KeptInputs::kOriginalPng : KeptInputs::kOriginalJpeg;
+    if (const QString error = kept_.write(name, bytes); !error.isEmpty())
+        return error;
+    // Only one original is kept: the other kind is last time's.
+    kept_.remove(png ? KeptInputs::kOriginalJpeg : KeptInputs::kOriginalPng);
+    return {};
 }
 
 QStringList CopyWindow::missingPieces() const
@@ -271,11 +316,18 @@ void CopyWindow::askForPhotograph()
 void CopyWindow::choosePhotograph(const QString &path)
 {
     try {
-        const QImage upright = uprightPhotograph(path);
+        const core::MappedFile file = chosenFile(path);
+        const QImage upright = uprightPhotograph(file.bytes());
         frameView_->setPhotograph(upright);
         photographStatus_->setText(tr("%1 × %2 pixels. Move and scale the frame over the part to show.")
                                        .arg(upright.width())
                                        .arg(upright.height()));
+        // Kept as chosen, so that the framing can start again from it.
+        const auto bytes = file.bytes();
+        if (const QString error =
+                keepOriginal(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+            !error.isEmpty())
+            photographStatus_->setText(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));
         // Prepared at once, not after the pause that follows a move.
         photographTimer_->stop();
         photographFrameChanged();
@@ -296,6 +348,9 @@ void CopyWindow::photographFrameChanged()
         if (!error.isEmpty())
             throw Refusal(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));
         photograph_ = prepared;
+        if (const QString frameError = kept_.write(KeptInputs::kFrame, photographFrameFile(*frameView_->frame()));
+            !frameError.isEmpty())
+            photographStatus_->setText(tr("Cannot keep the frame's place in %1: %2").arg(kept_.folder(), frameError));
     } catch (const Refusal &r) {
         photograph_.clear();
         photographStatus_->setText(r.message());

@@ -71,6 +71,12 @@ private slots:
 
 private:
     void loadKeptInputs();
+    // Shows the kept original photograph, framed where it was; false when
+    // there is none that decodes.
+    bool loadKeptOriginal();
+    // Keeps the chosen photograph's file as it is; what went wrong, or
+    // nothing.
+    QString keepOriginal(const QByteArray &bytes);
     void updateMakeState();
     void showMakeStatus(const QString &text);
     void makeFinished();

@@ -1,6 +1,7 @@
 #include "CropFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace copywindow {
 
@@ -35,6 +36,23 @@ void CropFrame::moveBy(QPointF delta)
 }
 
 void CropFrame::scaleBy(qreal factor) { resize(rect_.width() * factor, rect_.center()); }
+
+bool CropFrame::place(QPointF topLeft, qreal width)
+{
+    // Half a pixel of slack: a frame as large as the picture is written out
+    // and read back with its rounding.
+    constexpr qreal kSlack = 0.5;
+    const qreal height = width * shape_.height() / shape_.width();
+    const bool inRange = std::isfinite(topLeft.x()) && std::isfinite(topLeft.y()) && std::isfinite(width) &&
+                         width >= minimumWidth() - kSlack && width <= maximumWidth() + kSlack &&
+                         topLeft.x() >= -kSlack && topLeft.y() >= -kSlack &&
+                         topLeft.x() + width <= picture_.width() + kSlack &&
+                         topLeft.y() + height <= picture_.height() + kSlack;
+    if (!inRange)
+        return false;
+    resize(width, topLeft + QPointF(width / 2, height / 2));
+    return true;
+}
 
 QRect CropFrame::pixelRect() const
 {

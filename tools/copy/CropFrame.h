@@ -26,6 +26,11 @@ public:
     // enlarged in the copy), or the largest that fits when the picture is
     // smaller than that.
     void scaleBy(qreal factor);
+    // Puts the frame at `topLeft` with `width`, its height following the
+    // shape; a place outside the picture, or a width outside the range
+    // scaleBy keeps to, is not taken and the frame stays. Whether it was
+    // taken.
+    bool place(QPointF topLeft, qreal width);
 
 private:
     qreal maximumWidth() const;

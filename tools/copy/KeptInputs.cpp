@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace copywindow {
 
@@ -19,6 +20,8 @@ bool KeptInputs::has(const char *name) const
     struct stat info {};
     return ::lstat(core::encodeFileName(path(name)).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+void KeptInputs::remove(const char *name) const { ::unlink(core::encodeFileName(path(name)).constData()); }
 
 std::optional<QByteArray> KeptInputs::read(const char *name) const
 {

@@ -8,7 +8,9 @@ namespace copywindow {
 
 // The four inputs kept between runs, as files the distributor can find:
 // photo.jpg, letter.txt, email.txt and recording.mp3 in a folder of their
-// own (the user's data folder, $XDG_DATA_HOME/zentravo-brand). Each is
+// own (the user's data folder, $XDG_DATA_HOME/zentravo-brand), and for the
+// framing to start again where it was, the photograph as it was chosen
+// (photo-original.jpg or .png) and the frame's place (photo-frame.txt). Each is
 // written whole through a temporary file and a rename, never through a
 // link; only regular files are read back.
 class KeptInputs {
@@ -17,6 +19,9 @@ public:
     static constexpr const char *kLetter = "letter.txt";
     static constexpr const char *kEmail = "email.txt";
     static constexpr const char *kRecording = "recording.mp3";
+    static constexpr const char *kOriginalJpeg = "photo-original.jpg";
+    static constexpr const char *kOriginalPng = "photo-original.png";
+    static constexpr const char *kFrame = "photo-frame.txt";
 
     explicit KeptInputs(QString folder);
 
@@ -29,6 +34,8 @@ public:
     // string, or what went wrong.
     QString write(const char *name, const QByteArray &bytes) const;
     bool has(const char *name) const;
+    // Removes the kept file, if there is one.
+    void remove(const char *name) const;
 
 private:
     QString folder_;

@@ -35,6 +35,15 @@ void PhotographFrameView::setPhotograph(const QImage &upright)
     emit frameChanged();
 }
 
+void PhotographFrameView::setFrame(const CropFrame &frame)
+{
+    if (photograph_.isNull())
+        return;
+    frame_ = frame;
+    update();
+    emit frameChanged();
+}
+
 QRect PhotographFrameView::frameRect() const { return frame_ ? frame_->pixelRect() : QRect(); }
 
 QRectF PhotographFrameView::pictureArea() const

@@ -22,6 +22,9 @@ public:
     const QImage &photograph() const { return photograph_; }
     // The frame in the photograph's pixels; empty without a photograph.
     QRect frameRect() const;
+    const std::optional<CropFrame> &frame() const { return frame_; }
+    // Puts `frame` (one over this photograph) in place of the frame.
+    void setFrame(const CropFrame &frame);
 
     QSize sizeHint() const override;
 
