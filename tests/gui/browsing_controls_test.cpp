@@ -232,11 +232,23 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     const auto clickGuide = [&] { w.clickLink(guide); };
     w.useSitePage();
 
+    // The folder's files, hidden ones included. The engine checks that the
+    // folder is writable before it names a download, with a file of its own
+    // that it removes at once (".org.chromium.Chromium.XXXXXX"): it is not
+    // counted while it is there, and must be gone when the folder settles.
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+    const auto written = [&] {
+        QStringList names = files();
+        names.removeIf([](const QString &name) { return name.startsWith(".org.chromium.Chromium."); });
+        return names;
+    };
+
     // Without the click: asked for, and nothing written.
     w.views[0]->load(guide);
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/guide.pdf") >= 1; }, 20000));
-    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 1; }, 1000))
-        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return written().size() != 1; }, 1000))
+        << written().join(", ").toStdString();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return files().size() == 1; })) << files().join(", ").toStdString();
 
     const QByteArray served = site.pages["/guide.pdf"].body;
     for (const char *expected : {"guide (1).pdf", "guide (2).pdf"}) {
@@ -246,8 +258,7 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     }
     EXPECT_EQ(testsupport::readFile(folder + "/guide.pdf"), "the user's own file");
     // Nothing is left under a temporary name.
-    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 3; }))
-        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return files().size() == 3; })) << files().join(", ").toStdString();
     EXPECT_TRUE(w.controls->downloadBar()->isVisible());
     EXPECT_TRUE(testsupport::waitInEventLoop([&] {
         return w.controls->downloadBar()->findChildren<QPushButton *>().size() == 4;  // Open, Show in folder, twice
@@ -262,8 +273,9 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     profile->engineProfile()->disconnect(profile->downloads());
     clickGuide();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/guide.pdf") >= 4; }, 20000));
-    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != 3; }, 1000))
-        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return written().size() != 3; }, 1000))
+        << written().join(", ").toStdString();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return files().size() == 3; })) << files().join(", ").toStdString();
 }
 
 // The user's click on a site link that the site redirects to a file saves
