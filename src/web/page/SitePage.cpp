@@ -54,9 +54,23 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
 
     // A page that loads again may show boxes again.
     connect(this, &QWebEnginePage::loadStarted, this, [this] { boxThrottle_.pageLoaded(); });
+    // The engine tells of a new renderer's pid once that process is up,
+    // which may be after the page's first load began: the pid is also
+    // read whenever a load moves on.
+    const auto noteRenderer = [this] {
+        if (renderProcessPid() != 0)
+            rendererPid_ = renderProcessPid();
+    };
+    connect(this, &QWebEnginePage::renderProcessPidChanged, this, noteRenderer);
+    connect(this, &QWebEnginePage::loadStarted, this, noteRenderer);
+    connect(this, &QWebEnginePage::loadFinished, this, noteRenderer);
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this](RenderProcessTerminationStatus status, int) {
-                recovery_->renderProcessEnded(this, *this, status);
+                const qint64 ended = renderProcessPid() != 0 ? renderProcessPid() : rendererPid_;
+                // Never taken for the next renderer's, should that one end
+                // before the page learnt its pid.
+                rendererPid_ = 0;
+                recovery_->renderProcessEnded(this, *this, status, ended);
             });
     // Busy again on the user's input.
     auto *responsiveness = new ResponsivenessWatch(this, view);

@@ -100,6 +100,9 @@ private:
     ScriptBoxThrottle boxThrottle_;
     QPointer<ScriptBox> box_;
     QUrl ownPageAllowed_;
+    // The last renderer process that served the page: which renderer
+    // ended, when it ends (the engine may already have cleared its pid).
+    qint64 rendererPid_ = 0;
     SelfNavigationLimit selfNavigations_;
     // The user's action that last took the view somewhere, spent on it.
     quint64 actionSpent_ = 0;
