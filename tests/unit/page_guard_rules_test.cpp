@@ -52,9 +52,10 @@ TEST(ScriptBoxThrottle, TheThirdBoxWithinTenSecondsOffersToStopAndStoppingLastsU
     EXPECT_EQ(throttle.nextBox(600001ms), Verdict::Show);
 }
 
-// A reload loop is stopped at its sixth navigation within ten seconds; a
+// A reload loop is stopped at its sixth navigation within ten seconds, a
+// page that reloads every two seconds at its thirteenth within thirty; a
 // page that refreshes every 2.5 s, or every 30 s, never is.
-TEST(SelfNavigationLimit, TheSixthNavigationWithinTenSecondsIsRefusedAndRefreshingPagesAreNot)
+TEST(SelfNavigationLimit, TheSixthWithinTenSecondsOrTheThirteenthWithinThirtyIsRefused)
 {
     const auto refusedAt = [](std::chrono::milliseconds every, int navigations) {
         web::SelfNavigationLimit limit;
@@ -70,8 +71,9 @@ TEST(SelfNavigationLimit, TheSixthNavigationWithinTenSecondsIsRefusedAndRefreshi
         {10ms, 5},     // location.reload() from a 10 ms timer
         {0ms, 5},      // a meta refresh of 0 s, as fast as the site answers
         {1900ms, 5},   // six within 9.5 s
-        {2000ms, -1},  // the sixth as the first leaves the ten seconds
-        {2500ms, -1},
+        {2000ms, 12},  // five in every ten seconds, thirteen within 24 s
+        {2400ms, 12},
+        {2500ms, -1},  // the thirteenth as the first leaves the thirty seconds
         {30000ms, -1}, // a dashboard
     };
     for (const auto &page : pages)
@@ -88,6 +90,12 @@ TEST(SelfNavigationLimit, TheSixthNavigationWithinTenSecondsIsRefusedAndRefreshi
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(limit.allows(10001ms));
     EXPECT_FALSE(limit.allows(10001ms));
+    // Twelve within thirty seconds: the next waits for the first to leave them.
+    web::SelfNavigationLimit slow;
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(slow.allows(std::chrono::milliseconds(2100 * i)));
+    EXPECT_FALSE(slow.allows(29999ms));
+    EXPECT_TRUE(slow.allows(30000ms));
 }
 
 TEST(ScriptBoxText, TextIsCutToTheLinesAndWidthThatFit)

@@ -1,5 +1,6 @@
 #include "SitePage.h"
 
+#include "HiddenPageRest.h"
 #include "SiteProfile.h"
 #include "ViewInput.h"
 #include "core/MonotonicClock.h"
@@ -28,7 +29,7 @@ namespace web {
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
       recovery_(&profile.rendererRecovery()), view_(view), userInput_(&input),
-      linkActivations_(new LinkActivationListener(this))
+      linkActivations_(new LinkActivationListener(this)), rest_(new HiddenPageRest(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
     connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
@@ -107,7 +108,10 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
                                       Qt::QueuedConnection);
             return false;
         }
-        return isMainFrame && (shownByProgram || type == NavigationTypeBackForward);
+        const bool accepted = isMainFrame && (shownByProgram || type == NavigationTypeBackForward);
+        if (accepted)
+            rest_->wake();
+        return accepted;
     }
     const qint64 now = core::monotonicNow().count();
     bool pointed = false;
@@ -120,9 +124,14 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
                 activatedLink_.navigationReplaced();
         }
     }
-    if (isMainFrame && isPagesOwnNavigation(type, pointed) &&
-        !selfNavigations_.allows(std::chrono::milliseconds(now))) {
-        QMetaObject::invokeMethod(this, [this, url] { showOwnPage(reloadingPage(url)); }, Qt::QueuedConnection);
+    // A frame's own navigations count with its page's: a frame that reloads
+    // itself stops the page it is in. A frame's first load, and one its
+    // page gives it, come as "other" navigations and do not count.
+    const bool pagesOwn = isMainFrame ? isPagesOwnNavigation(type, pointed)
+                                      : type != NavigationTypeOther && !userInput_->isFresh();
+    if (pagesOwn && !selfNavigations_.allows(std::chrono::milliseconds(now))) {
+        const QUrl stopped = isMainFrame ? url : this->url();
+        QMetaObject::invokeMethod(this, [this, stopped] { showOwnPage(reloadingPage(stopped)); }, Qt::QueuedConnection);
         return false;
     }
     const NavigationRequest request{url, type, isMainFrame ? NavigationFrame::Main : NavigationFrame::Sub, pointed};
@@ -131,7 +140,10 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         activatedLink_.spendOnNavigation();
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
         desktop::handOff(decision.handOffAddress);
-    return decision.verdict == NavigationDecision::Verdict::Accept;
+    const bool accepted = decision.verdict == NavigationDecision::Verdict::Accept;
+    if (accepted && isMainFrame)
+        rest_->wake();
+    return accepted;
 }
 
 bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace web {
 
+class HiddenPageRest;
 class LinkActivationListener;
 class RendererRecovery;
 class SiteProfile;
@@ -36,9 +37,10 @@ class ViewInput;
 //   prompt are answered as cancelled, as are all of a page whose user chose
 //   to see no more of its boxes (ScriptBoxThrottle), until it loads again;
 // - the program's own pages (OwnPages) only when the program shows them;
-// - a page that keeps taking itself somewhere with no action of the user's
-//   (a reload loop, a meta refresh of 0 s) is stopped and gives way to the
-//   program's own page saying so (SelfNavigationLimit);
+// - a page that keeps taking itself or one of its frames somewhere with no
+//   action of the user's (a reload loop, a meta refresh of 0 s) is stopped
+//   and gives way to the program's own page saying so (SelfNavigationLimit);
+// - a page its view does not show rests, frozen, once loaded (HiddenPageRest);
 // - a load that failed because the site could not be reached gives way to
 //   the program's own page until the site answers (UnreachableSiteRetry);
 // - its renderer's abnormal end is reported to RendererRecovery, and a
@@ -95,6 +97,7 @@ private:
     QWidget *view_;
     ViewInput *userInput_;
     LinkActivationListener *linkActivations_;
+    HiddenPageRest *rest_;
     ActivatedLink activatedLink_;
     QPointer<HandOffPage> handOff_;
     ScriptBoxThrottle boxThrottle_;

@@ -1,12 +1,16 @@
 #include "SelfNavigationLimit.h"
 
+#include <algorithm>
+
 namespace web {
 
 bool SelfNavigationLimit::allows(std::chrono::milliseconds now)
 {
-    while (!recent_.empty() && now - recent_.front() >= window)
+    while (!recent_.empty() && now - recent_.front() >= longWindow)
         recent_.pop_front();
-    if (int(recent_.size()) >= mostInWindow)
+    const auto inWindow = std::count_if(recent_.cbegin(), recent_.cend(),
+                                        [now](std::chrono::milliseconds at) { return now - at < window; });
+    if (inWindow >= mostInWindow || int(recent_.size()) >= mostInLongWindow)
         return false;
     recent_.push_back(now);
     return true;

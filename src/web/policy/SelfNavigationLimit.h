@@ -5,17 +5,21 @@
 
 namespace web {
 
-// How often a page may take its view somewhere by itself: a script's
-// reload or change of location, a meta refresh, a history jump, with no
-// input of the user's in its view. A page that does so again and again
-// (a reload loop in a tab the user never looks at) would keep the
-// processor and the site busy for ever: from the sixth such navigation
-// within ten seconds, the page is stopped. A page that refreshes now and
-// then (a dashboard every 30 s) never comes near it.
+// How often a page may take its view, or one of its frames, somewhere by
+// itself: a script's reload or change of location, a meta refresh, a
+// history jump, with no input of the user's in its view. A page that does
+// so again and again (a reload loop in a tab the user never looks at, a
+// frame that refreshes itself at once) would keep the processor and the
+// site busy for ever: from the sixth such navigation within ten seconds,
+// or the thirteenth within thirty (a page that reloads every two seconds),
+// the page is stopped. A page that refreshes now and then (a dashboard
+// every 30 s, or even every 2.5 s) never comes near it.
 class SelfNavigationLimit {
 public:
     static constexpr std::chrono::milliseconds window{10000};
     static constexpr int mostInWindow = 5;
+    static constexpr std::chrono::milliseconds longWindow{30000};
+    static constexpr int mostInLongWindow = 12;
 
     // The page navigates by itself at NOW (any steady clock's time since its
     // epoch): whether it may.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QWebEnginePage;
+
+namespace web {
+
+// A page that its view does not show rests: once it has loaded while the
+// engine is told it is hidden (a tab not chosen, the how-to dialog
+// closed, the home page before the window is first drawn), it is frozen
+// (QWebEnginePage::LifecycleState::Frozen). Its scripts, timers, frames
+// and requests then wait and cost nothing, and the page stays as the user
+// left it: a hidden tab's reload loop, request flood or endless script
+// cannot start while nobody looks at it. The engine makes a page active by
+// itself when it is shown; a page that plays sound, or that the engine
+// otherwise recommends to keep active, is left active. A navigation of a
+// resting page (the program's recovery, its own pages) wakes it first
+// (wake()); loaded, it rests again.
+class HiddenPageRest : public QObject {
+    Q_OBJECT
+public:
+    // Watches PAGE, which owns it.
+    explicit HiddenPageRest(QWebEnginePage *page);
+
+    // The page is about to load: it is made active if it rests.
+    void wake();
+
+private:
+    void restIfHidden();
+
+    QWebEnginePage *page_;
+    bool loading_ = false;
+};
+
+} // namespace web
