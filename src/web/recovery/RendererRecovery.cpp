@@ -3,6 +3,7 @@
 #include "OwnPages.h"
 #include "core/MonotonicClock.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -21,14 +22,20 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
                                           QWebEnginePage::RenderProcessTerminationStatus status,
                                           qint64 rendererPid)
 {
-    if (status == QWebEnginePage::NormalTerminationStatus)
+    // The engine reports a normal end when it cannot learn how its renderer
+    // ended (its process that starts renderers is gone): only while the
+    // program ends is a normal end left alone. Once the engine is known to
+    // start no renderer, the views are left as they are: each attempt
+    // would fail at once, again and again.
+    if ((status == QWebEnginePage::NormalTerminationStatus && QCoreApplication::closingDown()) ||
+        reportedCannotStart_)
         return;
     const auto step = schedule_.deathReported(rendererPid, core::monotonicNow());
     const QUrl shown = page->url();
     if (shown.isEmpty())
         return;
     QPointer<QWebEnginePage> target(page);
-    QTimer::singleShot(reloadDelay, page, [this, target, &host, step, shown] {
+    QTimer::singleShot(reloadDelay, page, [this, target, &host, step, shown, rendererPid] {
         if (!target)
             return;
         if (step == RecoverySchedule::Step::Reload)
@@ -37,17 +44,21 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
             // The own page is static and has no script: drawing it anew
             // after its renderer ended cannot loop.
             showOwnPage(target, &host, stoppedPage(isOwnPage(shown) ? addressBehind(shown) : shown));
-        expectRenderer(target);
+        expectRenderer(target, rendererPid != 0);
     });
 }
 
-void RendererRecovery::expectRenderer(QWebEnginePage *page)
+void RendererRecovery::expectRenderer(QWebEnginePage *page, bool rendererHadStarted)
 {
     if (!broughtBack_.contains(page))
         broughtBack_.append(page);
-    // Counted from the last step: a renderer ended again meanwhile is
-    // being replaced.
-    rendererCheck_->start();
+    // Counted from the last step after the end of a renderer that had
+    // started: that one is being replaced. A renderer that could not even
+    // start (the engine reports its end with no process) does not count
+    // the time again, or a failure every half second would hide for ever
+    // that none starts.
+    if (rendererHadStarted || !rendererCheck_->isActive())
+        rendererCheck_->start();
 }
 
 void RendererRecovery::checkRenderers()

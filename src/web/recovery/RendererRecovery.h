@@ -21,7 +21,9 @@ class OwnPageHost;
 // own page too, drawn anew, when its renderer ended). When none of the
 // views it brought back has a renderer rendererStartLimit after the last
 // such step, the engine can no longer start one at all (its process that
-// starts them is gone), and rendererCannotStart() says so, once. A slow
+// starts them is gone), and rendererCannotStart() says so, once; the
+// views are then left as they are. A renderer that fails to start does
+// not count the time again: only the end of one that had started does. A slow
 // start on a busy machine is not taken for that: any one view with a
 // renderer shows that the engine still starts them.
 class RendererRecovery : public QObject {
@@ -32,8 +34,8 @@ public:
 
     explicit RendererRecovery(QObject *parent);
 
-    // PAGE's renderer, process RENDERER_PID, ended with STATUS; a normal
-    // end (the program ending) is left alone. HOST, PAGE's own, shows the
+    // PAGE's renderer, process RENDERER_PID (0: one that never started),
+    // ended with STATUS; a normal end while the program ends is left alone. HOST, PAGE's own, shows the
     // program's own page in it.
     void renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
                             QWebEnginePage::RenderProcessTerminationStatus status, qint64 rendererPid);
@@ -42,7 +44,7 @@ signals:
     void rendererCannotStart();
 
 private:
-    void expectRenderer(QWebEnginePage *page);
+    void expectRenderer(QWebEnginePage *page, bool rendererHadStarted);
     void checkRenderers();
 
     RecoverySchedule schedule_;
