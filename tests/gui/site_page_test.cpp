@@ -413,7 +413,7 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     EXPECT_EQ(heard.first().first().toUrl(), QUrl(site.address("/next")));
 }
 
-TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
+TEST(SitePage, APageIsAskedWhetherItAnswersOnlyWhileItLoadsIsShownOrTheUserActs)
 {
     using web::ResponsivenessWatch;
     testsupport::LoopbackSite site;
@@ -435,12 +435,15 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return !watch->isProbing(); }, int(rest.count()) + 5000));
     EXPECT_FALSE(testsupport::waitInEventLoop([&] { return watch->isProbing(); }, 3000));
 
-    // The user's click in the page: it is asked again; hidden, never.
+    // The user's click in the page: it is asked again, hidden too while the
+    // click's reason lasts (a hidden page's endless script would hold the
+    // shown ones), then left in peace; shown again, it is asked again.
     QWidget *input = view.focusProxy() ? view.focusProxy() : &view;
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_TRUE(watch->isProbing());
     view.hide();
-    EXPECT_FALSE(watch->isProbing());
+    EXPECT_TRUE(watch->isProbing());
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return !watch->isProbing(); }, int(rest.count()) + 5000));
     view.show();
     EXPECT_TRUE(watch->isProbing());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

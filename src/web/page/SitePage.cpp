@@ -71,11 +71,14 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
                 // Never taken for the next renderer's, should that one end
                 // before the page learnt its pid.
                 rendererPid_ = 0;
-                recovery_->renderProcessEnded(this, *this, status, ended);
+                recovery_->renderProcessEnded(this, *this, status, ended, std::exchange(hung_, false));
             });
     // Busy again on the user's input.
-    auto *responsiveness = new ResponsivenessWatch(this, view);
+    auto *responsiveness = new ResponsivenessWatch(this, view, profile.hangSuspects());
     connect(userInput_, &ViewInput::acted, responsiveness, &ResponsivenessWatch::activity);
+    // Stopped for a script that never ends: its renderer's end shows the
+    // program's own page here, not the page again.
+    connect(responsiveness, &ResponsivenessWatch::hung, this, [this] { hung_ = true; });
 }
 
 void SitePage::showOwnPage(const QUrl &ownPage)

@@ -44,7 +44,8 @@ class ViewInput;
 // - a load that failed because the site could not be reached gives way to
 //   the program's own page until the site answers (UnreachableSiteRetry);
 // - its renderer's abnormal end is reported to RendererRecovery, and a
-//   shown page that stops answering is noticed (ResponsivenessWatch);
+//   page that stops answering is noticed and, hidden, stopped
+//   (ResponsivenessWatch);
 // - every permission (camera, microphone, location, notifications, screen
 //   capture, ...) refused without asking (refusePermissions()), as are protocol handlers, file
 //   system access, the file-system API's save picker and certificate
@@ -106,6 +107,8 @@ private:
     // The last renderer process that served the page: which renderer
     // ended, when it ends (the engine may already have cleared its pid).
     qint64 rendererPid_ = 0;
+    // Its script never ended, and its renderer is being ended for it.
+    bool hung_ = false;
     SelfNavigationLimit selfNavigations_;
     // The user's action that last took the view somewhere, spent on it.
     quint64 actionSpent_ = 0;

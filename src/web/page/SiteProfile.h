@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "web/policy/SiteOrigins.h"
+#include "web/recovery/HangSuspects.h"
 
 #include <QObject>
 #include <QString>
@@ -39,8 +40,9 @@ bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins 
 // site page, writes cookies into it), the site's origins, the downloads
 // of all its views (DownloadGate), the program's own pages (OwnPages),
 // the recovery of its views when their renderer ends (RendererRecovery)
-// and the waiting of its views for the site when it cannot be reached
-// (SiteAnswerWait).
+// the waiting of its views for the site when it cannot be reached
+// (SiteAnswerWait), and the watches of its views that share a renderer
+// (HangSuspects).
 // It loads the pages its views ask for.
 class SiteProfile : public QObject {
     Q_OBJECT
@@ -59,6 +61,7 @@ public:
     DownloadGate *downloads() const { return downloads_; }
     RendererRecovery &rendererRecovery() const { return *recovery_; }
     SiteAnswerWait &answerWait() const { return *answerWait_; }
+    HangSuspects &hangSuspects() { return hangSuspects_; }
 
     // Starts loading ADDRESS in VIEW and returns at once.
     void load(QWebEngineView &view, const QUrl &address) const;
@@ -70,6 +73,7 @@ private:
     DownloadGate *downloads_;
     RendererRecovery *recovery_;
     SiteAnswerWait *answerWait_;
+    HangSuspects hangSuspects_;
 };
 
 } // namespace web

@@ -20,7 +20,7 @@ RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent), rendererC
 
 void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
                                           QWebEnginePage::RenderProcessTerminationStatus status,
-                                          qint64 rendererPid)
+                                          qint64 rendererPid, bool hung)
 {
     // The engine reports a normal end when it cannot learn how its renderer
     // ended (its process that starts renderers is gone): only while the
@@ -30,7 +30,9 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
     if ((status == QWebEnginePage::NormalTerminationStatus && QCoreApplication::closingDown()) ||
         reportedCannotStart_)
         return;
-    const auto step = schedule_.deathReported(rendererPid, core::monotonicNow());
+    const auto scheduled = schedule_.deathReported(rendererPid, core::monotonicNow());
+    // Loaded again, it would hang again.
+    const auto step = hung ? RecoverySchedule::Step::ShowStoppedPage : scheduled;
     const QUrl shown = page->url();
     if (shown.isEmpty())
         return;

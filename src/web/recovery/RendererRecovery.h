@@ -37,8 +37,11 @@ public:
     // PAGE's renderer, process RENDERER_PID (0: one that never started),
     // ended with STATUS; a normal end while the program ends is left alone. HOST, PAGE's own, shows the
     // program's own page in it.
+    // A page that HUNG (its script never ended, and its renderer was ended
+    // for it) shows the program's own page, whatever the schedule's step.
     void renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
-                            QWebEnginePage::RenderProcessTerminationStatus status, qint64 rendererPid);
+                            QWebEnginePage::RenderProcessTerminationStatus status, qint64 rendererPid,
+                            bool hung = false);
 
 signals:
     void rendererCannotStart();

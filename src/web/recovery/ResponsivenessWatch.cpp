@@ -1,5 +1,7 @@
 #include "ResponsivenessWatch.h"
 
+#include "HangSuspects.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -15,9 +17,10 @@ namespace web {
 
 const QString ResponsivenessWatch::boxText = QStringLiteral("The page is not responding");
 
-ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view)
-    : QObject(page), page_(page), view_(view)
+ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view, HangSuspects &suspects)
+    : QObject(page), page_(page), view_(view), suspects_(suspects)
 {
+    suspects.add(this);
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(probeInterval);
     connect(&timer_, &QTimer::timeout, this, &ResponsivenessWatch::probe);
@@ -42,44 +45,36 @@ ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view)
 
 bool ResponsivenessWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::Show:
-        // Shown again, a page the user saw busy is asked again.
-        if (watched == view_ && (loading_ || !watchedUntil_.hasExpired()))
-            timer_.start();
-        break;
-    case QEvent::Hide:
-        // Only a shown view is watched: a hidden one costs nothing.
-        if (watched == view_) {
-            timer_.stop();
-            reset();
-        }
-        break;
-    default:
-        break;
-    }
+    // Shown, a page runs again (a hidden one rests): it is watched a while.
+    if (event->type() == QEvent::Show && watched == view_)
+        activity();
     return QObject::eventFilter(watched, event);
+}
+
+bool ResponsivenessWatch::isHiddenAndAwake() const
+{
+    return view_ && !view_->isVisible() && page_->lifecycleState() == QWebEnginePage::LifecycleState::Active;
 }
 
 void ResponsivenessWatch::activity()
 {
     watchedUntil_.setRemainingTime(watchedAfterActivity, Qt::CoarseTimer);
-    if (view_ && view_->isVisible() && !timer_.isActive())
+    if (!timer_.isActive())
         timer_.start();
 }
 
 void ResponsivenessWatch::probe()
 {
-    if (!view_ || !view_->isVisible() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active ||
+    if (!view_ || page_->lifecycleState() == QWebEnginePage::LifecycleState::Discarded ||
         page_->renderProcessPid() == 0) {
-        // Not shown, or no renderer to answer (it ended, and the recovery
-        // sees to it): not watched, and shown again it starts afresh.
+        // No renderer to answer (it ended, and the recovery sees to it,
+        // or it is still starting): nothing is awaited.
         outstanding_ = false;
         return;
     }
     if (outstanding_) {
         if (waiting_.elapsed() >= unansweredLimit.count() && !box_)
-            showBox();
+            stopOrAsk();
         return;
     }
     if (!loading_ && watchedUntil_.hasExpired()) {
@@ -111,11 +106,44 @@ void ResponsivenessWatch::reset()
         box_->deleteLater();
 }
 
+void ResponsivenessWatch::stopOrAsk()
+{
+    // The hidden, awake pages that wait too run their scripts while nobody
+    // looks: one of them is taken to hang before the page shown is.
+    const QList<ResponsivenessWatch *> hidden = suspects_.hiddenWaiting();
+    if (!hidden.isEmpty()) {
+        for (ResponsivenessWatch *watch : hidden)
+            watch->stopHungPage();
+        return;
+    }
+    if (view_->isVisible())
+        showBox();
+    else
+        stopHungPage();
+}
+
+void ResponsivenessWatch::stopHungPage()
+{
+    emit hung();
+    endRenderer();
+}
+
+QString ResponsivenessWatch::pageName() const
+{
+    // The page's own title is the page's text: shown as plain text, cut.
+    const QString title = page_->title().simplified().left(120);
+    const QString address = page_->url().toDisplayString().left(200);
+    return title.isEmpty() || title == address ? address : title + QStringLiteral("\n") + address;
+}
+
 void ResponsivenessWatch::showBox()
 {
     auto *box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), boxText,
                                 QMessageBox::NoButton, view_->window());
     box->setObjectName(QStringLiteral("NotRespondingBox"));
+    // Which page: a box over the window would otherwise stand for the tab
+    // the user looks at.
+    box->setInformativeText(QStringLiteral("<p style=\"white-space: pre-wrap\">%1</p>").arg(pageName().toHtmlEscaped()));
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Over its window, holding up nothing.
     box->setWindowModality(Qt::NonModal);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+namespace web {
+
+class ResponsivenessWatch;
+
+// The watches of one profile's views (ResponsivenessWatch), which share one
+// renderer process: a script that never ends in one page holds every
+// page of that process, and every watch that asks its page then waits. A
+// page the view does not show, that has not been put to rest (frozen) and
+// waits for an answer too, is the likelier cause than the shown page the
+// user looks at: a hidden page rests once loaded (HiddenPageRest), so only
+// one that is loading, or that the user just left, still runs its scripts.
+class HangSuspects {
+public:
+    void add(ResponsivenessWatch *watch);
+    // The hidden, awake pages' watches that wait for an answer now.
+    QList<ResponsivenessWatch *> hiddenWaiting() const;
+
+private:
+    mutable QList<QPointer<ResponsivenessWatch>> watches_;
+};
+
+} // namespace web
