@@ -28,7 +28,7 @@ namespace web {
 
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
-      recovery_(&profile.rendererRecovery()), view_(view), userInput_(&input),
+      recovery_(&profile.rendererRecovery()), hangSuspects_(profile.hangSuspects()), view_(view), userInput_(&input),
       linkActivations_(new LinkActivationListener(this)), rest_(new HiddenPageRest(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
@@ -71,14 +71,17 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
                 // Never taken for the next renderer's, should that one end
                 // before the page learnt its pid.
                 rendererPid_ = 0;
-                recovery_->renderProcessEnded(this, *this, status, ended, std::exchange(hung_, false));
+                recovery_->renderProcessEnded(this, *this, status, ended, std::exchange(hang_, RendererRecovery::Hang::None),
+                                              hangSuspects_.wasEndedForHang(ended));
             });
     // Busy again on the user's input.
     auto *responsiveness = new ResponsivenessWatch(this, view, profile.hangSuspects());
     connect(userInput_, &ViewInput::acted, responsiveness, &ResponsivenessWatch::activity);
     // Stopped for a script that never ends: its renderer's end shows the
     // program's own page here, not the page again.
-    connect(responsiveness, &ResponsivenessWatch::hung, this, [this] { hung_ = true; });
+    connect(responsiveness, &ResponsivenessWatch::hung, this, [this](bool certain) {
+        hang_ = certain ? RendererRecovery::Hang::Hung : RendererRecovery::Hang::Suspect;
+    });
 }
 
 void SitePage::showOwnPage(const QUrl &ownPage)

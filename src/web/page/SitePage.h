@@ -8,6 +8,7 @@
 #include "web/policy/SelfNavigationLimit.h"
 #include "web/policy/SiteOrigins.h"
 #include "web/recovery/OwnPages.h"
+#include "web/recovery/RendererRecovery.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -18,7 +19,7 @@ namespace web {
 
 class HiddenPageRest;
 class LinkActivationListener;
-class RendererRecovery;
+class HangSuspects;
 class SiteProfile;
 class ViewInput;
 
@@ -95,6 +96,7 @@ private:
 
     SiteOrigins siteOrigins_;
     RendererRecovery *recovery_;
+    HangSuspects &hangSuspects_;
     QWidget *view_;
     ViewInput *userInput_;
     LinkActivationListener *linkActivations_;
@@ -107,8 +109,9 @@ private:
     // The last renderer process that served the page: which renderer
     // ended, when it ends (the engine may already have cleared its pid).
     qint64 rendererPid_ = 0;
-    // Its script never ended, and its renderer is being ended for it.
-    bool hung_ = false;
+    // Its script never ended, or may not have, and its renderer is being
+    // ended for it.
+    RendererRecovery::Hang hang_ = RendererRecovery::Hang::None;
     SelfNavigationLimit selfNavigations_;
     // The user's action that last took the view somewhere, spent on it.
     quint64 actionSpent_ = 0;

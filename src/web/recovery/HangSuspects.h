@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 namespace web {
 
@@ -20,8 +21,14 @@ public:
     // The hidden, awake pages' watches that wait for an answer now.
     QList<ResponsivenessWatch *> hiddenWaiting() const;
 
+    // The renderer process PID is ended for a page that does not answer;
+    // whether it was.
+    void noteEndedForHang(qint64 pid) { endedForHang_.insert(pid); }
+    bool wasEndedForHang(qint64 pid) const { return pid != 0 && endedForHang_.contains(pid); }
+
 private:
     mutable QList<QPointer<ResponsivenessWatch>> watches_;
+    QSet<qint64> endedForHang_;
 };
 
 } // namespace web

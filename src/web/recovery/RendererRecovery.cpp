@@ -20,7 +20,7 @@ RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent), rendererC
 
 void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
                                           QWebEnginePage::RenderProcessTerminationStatus status,
-                                          qint64 rendererPid, bool hung)
+                                          qint64 rendererPid, Hang hang, bool endedForHang)
 {
     // The engine reports a normal end when it cannot learn how its renderer
     // ended (its process that starts renderers is gone): only while the
@@ -30,13 +30,25 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
     if ((status == QWebEnginePage::NormalTerminationStatus && QCoreApplication::closingDown()) ||
         reportedCannotStart_)
         return;
-    const auto scheduled = schedule_.deathReported(rendererPid, core::monotonicNow());
-    // Loaded again, it would hang again.
-    const auto step = hung ? RecoverySchedule::Step::ShowStoppedPage : scheduled;
     const QUrl shown = page->url();
     if (shown.isEmpty())
         return;
     QPointer<QWebEnginePage> target(page);
+    if (hang == Hang::Suspect || (held_.contains(target) && hang != Hang::Hung)) {
+        // Its turn comes.
+        if (!held_.contains(target))
+            held_.append(target);
+        QTimer::singleShot(reloadDelay, this, [this] {
+            if (!heldLoading_)
+                reloadNextHeld();
+        });
+        return;
+    }
+    held_.removeAll(target);
+    auto step = endedForHang ? RecoverySchedule::Step::Reload : schedule_.deathReported(rendererPid, core::monotonicNow());
+    // Loaded again, it would hang again.
+    if (hang == Hang::Hung)
+        step = RecoverySchedule::Step::ShowStoppedPage;
     QTimer::singleShot(reloadDelay, page, [this, target, &host, step, shown, rendererPid] {
         if (!target)
             return;
@@ -48,6 +60,32 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
             showOwnPage(target, &host, stoppedPage(isOwnPage(shown) ? addressBehind(shown) : shown));
         expectRenderer(target, rendererPid != 0);
     });
+}
+
+void RendererRecovery::reloadNextHeld()
+{
+    held_.removeAll(nullptr);
+    if (held_.isEmpty())
+        return;
+    heldLoading_ = held_.takeFirst();
+    QWebEnginePage *page = heldLoading_;
+    // It has loaded (or its stop shows the program's own page): the next.
+    // A load that ends unfinished (the engine ends the dead renderer's
+    // one as the new one starts) is no turn.
+    auto *next = new QObject(this);
+    connect(page, &QWebEnginePage::loadFinished, next, [this, next](bool loaded) {
+        if (!loaded)
+            return;
+        next->deleteLater();
+        heldLoading_.clear();
+        reloadNextHeld();
+    });
+    connect(page, &QObject::destroyed, next, [this, next] {
+        next->deleteLater();
+        reloadNextHeld();
+    });
+    page->triggerAction(QWebEnginePage::Reload);
+    expectRenderer(page, true);
 }
 
 void RendererRecovery::expectRenderer(QWebEnginePage *page, bool rendererHadStarted)

@@ -37,11 +37,21 @@ public:
     // PAGE's renderer, process RENDERER_PID (0: one that never started),
     // ended with STATUS; a normal end while the program ends is left alone. HOST, PAGE's own, shows the
     // program's own page in it.
-    // A page that HUNG (its script never ended, and its renderer was ended
-    // for it) shows the program's own page, whatever the schedule's step.
+    // Whether the renderer was ended because a page's script never ended,
+    // and for which page: the page that hangs, or one of several pages
+    // that may (hidden pages that waited for an answer together).
+    enum class Hang { None, Hung, Suspect };
+
+    // The renderer was ended for a script that never ended
+    // (ENDED_FOR_HANG): the views come back with no step of the schedule
+    // (that end is no crash). A page that HANG says Hung shows the
+    // program's own page instead: loaded again, it would hang again. The
+    // Suspect pages load again one after another, each once the one before
+    // has loaded: the one that hangs again is then the only one waiting,
+    // and is stopped alone.
     void renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
                             QWebEnginePage::RenderProcessTerminationStatus status, qint64 rendererPid,
-                            bool hung = false);
+                            Hang hang = Hang::None, bool endedForHang = false);
 
 signals:
     void rendererCannotStart();
@@ -49,11 +59,16 @@ signals:
 private:
     void expectRenderer(QWebEnginePage *page, bool rendererHadStarted);
     void checkRenderers();
+    void reloadNextHeld();
 
     RecoverySchedule schedule_;
     QList<QPointer<QWebEnginePage>> broughtBack_;
     QTimer *rendererCheck_;
     bool reportedCannotStart_ = false;
+    // Suspect pages waiting for their turn to load again, and the one
+    // loading now.
+    QList<QPointer<QWebEnginePage>> held_;
+    QPointer<QWebEnginePage> heldLoading_;
 };
 
 } // namespace web

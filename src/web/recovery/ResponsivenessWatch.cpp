@@ -30,6 +30,7 @@ ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view, Ha
         // A new document answers afresh.
         reset();
         loading_ = true;
+        rendererEnded_ = false;
         activity();
     });
     connect(page, &QWebEnginePage::loadFinished, this, [this] {
@@ -37,9 +38,12 @@ ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view, Ha
         activity();
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
-        // A new renderer answers afresh; the views load again by themselves.
+        // A new renderer answers afresh once the page loads again; until
+        // then there is nothing to ask (a page whose renderer ended answers
+        // nothing, whichever process the engine names for it).
         reset();
         loading_ = false;
+        rendererEnded_ = true;
     });
 }
 
@@ -65,7 +69,7 @@ void ResponsivenessWatch::activity()
 
 void ResponsivenessWatch::probe()
 {
-    if (!view_ || page_->lifecycleState() == QWebEnginePage::LifecycleState::Discarded ||
+    if (!view_ || rendererEnded_ || page_->lifecycleState() == QWebEnginePage::LifecycleState::Discarded ||
         page_->renderProcessPid() == 0) {
         // No renderer to answer (it ended, and the recovery sees to it,
         // or it is still starting): nothing is awaited.
@@ -108,23 +112,24 @@ void ResponsivenessWatch::reset()
 
 void ResponsivenessWatch::stopOrAsk()
 {
+    // Its renderer is being ended already (another page's watch saw to it).
+    if (suspects_.wasEndedForHang(page_->renderProcessPid()))
+        return;
     // The hidden, awake pages that wait too run their scripts while nobody
     // looks: one of them is taken to hang before the page shown is.
     const QList<ResponsivenessWatch *> hidden = suspects_.hiddenWaiting();
-    if (!hidden.isEmpty()) {
-        for (ResponsivenessWatch *watch : hidden)
-            watch->stopHungPage();
-        return;
-    }
-    if (view_->isVisible())
+    if (!hidden.isEmpty())
+        stopHungPages(hidden);
+    else if (view_->isVisible())
         showBox();
     else
-        stopHungPage();
+        stopHungPages({this});
 }
 
-void ResponsivenessWatch::stopHungPage()
+void ResponsivenessWatch::stopHungPages(const QList<ResponsivenessWatch *> &watches)
 {
-    emit hung();
+    for (ResponsivenessWatch *watch : watches)
+        emit watch->hung(watches.size() == 1);
     endRenderer();
 }
 
@@ -166,8 +171,10 @@ void ResponsivenessWatch::endRenderer()
     // The renderer is the program's own child process; ended, it reports
     // its end to every view it served, which come back by themselves.
     const qint64 pid = page_->renderProcessPid();
-    if (pid > 0)
+    if (pid > 0) {
+        suspects_.noteEndedForHang(pid);
         ::kill(pid_t(pid), SIGKILL);
+    }
 }
 
 } // namespace web

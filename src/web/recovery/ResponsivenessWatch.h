@@ -59,13 +59,11 @@ public:
     bool isWaitingForAnswer() const { return outstanding_; }
     // Whether the view does not show the page and the page is not at rest.
     bool isHiddenAndAwake() const;
-    // The page is taken for the one that hangs: hung(), and its renderer
-    // ends.
-    void stopHungPage();
-
 signals:
-    // The page's script never ended and the page was stopped.
-    void hung();
+    // The page's renderer is ended because a script never ended: in this
+    // page when CERTAIN, else maybe in this page or in another that waits
+    // too.
+    void hung(bool certain);
 
 public:
     // The page has reason to be busy (the user acted in the view): it is
@@ -80,6 +78,8 @@ private:
     void answered(int probeNumber);
     void reset();
     void stopOrAsk();
+    // Ends the renderer for the pages of WATCHES, which hang or may.
+    void stopHungPages(const QList<ResponsivenessWatch *> &watches);
     void showBox();
     QString pageName() const;
     void endRenderer();
@@ -91,6 +91,7 @@ private:
     QElapsedTimer waiting_;  // since the unanswered probe was sent
     QDeadlineTimer watchedUntil_;
     bool loading_ = false;
+    bool rendererEnded_ = false;  // and the page not loaded since
     int probesSent_ = 0;
     bool outstanding_ = false;
     QPointer<QMessageBox> box_;
