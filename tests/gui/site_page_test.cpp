@@ -413,6 +413,44 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     EXPECT_EQ(heard.first().first().toUrl(), QUrl(site.address("/next")));
 }
 
+// A page its view does not show rests once loaded: its timers wait (the
+// page's count stands still), and shown, it runs again; taken somewhere
+// while it rests, it loads and rests again.
+TEST(SitePage, AHiddenPageRestsOnceLoadedAndRunsAgainWhenShown)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", R"(<html><head><title>0</title></head><body><script>
+        let ticks = 0;
+        setInterval(() => { document.title = String(++ticks); }, 50);
+        </script></body></html>)", {}};
+    site.pages["/next"] = {"text/html", "<html><head><title>Next</title></head><body>next</body></html>", {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteView view(profile, nullptr);
+    QWebEnginePage *page = view.page();
+    view.resize(600, 400);
+
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    page->load(QUrl(site.address("/")));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000));
+    EXPECT_TRUE(testsupport::waitInEventLoop(
+        [&] { return page->lifecycleState() == QWebEnginePage::LifecycleState::Frozen; }, 5000));
+    const QString rested = page->title();
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return page->title() != rested; }, 1500))
+        << "a hidden page's timer ran: " << qPrintable(page->title());
+
+    view.show();
+    EXPECT_EQ(page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return page->title() != rested; }, 5000));
+
+    view.hide();
+    EXPECT_TRUE(testsupport::waitInEventLoop(
+        [&] { return page->lifecycleState() == QWebEnginePage::LifecycleState::Frozen; }, 5000));
+    page->load(QUrl(site.address("/next")));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return page->title() == "Next"; }, 20000));
+    EXPECT_TRUE(testsupport::waitInEventLoop(
+        [&] { return page->lifecycleState() == QWebEnginePage::LifecycleState::Frozen; }, 5000));
+}
+
 TEST(SitePage, APageIsAskedWhetherItAnswersOnlyWhileItLoadsIsShownOrTheUserActs)
 {
     using web::ResponsivenessWatch;
