@@ -69,10 +69,11 @@ void ResponsivenessWatch::activity()
 
 void ResponsivenessWatch::probe()
 {
-    if (!view_ || rendererEnded_ || page_->lifecycleState() == QWebEnginePage::LifecycleState::Discarded ||
+    if (!view_ || rendererEnded_ || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active ||
         page_->renderProcessPid() == 0) {
         // No renderer to answer (it ended, and the recovery sees to it,
-        // or it is still starting): nothing is awaited.
+        // or it is still starting), or a page at rest, which may answer
+        // only once it runs again: nothing is awaited.
         outstanding_ = false;
         return;
     }
