@@ -73,8 +73,11 @@ void ResponsivenessWatch::probe()
         page_->renderProcessPid() == 0) {
         // No renderer to answer (it ended, and the recovery sees to it,
         // or it is still starting), or a page at rest, which may answer
-        // only once it runs again: nothing is awaited.
+        // only once it runs again: nothing is awaited, and once nothing
+        // has happened for a while the watch rests.
         outstanding_ = false;
+        if (!loading_ && watchedUntil_.hasExpired())
+            timer_.stop();
         return;
     }
     if (outstanding_) {
