@@ -28,7 +28,7 @@ namespace web {
 
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
-      recovery_(&profile.rendererRecovery()), hangSuspects_(profile.hangSuspects()), view_(view), userInput_(&input),
+      recovery_(&profile.rendererRecovery()), view_(view), userInput_(&input),
       linkActivations_(new LinkActivationListener(this)), rest_(new HiddenPageRest(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
@@ -72,10 +72,11 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
                 // before the page learnt its pid.
                 rendererPid_ = 0;
                 recovery_->renderProcessEnded(this, *this, status, ended, std::exchange(hang_, RendererRecovery::Hang::None),
-                                              hangSuspects_.wasEndedForHang(ended));
+                                              responsiveness_->takeEndedForHang());
             });
     // Busy again on the user's input.
-    auto *responsiveness = new ResponsivenessWatch(this, view, profile.hangSuspects());
+    responsiveness_ = new ResponsivenessWatch(this, view, profile.hangSuspects());
+    auto *responsiveness = responsiveness_;
     connect(userInput_, &ViewInput::acted, responsiveness, &ResponsivenessWatch::activity);
     // Stopped for a script that never ends: its renderer's end shows the
     // program's own page here, not the page again.

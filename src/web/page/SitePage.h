@@ -19,7 +19,7 @@ namespace web {
 
 class HiddenPageRest;
 class LinkActivationListener;
-class HangSuspects;
+class ResponsivenessWatch;
 class SiteProfile;
 class ViewInput;
 
@@ -96,11 +96,11 @@ private:
 
     SiteOrigins siteOrigins_;
     RendererRecovery *recovery_;
-    HangSuspects &hangSuspects_;
     QWidget *view_;
     ViewInput *userInput_;
     LinkActivationListener *linkActivations_;
     HiddenPageRest *rest_;
+    ResponsivenessWatch *responsiveness_ = nullptr;
     ActivatedLink activatedLink_;
     QPointer<HandOffPage> handOff_;
     ScriptBoxThrottle boxThrottle_;

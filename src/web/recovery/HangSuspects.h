@@ -21,9 +21,10 @@ public:
     // The hidden, awake pages' watches that wait for an answer now.
     QList<ResponsivenessWatch *> hiddenWaiting() const;
 
-    // The renderer process PID is ended for a page that does not answer;
-    // whether it was.
-    void noteEndedForHang(qint64 pid) { endedForHang_.insert(pid); }
+    // The renderer process PID is ended for a page that does not answer:
+    // every page it serves is told (ResponsivenessWatch::takeEndedForHang()).
+    void noteEndedForHang(qint64 pid);
+    // Whether PID is being ended so.
     bool wasEndedForHang(qint64 pid) const { return pid != 0 && endedForHang_.contains(pid); }
 
 private:

@@ -55,6 +55,12 @@ bool ResponsivenessWatch::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void ResponsivenessWatch::rendererEndingForHang(qint64 pid)
+{
+    if (page_->renderProcessPid() == pid)
+        endedForHang_ = true;
+}
+
 bool ResponsivenessWatch::isHiddenAndAwake() const
 {
     return view_ && !view_->isVisible() && page_->lifecycleState() == QWebEnginePage::LifecycleState::Active;

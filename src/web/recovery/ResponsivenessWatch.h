@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <utility>
 
 #include <QMessageBox>
 class QWebEnginePage;
@@ -59,6 +60,12 @@ public:
     bool isWaitingForAnswer() const { return outstanding_; }
     // Whether the view does not show the page and the page is not at rest.
     bool isHiddenAndAwake() const;
+    // Renderer process PID is being ended for a page that does not answer:
+    // noted when it is this page's.
+    void rendererEndingForHang(qint64 pid);
+    // Whether this page's renderer was ended so; asked once per end.
+    bool takeEndedForHang() { return std::exchange(endedForHang_, false); }
+
 signals:
     // The page's renderer is ended because a script never ended: in this
     // page when CERTAIN, else maybe in this page or in another that waits
@@ -92,6 +99,7 @@ private:
     QDeadlineTimer watchedUntil_;
     bool loading_ = false;
     bool rendererEnded_ = false;  // and the page not loaded since
+    bool endedForHang_ = false;
     int probesSent_ = 0;
     bool outstanding_ = false;
     QPointer<QMessageBox> box_;
