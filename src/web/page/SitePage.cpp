@@ -133,9 +133,13 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     }
     // A frame's own navigations count with its page's: a frame that reloads
     // itself stops the page it is in. A frame's first load, and one its
-    // page gives it, come as "other" navigations and do not count.
+    // page gives it, come as "other" navigations and do not count; nor
+    // does a frame's way through addresses it has not been to (a payment
+    // form's redirects and the forms it sends itself): only an address a
+    // frame of the page comes back to.
     const bool pagesOwn = isMainFrame ? isPagesOwnNavigation(type, pointed)
-                                      : type != NavigationTypeOther && !userInput_->isFresh();
+                                      : type != NavigationTypeOther && !userInput_->isFresh() &&
+                                            framesReturnTo(url);
     if (pagesOwn && !selfNavigations_.allows(std::chrono::milliseconds(now))) {
         const QUrl stopped = isMainFrame ? url : this->url();
         QMetaObject::invokeMethod(this, [this, stopped] { showOwnPage(reloadingPage(stopped)); }, Qt::QueuedConnection);
@@ -151,6 +155,17 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     if (accepted && isMainFrame)
         rest_->wake();
     return accepted;
+}
+
+bool SitePage::framesReturnTo(const QUrl &url)
+{
+    const bool returns = recentFrameAddresses_.contains(url);
+    if (!returns) {
+        recentFrameAddresses_.push_back(url);
+        if (recentFrameAddresses_.size() > 16)
+            recentFrameAddresses_.pop_front();
+    }
+    return returns;
 }
 
 bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)

@@ -10,6 +10,7 @@
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RendererRecovery.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWebEnginePage>
 
@@ -90,6 +91,8 @@ private:
     bool isShown() const;
     // Whether a main-frame navigation of TYPE is the page's own doing.
     bool isPagesOwnNavigation(NavigationType type, bool pointed);
+    // Whether a frame of the page was at URL lately (noted if not).
+    bool framesReturnTo(const QUrl &url);
     void linkActivated(const QUrl &address);
     // The user's answer to a box of the page, or cancelled with no box.
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
@@ -113,6 +116,7 @@ private:
     // ended for it.
     RendererRecovery::Hang hang_ = RendererRecovery::Hang::None;
     SelfNavigationLimit selfNavigations_;
+    QList<QUrl> recentFrameAddresses_;  // the latest 16 its frames went to
     // The user's action that last took the view somewhere, spent on it.
     quint64 actionSpent_ = 0;
     bool programNavigates_ = false;
