@@ -413,6 +413,38 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
     EXPECT_EQ(heard.first().first().toUrl(), QUrl(site.address("/next")));
 }
 
+// A frame that goes through addresses it has not been to (a payment form's
+// redirects, forms it sends itself) leaves its page alone; a frame that
+// comes back to its address again and again stops its page.
+TEST(SitePage, AFrameThatReloadsItselfStopsItsPageAndOneOnItsWayDoesNot)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", "<html><head><title>Top</title></head><body><iframe src='/step0'></iframe></body></html>", {}};
+    for (int step = 0; step < 10; ++step)
+        site.pages["/step" + QByteArray::number(step)] = {
+            "text/html", "<html><body><script>setTimeout(() => { location = '/step" + QByteArray::number(step + 1) +
+                             "'; }, 20);</script></body></html>", {}};
+    site.pages["/step10"] = {"text/html", "<html><body>paid</body></html>", {}};
+    site.pages["/again"] = {"text/html", "<html><head><title>Top</title></head><body><iframe src='/self'></iframe></body></html>", {}};
+    site.pages["/self"] = {"text/html", "<html><body><script>setTimeout(() => location.reload(), 20);</script></body></html>", {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteView view(profile, nullptr);
+    QWebEnginePage *page = view.page();
+    view.resize(600, 400);
+    view.show();
+
+    page->load(QUrl(site.address("/")));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.contains("/step10"); }, 20000))
+        << "the frame did not reach the end of its way";
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return web::isOwnPage(page->url()); }, 1000));
+
+    page->load(QUrl(site.address("/again")));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return web::isOwnPage(page->url()); }, 20000))
+        << "the frame that reloads itself did not stop its page: " << qPrintable(page->url().toString());
+    const auto reloads = site.requested.count("/self");
+    EXPECT_LE(reloads, 12);
+}
+
 // A page its view does not show rests once loaded: its timers wait (the
 // page's count stands still), and shown, it runs again; taken somewhere
 // while it rests, it loads and rests again.
