@@ -7,6 +7,12 @@
 # itself, beside other tests and beside a hand run of the demo on this
 # machine. /sys is mounted again in the mount namespace, so that it names
 # the namespace's own links (the connection check reads their state there).
+# The X servers' socket files get a folder of the namespace's own: an X
+# server listens on a socket in the network namespace and on a file of the
+# same display number in /tmp/.X11-unix, where without it each test's
+# server would take the last one's place, and a program that reaches the
+# display through the file (from a network namespace further in) would
+# find another test's server.
 #
 #   own_network.sh check          status 0 when the namespaces can be made here
 #   own_network.sh run COMMAND... runs COMMAND inside them (exec: same process)
@@ -17,7 +23,9 @@ set -euo pipefail
 
 # The steps inside the new namespaces; "$@" is the command to become.
 inside='
-    mount -t sysfs sysfs /sys &&
+    mkdir -p /tmp/.X11-unix &&
+        mount -t tmpfs -o mode=1777 own-x11-sockets /tmp/.X11-unix &&
+        mount -t sysfs sysfs /sys &&
         ip link set lo up &&
         ip link add zentravo0 type veth peer name zentravo1 &&
         ip link set zentravo1 up && ip link set zentravo0 up &&
