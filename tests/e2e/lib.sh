@@ -146,7 +146,7 @@ e2e_start_program() {
 # sink, points the XDG folders and HOME into the temporary folder, and
 # tears everything down when the script exits.
 e2e_setup() {
-    e2e_require_commands Xvfb openbox wmctrl xdotool import awk
+    e2e_require_commands Xvfb openbox wmctrl xdotool xprop import awk
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zentravo-e2e.XXXXXX") || e2e_fail "cannot make a temporary folder"
     export E2E_DIR
     : >"$E2E_DIR/pids"
@@ -463,7 +463,9 @@ e2e__main_or_box() {
 }
 
 # e2e_wait_until_settled WINDOW [TIMEOUT_S]: waits until the window manager
-# has put WINDOW in its place: two looks in a row find it at the same spot.
+# has put WINDOW in its place: it manages the window (it has set its
+# WM_STATE to Normal, which it does once it has placed the window), and two
+# looks in a row find it at the same spot (a move of the program's own).
 e2e_wait_until_settled() {
     local window=$1 timeout=${2:-10}
     E2E_LAST_PLACE=
@@ -477,6 +479,7 @@ e2e__place() {
 
 e2e__settled() {
     local now
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal' || return 1
     now=$(e2e__place "$1")
     [[ -n $now && $now == "${E2E_LAST_PLACE:-}" ]] && return 0
     E2E_LAST_PLACE=$now
