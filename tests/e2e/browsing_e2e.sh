@@ -89,6 +89,9 @@ e2e_key "$MAIN" alt+g
 e2e_poll 30 cmp -s "$guide" "$downloads/member-guide.txt" ||
     e2e_fail "no member-guide.txt with the server's bytes in $downloads: $(ls -la "$downloads")"
 e2e_screenshot download-bar-first >/dev/null
+# The access key counts as the user's only right after a click in the view:
+# clicked again, whatever the first download took.
+xdotool mousemove --window "$MAIN" 760 $((view_top + 380)) click 1
 e2e_key "$MAIN" alt+g
 e2e_poll 30 cmp -s "$guide" "$downloads/member-guide (1).txt" ||
     e2e_fail "the second download did not get a new name: $(ls -la "$downloads")"

@@ -67,9 +67,14 @@ xdotool type --delay 10 "this copy was made in the window."
 e2e_key "$window" alt+e
 xdotool type --delay 10 "zed.window@example.com"
 
-# ---- the greeting: Record, two seconds of the tone, Stop
+# ---- the greeting: Record; once its stream takes the microphone's sound,
+# two seconds of the tone; Stop
+recording_stream() {
+    pactl list short source-outputs 2>/dev/null | grep -q .
+}
 e2e_key "$window" alt+r
-sleep 2.5
+e2e_poll 20 recording_stream || e2e_fail "Record opened no stream at the microphone: $(e2e_screenshot no-recording)"
+sleep 2
 e2e_key "$window" alt+s
 e2e_poll 15 test -s "$kept/recording.mp3" || e2e_fail "no greeting kept: $(e2e_screenshot no-greeting)"
 e2e_screenshot filled >/dev/null

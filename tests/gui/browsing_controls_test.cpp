@@ -1,6 +1,7 @@
 // The browser habits of a window with site views: keys, zoom kept per site,
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
+#include "ReservedPort.h"
 #include "TestSupport.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
@@ -383,9 +384,12 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
 // its SitePage makes the retry, in the profile's one wait for the site.
 TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichStaysUntilTheSiteAnswers)
 {
-    // Nothing listens on the port any more.
+    // Nothing listens on the port until the site comes; the port is the
+    // test's all the while.
+    testsupport::ReservedPort reserved;
+    const quint16 port = reserved.port();
+    ASSERT_NE(port, 0);
     LoopbackSite later;
-    const quint16 port = later.serverPort();
     later.close();
     later.pages["/page"] = {"text/html", html("Back", ""), {}};
     later.pages["/other"] = {"text/html", html("Other", ""), {}};
@@ -429,7 +433,7 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     // The site is back; the network's return asks at once, and the page
     // comes only now that the site answered.
     // Both views' pages come after one question of the site.
-    ASSERT_TRUE(later.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(later.setSocketDescriptor(reserved.listen()));
     wait.networkBack();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return view->title() == "Back" && other->title() == "Other"; }, 10000))
         << view->title().toStdString() << " " << other->title().toStdString();

@@ -78,9 +78,11 @@ GreetingRecorder::GreetingRecorder(QObject *parent, QString source)
     connect(stopDeadline_, &QTimer::timeout, this,
             [this] { onError(tr("the recording did not come to its end")); });
     clock_->setObjectName(QStringLiteral("recordingClock"));
+    // A precise timer never comes early: each tick finds the next whole second.
+    clock_->setTimerType(Qt::PreciseTimer);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] {
-        ++elapsed_;
+        elapsed_ = int(recordingSince_.elapsed() / 1000);
         emit tick(elapsed_);
         if (elapsed_ >= kLimitSeconds)
             stop();
@@ -128,6 +130,7 @@ void GreetingRecorder::start(const QString &path)
     path_ = path;
     elapsed_ = 0;
     stopping_ = false;
+    recordingSince_.start();
     clock_->start();
     emit tick(0);
 }

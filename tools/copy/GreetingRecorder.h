@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -50,7 +51,11 @@ private:
     QString source_;
     QString path_;
     std::unique_ptr<Pipeline> pipeline_;
+    // Ticks once a second for the display; the time recorded is measured
+    // on the monotonic clock from the start, since a tick that comes while
+    // the event loop is held is dropped, not made up.
     QTimer *clock_;
+    QElapsedTimer recordingSince_;
     // How long stop() waits for the end of the stream.
     QTimer *stopDeadline_;
     int elapsed_ = 0;
