@@ -16,8 +16,12 @@
 #include "core/Files.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <functional>
 #include <cerrno>
 #include <cstring>
@@ -90,7 +94,7 @@ QString pathArgument(const QString &path)
 // The control file with the new version and installed size; every other
 // field as it was.
 QByteArray newControl(const QByteArray &control, const QString &package, const QByteArray &email,
-                      const QByteArray &previousEmail, qint64 sizeBefore, qint64 sizeAfter)
+                      const QByteArray &previousEmail, qint64 madeAt, qint64 sizeBefore, qint64 sizeAfter)
 {
     QList<QByteArray> lines = control.split('\n');
     bool versioned = false, named = false;
@@ -98,7 +102,7 @@ QByteArray newControl(const QByteArray &control, const QString &package, const Q
         if (line.startsWith("Package:")) {
             named = line.mid(8).trimmed() == "zentravo";
         } else if (line.startsWith("Version:")) {
-            line = "Version: " + brandedVersion(QString::fromUtf8(line.mid(8).trimmed()), email, previousEmail).toUtf8();
+            line = "Version: " + brandedVersion(QString::fromUtf8(line.mid(8).trimmed()), email, previousEmail, madeAt).toUtf8();
             versioned = true;
         } else if (line.startsWith("Installed-Size:")) {
             const auto kib = [](qint64 bytes) { return (bytes + 1023) / 1024; };
@@ -149,18 +153,49 @@ QString versionSuffix(const QByteArray &emailFile)
     return QLatin1Char('+') + local.left(64);
 }
 
+// The stamp of a copy made at this many microseconds since 1970, UTC.
+QString versionStamp(qint64 microseconds)
+{
+    constexpr qint64 kPerSecond = 1000000;
+    const qint64 seconds = microseconds / kPerSecond;
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")) +
+           QStringLiteral(".%1").arg(microseconds % kPerSecond, 6, 10, QLatin1Char('0'));
+}
+
+// The microseconds of a stamp at the end of `version` ("….20270104T021500.123456"), or nothing.
+std::optional<qint64> stampAtEnd(const QString &version, qsizetype *stampStart)
+{
+    static const QRegularExpression stamp(QStringLiteral("\\.(\\d{8})T(\\d{6})\\.(\\d{6})$"));
+    const auto match = stamp.match(version);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime time(QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")),
+                         QTime::fromString(match.captured(2), QStringLiteral("HHmmss")), QTimeZone::utc());
+    if (!time.isValid())
+        return std::nullopt;
+    *stampStart = match.capturedStart();
+    return time.toSecsSinceEpoch() * 1000000 + match.captured(3).toLongLong();
+}
 
 } // namespace
 
-QString brandedVersion(const QString &version, const QByteArray &emailFile, const QByteArray &previousEmailFile)
+QString brandedVersion(const QString &version, const QByteArray &emailFile, const QByteArray &previousEmailFile,
+                       qint64 madeAtMicroseconds)
 {
     QString base = version;
+    qint64 madeAt = madeAtMicroseconds;
     if (!previousEmailFile.isEmpty()) {
         const QString previous = versionSuffix(previousEmailFile);
-        if (base.size() > previous.size() && base.endsWith(previous))
-            base.chop(previous.size());
+        qsizetype stampStart = base.size();
+        const auto previousStamp = stampAtEnd(base, &stampStart);
+        const QString unstamped = base.left(stampStart);
+        if (unstamped.size() > previous.size() && unstamped.endsWith(previous)) {
+            base = unstamped.chopped(previous.size());
+            if (previousStamp && madeAt <= *previousStamp)
+                madeAt = *previousStamp + 1;
+        }
     }
-    return base + versionSuffix(emailFile);
+    return base + versionSuffix(emailFile) + QLatin1Char('.') + versionStamp(madeAt);
 }
 
 int brandPackage(const BrandOptions &o)
@@ -245,7 +280,11 @@ int brandPackage(const BrandOptions &o)
 
     const QByteArray email(reinterpret_cast<const char *>(content.email.bytes().data()),
                            qsizetype(content.email.bytes().size()));
-    const QByteArray newControlBytes = newControl(*control, o.input, email, previousEmail, sizeBefore, sizeAfter);
+    const qint64 madeAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const QByteArray newControlBytes =
+        newControl(*control, o.input, email, previousEmail, madeAt, sizeBefore, sizeAfter);
     unpacked.replace(controlMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newControlBytes)); });
     if (const auto md5sums = unpacked.read(md5sumsMember)) {
         const QByteArray newSums = newMd5sums(*md5sums, executableMd5);
