@@ -506,13 +506,22 @@ e2e_key() {
     xdotool key --clearmodifiers "$@"
 }
 
-# e2e_build_package: makes the project's Debian package from $BUILD_DIR with
-# CPack into $E2E_DIR/cpack; prints the package's path.
+# e2e_build_package: makes the project's Debian packages from $BUILD_DIR with
+# CPack into $E2E_DIR/cpack; prints the program's package's path. The
+# tool's package lies beside it (e2e_tool_package).
 e2e_build_package() {
     cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$E2E_DIR/cpack" >"$E2E_DIR/cpack.log" 2>&1 ||
         e2e_fail "cpack failed: $(tail -n 20 "$E2E_DIR/cpack.log")"
     local debs=("$E2E_DIR"/cpack/zentravo_*.deb)
     [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || e2e_fail "expected one zentravo .deb, got: ${debs[*]}"
+    printf '%s\n' "${debs[0]}"
+}
+
+# e2e_tool_package: the path of the tool's package (zentravo-copy) that
+# e2e_build_package made.
+e2e_tool_package() {
+    local debs=("$E2E_DIR"/cpack/zentravo-copy_*.deb)
+    [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || e2e_fail "expected one zentravo-copy .deb, got: ${debs[*]}"
     printf '%s\n' "${debs[0]}"
 }
 

@@ -12,7 +12,7 @@ int main(int argc, char **argv)
     // The kept inputs go to the data folder of this name
     // ($XDG_DATA_HOME/zentravo-brand).
     QApplication::setApplicationName(QStringLiteral("zentravo-brand"));
-    QApplication::setDesktopFileName(QStringLiteral("org.zentravo.zentravo-brand"));
+    QApplication::setDesktopFileName(QStringLiteral("org.zentravo.zentravo_copy"));
     // The copies are written by zentravo-brand, installed beside this program.
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zentravo-brand"));
     copywindow::CopyWindow window(QStringLiteral(ZENTRAVO_COPY_SITE_BASE_ADDRESS), tool,
