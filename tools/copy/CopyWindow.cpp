@@ -133,6 +133,9 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     makeProgress_->setTextVisible(false);
     missingLabel_ = statusLabel(copyBox, "missingLabel");
     makeStatus_ = statusLabel(copyBox, "makeStatus");
+    packageLabel_ = statusLabel(copyBox, "packageLabel");
+    choosePackageButton_ =
+        button(tr("Another package…"), tr("Choose another package to copy"), copyBox, "choosePackageButton");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(previewButton_);
     buttons->addStretch(1);
@@ -141,6 +144,10 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     buttons->addWidget(cancelButton_);
     auto *copyLayout = new QVBoxLayout(copyBox);
     copyLayout->addLayout(buttons);
+    auto *package = new QHBoxLayout;
+    package->addWidget(packageLabel_, 1);
+    package->addWidget(choosePackageButton_);
+    copyLayout->addLayout(package);
     copyLayout->addWidget(makeProgress_);
     copyLayout->addWidget(missingLabel_);
     copyLayout->addWidget(makeStatus_);
@@ -183,6 +190,8 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     connect(greeting_, &GreetingSection::greetingChanged, this, &CopyWindow::updateMakeState);
     connect(previewButton_, &QPushButton::clicked, this, &CopyWindow::showPreview);
     connect(makeButton_, &QPushButton::clicked, this, &CopyWindow::askWhereToMake);
+    connect(choosePackageButton_, &QPushButton::clicked, this, &CopyWindow::askForProgramPackage);
+    connect(kindBox_, &QComboBox::currentIndexChanged, this, &CopyWindow::updatePackageChoice);
     connect(cancelButton_, &QPushButton::clicked, maker_, &CopyMaker::cancel);
     connect(maker_, &CopyMaker::made, this, [this](const QString &output) {
         makeFinished();
@@ -206,6 +215,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     emailChanged();
     keepTimer_->stop();
     updateMakeState();
+    updatePackageChoice();
 }
 
 CopyWindow::~CopyWindow()
@@ -418,14 +428,44 @@ void CopyWindow::showPreview()
     }
 }
 
+void CopyWindow::setProgramPackage(const QString &path)
+{
+    programPackage_ = path;
+    updatePackageChoice();
+}
+
+void CopyWindow::updatePackageChoice()
+{
+    const bool package = CopyMaker::Kind(kindBox_->currentData().toInt()) == CopyMaker::Kind::Package;
+    packageLabel_->setVisible(package);
+    choosePackageButton_->setVisible(package);
+    packageLabel_->setText(programPackage_.isEmpty()
+                               ? tr("Make the copy… first asks for the program's package (.deb) to copy.")
+                               : tr("The copy is made of the program's package %1.")
+                                     .arg(QFileInfo(programPackage_).fileName()));
+    packageLabel_->setToolTip(programPackage_);
+}
+
+bool CopyWindow::askForProgramPackage()
+{
+    const QString start = programPackage_.isEmpty() ? knownPackageFile() : programPackage_;
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, tr("The program's package to copy"), start, tr("Debian packages (*.deb)"));
+    if (chosen.isEmpty())
+        return false;
+    setProgramPackage(chosen);
+    return true;
+}
+
 void CopyWindow::askWhereToMake()
 {
     const auto kind = CopyMaker::Kind(kindBox_->currentData().toInt());
     QString input;
     QString suggested;
     if (kind == CopyMaker::Kind::Package) {
-        input = QFileDialog::getOpenFileName(this, tr("The program's package to copy"), knownPackageFile(),
-                                             tr("Debian packages (*.deb)"));
+        if (programPackage_.isEmpty() && !askForProgramPackage())
+            return;
+        input = programPackage_;
         suggested = QFileInfo(input).completeBaseName() + QStringLiteral("-copy.deb");
     } else {
         input = QFileDialog::getOpenFileName(this, tr("The program to copy"), QStringLiteral("/usr/bin/zentravo"));

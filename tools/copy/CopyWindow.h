@@ -31,7 +31,7 @@ class PhotographFrameView;
 // "photographStatus", "letterEdit", "lettersLeftLabel", "emailEdit",
 // "emailStatus", "greetingSection" (GreetingSection names its own),
 // "previewButton", "kindBox", "makeButton", "cancelButton", "makeProgress",
-// "makeStatus", "missingLabel".
+// "makeStatus", "missingLabel", "packageLabel", "choosePackageButton".
 class CopyWindow : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +46,13 @@ public:
     // What is still missing or wrong before a copy can be made; empty when
     // it can.
     QStringList missingPieces() const;
+
+    // The program's package that package copies are made of: the one the
+    // tool's own package carries, or one the distributor chose. With one,
+    // "Make the copy…" asks only where to save; without, it asks for the
+    // package first. "Another package…" chooses another.
+    void setProgramPackage(const QString &path);
+    QString programPackage() const { return programPackage_; }
 
 public slots:
     // Each takes a file the distributor chose; a refusal is shown beside it
@@ -63,6 +70,8 @@ signals:
 
 private slots:
     void askForPhotograph();
+    // Asks for the program's package to copy; false when none was chosen.
+    bool askForProgramPackage();
     void askWhereToMake();
     void photographFrameChanged();
     void letterChanged();
@@ -78,6 +87,7 @@ private:
     // nothing.
     QString keepOriginal(const QByteArray &bytes);
     void updateMakeState();
+    void updatePackageChoice();
     void showMakeStatus(const QString &text);
     void makeFinished();
     // Writes the letter and the address as typed to their kept files; what
@@ -87,6 +97,7 @@ private:
     QString siteBaseAddress_;
     KeptInputs kept_;
     QByteArray photograph_;  // the prepared JPEG, or nothing
+    QString programPackage_;
 
     QPushButton *choosePhotographButton_;
     PhotographFrameView *frameView_;
@@ -103,6 +114,8 @@ private:
     QProgressBar *makeProgress_;
     QLabel *makeStatus_;
     QLabel *missingLabel_;
+    QLabel *packageLabel_;
+    QPushButton *choosePackageButton_;
     QTimer *photographTimer_;
     QTimer *keepTimer_;
     CopyMaker *maker_;

@@ -1,6 +1,7 @@
 // zentravo-copy: the window in which a distributor makes their copy of the
 // program. zentravo-brand starts it when given no arguments.
 #include "CopyWindow.h"
+#include "KnownPackageFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,10 @@ int main(int argc, char **argv)
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zentravo-brand"));
     copywindow::CopyWindow window(QStringLiteral(ZENTRAVO_COPY_SITE_BASE_ADDRESS), tool,
                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // The program's package that the tool's package carries (share/zentravo-copy
+    // beside bin/): copies are made of it without asking for a file.
+    window.setProgramPackage(copywindow::knownPackageFile(QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZENTRAVO_COPY_CARRIED_PACKAGE_DIR)))));
     window.show();
     return application.exec();
 }
