@@ -310,6 +310,7 @@ void CopyWindow::updateMakeState()
     const bool making = maker_->isRunning();
     makeButton_->setEnabled(missing.isEmpty() && !making);
     kindBox_->setEnabled(!making);
+    choosePackageButton_->setEnabled(!making);
     previewButton_->setEnabled(!photograph_.isEmpty());
     missingLabel_->setText(missing.isEmpty() ? tr("Everything is there: make the copy.")
                                              : tr("Still needed: %1.").arg(missing.join(QStringLiteral("; "))));
