@@ -448,12 +448,14 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
 
 
 // A page asks for the camera, the microphone, the location and to show
+// notifications, and a frame of another origin inside it to show
 // notifications: the engine puts each question to the page, and the page's
-// scripts get a refusal (not an answer that never comes, nor a grant), on
-// every Qt this builds with. The engine offers a fake camera and microphone
+// scripts get a refusal (not an answer that never comes, nor a grant) for
+// all but the site page's notifications, which are granted, on every Qt
+// this builds with. The engine offers a fake camera and microphone
 // here (tests/CMakeLists.txt), so that the page's request for one reaches
 // the question rather than failing for want of a device.
-TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
+TEST(SitePage, CameraMicrophoneLocationAreRefusedAndNotificationsGrantedToTheSiteOnly)
 {
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", R"(<html><head><title>Asks</title><script>
@@ -465,7 +467,14 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
         navigator.geolocation.getCurrentPosition(() => { answers.location = 'granted'; },
             error => { answers.location = error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code; });
         Notification.requestPermission().then(answer => { answers.notifications = answer; });
-        </script></head><body>asks</body></html>)", {}};
+        window.addEventListener('message', event => { answers.frame = event.data; });
+        </script></head><body>asks<iframe src="FRAME"></iframe></body></html>)", {}};
+    testsupport::LoopbackSite other;
+    other.pages["/frame"] = {"text/html", R"(<html><body><script>
+        Notification.requestPermission().then(answer => parent.postMessage(answer, '*'),
+                                              error => parent.postMessage(error.name, '*'));
+        </script></body></html>)", {}};
+    site.pages["/"].body.replace("FRAME", other.address("/frame").toUtf8());
     // Outlives the page's pending answers to the test's scripts.
     const auto answers = std::make_shared<QVariantMap>();
     QStringList asked;
@@ -501,15 +510,19 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
     const bool allAnswered = testsupport::waitInEventLoop([&] {
         page->runJavaScript(QStringLiteral("typeof answers === 'object' ? answers : null"),
                             [answers](const QVariant &result) { *answers = result.toMap(); });
-        return answers->size() == 5;
+        return answers->size() == 6;
     }, 20000);
     const std::string shown = QJsonDocument::fromVariant(*answers).toJson().toStdString();
     ASSERT_TRUE(allAnswered) << shown;
+    // The frame's question may be settled by the engine before it reaches
+    // the page: its refusal is the page's answer either way.
     asked.sort();
+    asked.removeDuplicates();
     EXPECT_EQ(asked, QStringList({"camera", "location", "microphone", "notifications"}));
     EXPECT_EQ(answers->value("secure"), "true");
     EXPECT_EQ(answers->value("location"), "denied") << shown;
-    EXPECT_EQ(answers->value("notifications"), "denied") << shown;
+    EXPECT_EQ(answers->value("notifications"), "granted") << shown;
+    EXPECT_EQ(answers->value("frame"), "denied") << shown;
     // A refused capture: Qt 6.8 tells the page it was not allowed; Qt 6.4
     // tells it there is no device to capture from, as it does for any
     // capture it does not grant.

@@ -42,7 +42,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     // requests never reach createWindow() and never leave pages behind, in
     // this process or the renderer's, however many it makes.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    refusePermissions(this);
+    answerPermissions(this, siteOrigins_);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,

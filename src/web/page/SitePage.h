@@ -43,10 +43,12 @@ class ViewInput;
 //   the program's own page until the site answers (UnreachableSiteRetry);
 // - its renderer's abnormal end is reported to RendererRecovery, and a
 //   shown page that stops answering is noticed (ResponsivenessWatch);
-// - every permission (camera, microphone, location, notifications, screen
-//   capture, ...) refused without asking (refusePermissions()), as are protocol handlers, file
-//   system access, the file-system API's save picker and certificate
-//   errors; a form's file field still opens the desktop's file dialog.
+// - notifications granted to the site's own origins, and every other
+//   permission (camera, microphone, location, screen capture, ...) and
+//   every other origin refused, without asking (answerPermissions()), as
+//   are protocol handlers, file system access, the file-system API's save
+//   picker and certificate errors; a form's file field still opens the
+//   desktop's file dialog.
 class SitePage : public QWebEnginePage, public OwnPageHost, public DownloadClaims {
     Q_OBJECT
 public:

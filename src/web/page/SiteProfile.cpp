@@ -71,6 +71,12 @@ QWebEngineProfile *makeEngineProfile(const QString &storageFolder, QObject *owne
     // cache on disk would save little, and the user's data folder is no
     // place for disposable copies: they are kept in memory for the run.
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Every question is answered by the program's rule (answerPermissions())
+    // at each run: an answer kept on disk from an earlier version would
+    // stand in for the rule without asking it.
+    profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::StoreInMemory);
+#endif
     return profile;
 }
 
