@@ -1,5 +1,6 @@
 #include "SitePage.h"
 
+#include "SiteNotifications.h"
 #include "SiteProfile.h"
 #include "ViewInput.h"
 #include "core/MonotonicClock.h"
@@ -43,6 +44,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     // this process or the renderer's, however many it makes.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     answerPermissions(this, siteOrigins_);
+    profile.notifications().watchPage(this);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,

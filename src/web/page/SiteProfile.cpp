@@ -1,15 +1,19 @@
 #include "SiteProfile.h"
 
+#include "SiteNotifications.h"
+
 #include "web/downloads/DownloadGate.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RendererRecovery.h"
 #include "web/recovery/SiteAnswerWait.h"
 
 #include "core/Files.h"
+#include "desktop/DesktopNotifications.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
@@ -86,7 +90,13 @@ SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolde
                          QObject *parent)
     : QObject(parent), origins_(origins), loadPage_(std::move(loadPage)),
       profile_(makeEngineProfile(storageFolder, this)), downloads_(new DownloadGate(profile_, origins_)),
-      recovery_(new RendererRecovery(this)), answerWait_(new SiteAnswerWait(this))
+      recovery_(new RendererRecovery(this)), answerWait_(new SiteAnswerWait(this)),
+      notifications_(new SiteNotifications(
+          profile_, origins_,
+          new desktop::DesktopNotifications({QCoreApplication::applicationName(), QStringLiteral("zentravo"),
+                                             QGuiApplication::desktopFileName()},
+                                            this),
+          this))
 {
     serveOwnPages(profile_);
     profile_->cookieStore()->setCookieFilter([origins = origins_](const QWebEngineCookieStore::FilterRequest &request) {
