@@ -23,9 +23,11 @@
 #include "widgets/PictureButton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QTabBar>
 #include <QUrl>
@@ -190,17 +192,25 @@ void MainWindow::watchSiteNotifications()
     web::SiteNotifications &notifications = siteProfile_.notifications();
     connect(&notifications, &web::SiteNotifications::clicked, this, &MainWindow::showPageOfNotification);
     connect(&notifications, &web::SiteNotifications::shown, this, [this] {
-        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
-            return;
-        launcherCount_.show(++unreadNotifications_);
+        if (!isUserLooking())
+            launcherCount_.show(++unreadNotifications_);
     });
     // The user looks again: the count goes.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (unreadNotifications_ == 0 || !isUserLooking())
             return;
         unreadNotifications_ = 0;
         launcherCount_.show(0);
     });
+}
+
+bool MainWindow::isUserLooking() const
+{
+    // The window itself, or one of its dialogs or boxes.
+    for (const QWidget *active = QApplication::activeWindow(); active; active = active->parentWidget())
+        if (active == this)
+            return true;
+    return false;
 }
 
 void MainWindow::showPageOfNotification(QWebEnginePage *page)

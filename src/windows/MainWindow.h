@@ -33,9 +33,10 @@ class ToolBar;
 // "siteTabs" and their views "homeView", "joinView", "loginView",
 // "contactView".
 // A notification of the site's that the user clicks brings the window to
-// the front on the tab (or the how-to dialog) whose page sent it; while the
-// program is not the active one, the notifications since the user last
-// looked are counted on its launcher (desktop::LauncherCount).
+// the front on the tab (or the how-to dialog) whose page sent it; while
+// neither the window nor one of its own is the active window, the
+// notifications since the user last looked are counted on its launcher
+// (desktop::LauncherCount).
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -107,6 +108,8 @@ private:
     // Ctrl+PageDown, Ctrl+PageUp, Ctrl+Tab and Ctrl+Shift+Tab.
     void addTabSwitchingKeys();
     void watchSiteNotifications();
+    // Whether the active window is this one or one of its own.
+    bool isUserLooking() const;
     // Brings the window, and the tab or dialog showing PAGE, to the front.
     void showPageOfNotification(QWebEnginePage *page);
 
