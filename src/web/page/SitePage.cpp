@@ -14,6 +14,7 @@
 #include "web/recovery/RendererRecovery.h"
 #include "web/recovery/ResponsivenessWatch.h"
 #include "web/recovery/UnreachableSiteRetry.h"
+#include "widgets/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
@@ -33,7 +34,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
     connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
-    new TopPageGuard(this, siteOrigins_);
+    topPageGuard_ = new TopPageGuard(this, siteOrigins_);
     // A page the site could not serve comes back once the site answers,
     // whichever window shows it.
     new UnreachableSiteRetry(this, profile.answerWait(), this);
@@ -154,16 +155,31 @@ bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
 void SitePage::triggerAction(WebAction action, bool checked)
 {
     switch (action) {
-    case Back:
-    case Forward:
     case Reload:
     case ReloadAndBypassCache:
+        if (!mayResendForm())
+            return;
+        programNavigates_ = true;
+        break;
+    case Back:
+    case Forward:
         programNavigates_ = true;
         break;
     default:
         break;
     }
     QWebEnginePage::triggerAction(action, checked);
+}
+
+bool SitePage::mayResendForm()
+{
+    if (!topPageGuard_->showsFormAnswer() || !siteOrigins_.contains(url()))
+        return true;
+    return widgets::MessageBox::confirm(QCoreApplication::applicationName(),
+                                        QStringLiteral("This page is the answer to a form you sent. Reloading it "
+                                                       "sends the form again, and whatever it did (a login, an "
+                                                       "order, a message) may happen twice. Send it again?")) ==
+           QMessageBox::Yes;
 }
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)
