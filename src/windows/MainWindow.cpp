@@ -237,11 +237,12 @@ void MainWindow::moveBrowsingBarsTo(int tabIndex)
     auto *layout = page ? qobject_cast<QVBoxLayout *>(page->layout()) : nullptr;
     if (!layout)
         return;
-    int position = 0;
+    // Beneath the page: a bar that comes or goes takes its room from the
+    // page's bottom, and the page does not move under the pointer.
     for (QWidget *bar : {static_cast<QWidget *>(browsing_->findBar()), static_cast<QWidget *>(browsing_->downloadBar())}) {
         // A widget given a new parent is hidden: it keeps what it was.
         const bool shown = !bar->isHidden();
-        layout->insertWidget(position++, bar);
+        layout->addWidget(bar);
         bar->setVisible(shown);
     }
 }

@@ -102,8 +102,7 @@ private:
     void watchHomePage();
     // The tabs' hint names the page now selected.
     void updateTabHint();
-    // The find bar and the download bar go with the page shown, under the
-    // tab row.
+    // The find bar and the download bar go with the page shown, beneath it.
     void moveBrowsingBarsTo(int tabIndex);
     // Ctrl+PageDown, Ctrl+PageUp, Ctrl+Tab and Ctrl+Shift+Tab.
     void addTabSwitchingKeys();

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "desktop/Beep.h"
+#include "web/browsing/FindBar.h"
 #include "web/page/SiteView.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -364,4 +365,24 @@ TEST(MainWindow, EscapeClosesTheDialogs)
         QTest::keyClick(focused, Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible()) << dialog->metaObject()->className();
     }
+}
+
+// The find bar takes its room beneath the page: the page keeps its place
+// in the window, and what lies under the pointer stays there.
+TEST(MainWindow, TheFindBarDoesNotMoveThePage)
+{
+    ProgramFixture program;
+    MainWindow &window = program.mainWindow();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *home = part<SiteView>(window, "homeView");
+    auto *findBar = window.findChild<web::FindBar *>();
+    ASSERT_NE(findBar, nullptr);
+    const QPoint top = home->mapTo(&window, QPoint(0, 0));
+    const int height = home->height();
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return findBar->isVisible() && home->height() < height; }));
+    EXPECT_EQ(home->mapTo(&window, QPoint(0, 0)), top);
+    EXPECT_GE(findBar->mapTo(&window, QPoint(0, 0)).y(), top.y() + home->height());
 }
