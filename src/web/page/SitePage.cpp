@@ -1,6 +1,7 @@
 #include "SitePage.h"
 
 #include "SiteNotifications.h"
+#include "EngineArguments.h"
 #include "SiteProfile.h"
 #include "ViewInput.h"
 #include "core/MonotonicClock.h"
@@ -26,6 +27,12 @@
 #include <utility>
 
 namespace web {
+namespace {
+
+// The engine's own dark page background.
+constexpr QColor kDarkBackground(0x12, 0x12, 0x12);
+
+} // namespace
 
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
@@ -44,6 +51,9 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     // requests never reach createWindow() and never leave pages behind, in
     // this process or the renderer's, however many it makes.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // In a dark desktop the view is dark before its first page draws.
+    if (engineColorsAreDark())
+        setBackgroundColor(kDarkBackground);
     answerPermissions(this, siteOrigins_);
     profile.notifications().watchPage(this);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
