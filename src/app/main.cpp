@@ -6,6 +6,7 @@
 #include "desktop/SingleInstance.h"
 #include "web/page/EngineArguments.h"
 #include "web/page/SiteProfile.h"
+#include "web/page/SpellingDictionaries.h"
 #include "web/recovery/OwnPages.h"
 #include "widgets/MessageBox.h"
 
@@ -28,6 +29,7 @@ int runProgram(char **argv, bool &restart)
     std::vector<char *> arguments = web::engineArguments(1, argv, sessionBus && desktop::desktopPrefersDark());
     int count = int(arguments.size()) - 1;
     web::registerOwnPageScheme();
+    web::pointEngineAtDictionaries();
     app::Program program(count, arguments.data());
 
     // One running program per copy and user, settled before anything is

@@ -4,6 +4,7 @@
 #include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "web/boxes/ScriptBox.h"
+#include "web/browsing/BrowsingControls.h"
 #include "web/page/SitePage.h"
 #include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
@@ -26,6 +27,11 @@
 #include <QWebEnginePage>
 #include <QTest>
 #include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QTimer>
 #include <QWebEngineSettings>
 #include <QWidget>
@@ -533,6 +539,68 @@ TEST(SitePage, CameraMicrophoneLocationAreRefusedAndNotificationsGrantedToTheSit
     }
 }
 } // namespace
+
+// A misspelt word in a site's text field, in the desktop's language
+// (English here): the context menu offers the dictionary's suggestions, and
+// the one chosen replaces the word in the field.
+TEST(SitePage, SpellingSuggestionsInTheContextMenuReplaceTheMisspeltWord)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html",
+                       "<html><body style='margin:0'><textarea id=field spellcheck=true "
+                       "style='width:500px;height:120px;font-size:40px;padding:0;border:0'>my frend</textarea>"
+                       "</body></html>",
+                       {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    ASSERT_TRUE(profile.engineProfile()->isSpellCheckEnabled());
+    ASSERT_EQ(profile.engineProfile()->spellCheckLanguages(), QStringList{"en-US"});
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new web::SiteView(profile, &window);
+    layout->addWidget(view);
+    // The program's context menu, as its windows give it to their views.
+    auto *controls = new web::BrowsingControls(&window, profile);
+    controls->addView(view);
+    window.resize(600, 300);
+    window.show();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->load(QUrl(site.address("/")));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000));
+    view->page()->runJavaScript(QStringLiteral("field.focus(); field.setSelectionRange(8, 8);"));
+
+    // Right-clicks on "frend" until the engine has checked the field.
+    QWidget *input = view->focusProxy() ? view->focusProxy() : view;
+    QSignalSpy asked(view, &QWidget::customContextMenuRequested);
+    QString word;
+    const bool offered = testsupport::waitInEventLoop([&] {
+        if (auto *open = QApplication::activePopupWidget())
+            open->close();
+        const qsizetype before = asked.size();
+        QTest::mouseClick(input, Qt::RightButton, {}, QPoint(110, 25));
+        if (!testsupport::waitInEventLoop([&] { return asked.size() > before; }, 3000))
+            return false;
+        const QWebEngineContextMenuRequest *request = view->lastContextMenuRequest();
+        word = request ? request->misspelledWord() : QString();
+        return word == "frend" && qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }, 20000);
+    ASSERT_TRUE(offered) << word.toStdString();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    EXPECT_TRUE(view->lastContextMenuRequest()->spellCheckerSuggestions().contains("friend"));
+    QAction *friendAction = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().remove('&') == "friend")
+            friendAction = action;
+    ASSERT_NE(friendAction, nullptr);
+    friendAction->trigger();
+    menu->close();
+
+    auto value = std::make_shared<QString>();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] {
+        view->page()->runJavaScript(QStringLiteral("field.value"), [value](const QVariant &v) { *value = v.toString(); });
+        return *value == "my friend";
+    }, 20000)) << value->toStdString();
+}
 
 // Enter hands off only a link the user focused. A page that moves the
 // focus to a link of its choosing (from a timer after a keystroke, from its

@@ -1,6 +1,7 @@
 #include "SiteProfile.h"
 
 #include "SiteNotifications.h"
+#include "SpellingDictionaries.h"
 
 #include "web/downloads/DownloadGate.h"
 #include "web/recovery/OwnPages.h"
@@ -99,6 +100,7 @@ SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolde
           this))
 {
     serveOwnPages(profile_);
+    useDesktopSpelling(profile_);
     profile_->cookieStore()->setCookieFilter([origins = origins_](const QWebEngineCookieStore::FilterRequest &request) {
         return allowsCookie(request.firstPartyUrl, request.origin, origins);
     });
