@@ -42,7 +42,8 @@ bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins 
 // the recovery of its views when their renderer ends (RendererRecovery)
 // and the waiting of its views for the site when it cannot be reached
 // (SiteAnswerWait), and the notifications of the site's own origins on the
-// desktop (SiteNotifications).
+// desktop (SiteNotifications); its text fields are spell-checked in the
+// desktop's language (useDesktopSpelling()).
 // It loads the pages its views ask for.
 class SiteProfile : public QObject {
     Q_OBJECT
