@@ -53,8 +53,10 @@ bool DesktopNotifications::connectToService()
 quint64 DesktopNotifications::show(const QString &summary, const QString &body)
 {
     const quint64 number = ++lastNumber_;
-    if (!connectToService())
+    if (!connectToService()) {
+        QMetaObject::invokeMethod(this, [this, number] { emit lost(number); }, Qt::QueuedConnection);
         return number;
+    }
     QDBusMessage call = serviceCall("Notify");
     const QVariantMap hints{{QStringLiteral("desktop-entry"), sender_.desktopEntry}};
     call << sender_.applicationName << uint(0) << sender_.iconName << summary
@@ -66,8 +68,11 @@ quint64 DesktopNotifications::show(const QString &summary, const QString &body)
         answer->deleteLater();
         const bool stillWanted = pending_.remove(number);
         const QDBusPendingReply<uint> reply = *answer;
-        if (!reply.isValid())
+        if (!reply.isValid()) {
+            if (stillWanted)
+                emit lost(number);
             return;
+        }
         const uint id = reply.value();
         if (!stillWanted) {
             // Closed before the service said which it was.

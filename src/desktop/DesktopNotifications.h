@@ -44,6 +44,8 @@ signals:
     void activated(quint64 number);
     // The service took it off the desktop (expired, dismissed, ...).
     void closed(quint64 number);
+    // It never reached the desktop: no service, or the service refused it.
+    void lost(quint64 number);
 
 private slots:
     void onActionInvoked(uint id, const QString &action);

@@ -66,6 +66,8 @@ SiteNotifications::SiteNotifications(QWebEngineProfile *profile, const SiteOrigi
         shown->notification->click();
         emit clicked(shown->page);
     });
+    // Kept no longer than the desktop shows it; the page keeps its own.
+    connect(desktop_, &desktop::DesktopNotifications::lost, this, [this](quint64 number) { shown_.remove(number); });
     connect(desktop_, &desktop::DesktopNotifications::closed, this, [this](quint64 number) {
         const auto shown = shown_.take(number);
         if (shown)
