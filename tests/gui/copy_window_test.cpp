@@ -285,6 +285,33 @@ TEST_F(CopyWindowTest, RecordedGreetingIsKeptAsMp3)
     EXPECT_FALSE(readFile(path("kept/recording.mp3")).isEmpty());
 }
 
+// A microphone that delivers nothing (a stalled device): Stop answers at
+// once, and the window says so within seconds and takes a new recording,
+// whether Stop was pressed or not.
+TEST_F(CopyWindowTest, MicrophoneThatSendsNothingIsSaidSo)
+{
+    for (const bool pressStop : {false, true}) {
+        CopyWindow window(kSite, kTool, kept(),
+                          QStringLiteral("appsrc is-live=true format=time "
+                                         "caps=audio/x-raw,format=S16LE,rate=44100,channels=1,layout=interleaved"));
+        auto *record = part<QPushButton>(&window, "recordButton");
+        auto *stop = part<QPushButton>(&window, "stopButton");
+        record->click();
+        ASSERT_TRUE(stop->isEnabled()) << qPrintable(text(window, "recordingStatus"));
+        if (pressStop) {
+            stop->click();
+            EXPECT_FALSE(stop->isEnabled());
+            EXPECT_FALSE(record->isEnabled());
+            EXPECT_EQ(text(window, "recordingStatus"), QStringLiteral("Finishing the recording…"));
+        }
+        ASSERT_TRUE(testsupport::waitInEventLoop([&] { return record->isEnabled(); }, 20000)) << pressStop;
+        EXPECT_TRUE(text(window, "recordingStatus").startsWith(QStringLiteral("The microphone sends no sound")))
+            << qPrintable(text(window, "recordingStatus"));
+        EXPECT_TRUE(window.missingPieces().contains(QStringLiteral("the greeting")));
+        EXPECT_FALSE(QFile::exists(path("kept/recording.mp3")));
+    }
+}
+
 // Cancel stops the tool (which removes what it had written, as its own
 // tests show) and gives the window back.
 TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)

@@ -169,6 +169,8 @@ void GreetingSection::stopSound()
 {
     if (recorder_->isRecording()) {
         recorder_->stop();
+        recordingStatus_->setText(tr("Finishing the recording…"));
+        updateState();
         return;
     }
     if (player_->isOpen())
@@ -209,7 +211,7 @@ void GreetingSection::updateState()
     const bool recording = recorder_->isRecording();
     const bool playing = player_->state() == sound::RecordingPlayer::State::Playing;
     recordButton_->setEnabled(!recording);
-    stopButton_->setEnabled(recording || playing);
+    stopButton_->setEnabled((recording && !recorder_->isStopping()) || playing);
     playButton_->setEnabled(!recording && greetingKept_);
     chooseRecordingButton_->setEnabled(!recording);
 }
