@@ -879,9 +879,10 @@ TEST_F(BrandTool, PackageNamesAreTheBytesGiven)
 
 // A --deb run ended by Ctrl+C or a signal while dpkg-deb works: the tool
 // ends dpkg-deb and what it started, removes its temporary folder, writes
-// no output and exits with 128 and the signal's number. The dpkg-deb first
-// on PATH unpacks as the real one does, then stays with a child of its own
-// until it is ended.
+// no output and exits with 128 and the signal's number. Killed outright
+// (SIGKILL), it can remove nothing, but dpkg-deb and what it started still
+// end with it. The dpkg-deb first on PATH unpacks as the real one does, then
+// stays with a child of its own until it is ended.
 TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
 {
     const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
@@ -894,7 +895,7 @@ TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
                                  "wait\n");
     QFile::setPermissions(bin + "/dpkg-deb", QFile::ReadOwner | QFile::ExeOwner);
 
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal);
         const QString tmp = path(QStringLiteral("tmp%1").arg(signal)), marks = path(QStringLiteral("marks%1").arg(signal));
         QDir().mkpath(tmp);
@@ -910,9 +911,11 @@ TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
         EXPECT_FALSE(QDir(tmp).isEmpty()) << "no temporary folder while dpkg-deb runs";
         ::kill(pid_t(tool.processId()), signal);
         ASSERT_TRUE(tool.waitForFinished(30000)) << "the tool did not end";
-        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(tool.exitCode(), 128 + signal) << tool.readAllStandardError().constData();
-        EXPECT_TRUE(QDir(tmp).isEmpty()) << "the temporary folder is left";
+        if (signal != SIGKILL) {
+            EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(tool.exitCode(), 128 + signal) << tool.readAllStandardError().constData();
+            EXPECT_TRUE(QDir(tmp).isEmpty()) << "the temporary folder is left";
+        }
         EXPECT_FALSE(QFile::exists(path("zed.deb")));
         EXPECT_EQ(QDir(dir->path()).entryList({".zed.deb*"}, QDir::Files | QDir::Hidden).size(), 0);
         for (const QByteArray &pid : readFile(marks + "/pids").trimmed().split(' ')) {

@@ -268,6 +268,7 @@ int brandPackage(const BrandOptions &o)
     if (!out.commit())
         throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
                                .arg(terminalText(o.output), out.errorString()));
+    interruption.committed();
     return 0;
 }
 
