@@ -2,6 +2,7 @@
 // keeps, and the copy it makes.
 #include "CopyWindow.h"
 #include "widgets/JpegPicture.h"
+#include "widgets/MessageBox.h"
 #include "widgets/LetterView.h"
 #include "windows/DistributorDialog.h"
 #include "KeptInputs.h"
@@ -18,6 +19,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,11 +231,18 @@ TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
     fillIn(*window);
 
     QSignalSpy made(window.get(), &CopyWindow::copyMade), failed(window.get(), &CopyWindow::copyFailed);
+    // The copy carries what the window shows, also when the kept files are
+    // changed meanwhile (by another window over the same folder).
+    const QByteArray shownPhoto = readFile(path("kept/photo.jpg"));
+    QImage other(113, 129, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    ASSERT_TRUE(other.save(path("kept/photo.jpg"), "JPEG"));
+    writeFile(path("kept/recording.mp3"), readFile(testData(QStringLiteral("audio/short.mp3"))) + "changed");
     window->makeCopy(CopyMaker::Kind::Executable, path("zentravo"), path("zentravo-zed"));
     ASSERT_TRUE(made.wait(30000)) << qPrintable(failed.isEmpty() ? QString() : failed.front().front().toString());
     const QByteArray copy = readFile(path("zentravo-zed"));
     const auto parsed = core::ResourceBundle::parse(core::bytesOf(copy));
-    EXPECT_EQ(resource(parsed, "JPEG", "MYJPEG"), readFile(path("kept/photo.jpg")));
+    EXPECT_EQ(resource(parsed, "JPEG", "MYJPEG"), shownPhoto);
     EXPECT_EQ(resource(parsed, "TEXT", "MYTEXT"), QByteArray("Hello,\r\nwelcome.\r\n"));
     EXPECT_EQ(resource(parsed, "TEXT", "MYEMAIL"), QByteArray("zed@example.com\r\n"));
     EXPECT_EQ(resource(parsed, "MP3", "MYMP3"), readFile(testData(QStringLiteral("audio/short.mp3"))));
@@ -333,7 +342,79 @@ TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)
     EXPECT_TRUE(part<QPushButton>(&window, "makeButton")->isEnabled());
 }
 
-// Preview is the program's own distributor dialog with the copy's pieces.
+// A stand-in for zentravo-brand that has written what a run writes (a
+// temporary file beside the output, a folder in its TMPDIR, whose path it
+// notes in `marks`), then waits; `onTerm` is what it does at SIGTERM.
+QString waitingTool(const QString &folder, const QString &marks, const char *onTerm)
+{
+    const QString tool = folder + QStringLiteral("/waiting-tool");
+    writeFile(tool, QByteArray("#!/bin/sh\n"
+                               "while [ $# -gt 1 ]; do [ \"$1\" = --output ] && out=$2; shift; done\n"
+                               "tmp=\"$(dirname \"$out\")/.$(basename \"$out\").Ab12Cd\"\n"
+                               "mkdir \"$TMPDIR/root\" && touch \"$tmp\"\n"
+                               "trap '") + onTerm + QByteArray("' TERM\n"
+                               "echo \"$TMPDIR\" > \"") + QFile::encodeName(marks) + QByteArray(".new\"\n"
+                               "mv \"") + QFile::encodeName(marks) + QByteArray(".new\" \"") + QFile::encodeName(marks) +
+                               QByteArray("\"\n"
+                               "while :; do sleep 0.1; done\n"));
+    EXPECT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner));
+    return tool;
+}
+
+// Cancel in the middle: nothing is left beside the output or in the
+// temporary folder, even from a tool that ends without its own cleaning up.
+// Cancel that comes once the copy is in place (the tool then ends with
+// success) reports the copy as made. Closing the window while a copy is
+// being made asks, and a Yes cancels and closes once the tool has ended.
+TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
+{
+    const struct {
+        const char *what;
+        const char *onTerm;
+        bool byClose;
+        const char *status;
+    } cases[] = {
+        {"killed by Cancel", "kill -KILL $$", false, "Cancelled; nothing was written."},
+        {"in place at Cancel", "mv \"$tmp\" \"$out\"; exit 0", false, "The copy is made"},
+        {"killed by closing", "kill -KILL $$", true, "Cancelled; nothing was written."},
+    };
+    widgets::MessageBox::setScripted(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString marks = path("tmpdir"), output = path("copy.deb");
+        QFile::remove(marks);
+        QFile::remove(output);
+        CopyWindow window(kSite, waitingTool(folder.path(), marks, c.onTerm), kept());
+        fillIn(window);
+        window.show();
+        QSignalSpy made(&window, &CopyWindow::copyMade), failed(&window, &CopyWindow::copyFailed);
+        window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), output);
+        ASSERT_TRUE(testsupport::waitInEventLoop([&] { return QFile::exists(marks); }, 20000));
+        const QString tmpdir = QString::fromLocal8Bit(readFile(marks).trimmed());
+        ASSERT_TRUE(QFileInfo(tmpdir + "/root").isDir()) << qPrintable(tmpdir);
+        if (c.byClose) {
+            // No: the copy goes on.
+            widgets::MessageBox::setNextAnswer(QMessageBox::No);
+            EXPECT_FALSE(window.close());
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(part<QPushButton>(&window, "cancelButton")->isEnabled());
+            widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+            window.close();
+            ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !window.isVisible(); }, 20000));
+        } else {
+            part<QPushButton>(&window, "cancelButton")->click();
+            ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !made.isEmpty() || !failed.isEmpty(); }, 20000));
+        }
+        EXPECT_TRUE(text(window, "makeStatus").startsWith(QLatin1String(c.status))) << qPrintable(text(window, "makeStatus"));
+        EXPECT_EQ(QFile::exists(output), !made.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(tmpdir)) << "the tool's temporary folder is left";
+        EXPECT_EQ(QDir(folder.path()).entryList({".copy.deb.*"}, QDir::Files | QDir::Hidden).size(), 0)
+            << "the tool's temporary file is left";
+    }
+    widgets::MessageBox::setScripted(false);
+}
+
+// Preview is the program's own distributor dialog with the copy's pieces.// Preview is the program's own distributor dialog with the copy's pieces.
 TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
 {
     CopyWindow window(kSite, kTool, kept());

@@ -17,9 +17,12 @@
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"
 #include "core/MappedFile.h"
+#include "widgets/MessageBox.h"
 #include "windows/DistributorDialog.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -454,10 +457,11 @@ void CopyWindow::makeCopy(CopyMaker::Kind kind, const QString &input, const QStr
     request.kind = kind;
     request.input = input;
     request.output = output;
-    request.photo = kept_.path(KeptInputs::kPhotograph);
-    request.letter = kept_.path(KeptInputs::kLetter);
-    request.email = kept_.path(KeptInputs::kEmail);
-    request.recording = kept_.path(KeptInputs::kRecording);
+    if (const QString error = writeMakeInputs(request); !error.isEmpty()) {
+        showMakeStatus(tr("The copy was not made: %1").arg(error));
+        emit copyFailed(error);
+        return;
+    }
     // The tool tells no progress: the bar runs until it ends.
     makeProgress_->setRange(0, 0);
     showMakeStatus(tr("Making the copy…"));
@@ -466,8 +470,57 @@ void CopyWindow::makeCopy(CopyMaker::Kind kind, const QString &input, const QStr
     updateMakeState();
 }
 
+QString CopyWindow::writeMakeInputs(CopyMaker::Request &request)
+{
+    // What the window shows now, not the kept files, which another run of
+    // the window or the distributor could change while the tool reads them.
+    makeInputs_ = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zentravo-copy-inputs-XXXXXX")));
+    if (!makeInputs_->isValid())
+        return tr("There is no room for the copy's pieces in the temporary folder %1 (%2); free some space and make "
+                  "the copy again.")
+            .arg(QDir::tempPath(), makeInputs_->errorString());
+    const KeptInputs pieces(makeInputs_->path());
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString *path;
+    } files[] = {
+        {KeptInputs::kPhotograph, photograph_, &request.photo},
+        {KeptInputs::kLetter, letterFile(letterEdit_->toPlainText()), &request.letter},
+        {KeptInputs::kEmail, emailFile(emailEdit_->text()), &request.email},
+        {KeptInputs::kRecording, greeting_->greeting(), &request.recording},
+    };
+    for (const auto &file : files) {
+        if (const QString error = pieces.write(file.name, file.bytes); !error.isEmpty())
+            return tr("There is no room for the copy's pieces in the temporary folder %1 (%2); free some space and "
+                      "make the copy again.")
+                .arg(QDir::tempPath(), error);
+        *file.path = pieces.path(file.name);
+    }
+    return {};
+}
+
+void CopyWindow::closeEvent(QCloseEvent *event)
+{
+    if (!maker_->isRunning()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (closeWhenMade_)
+        return;
+    if (widgets::MessageBox::confirm(windowTitle(), tr("A copy is being made. Stop making it and close the window?")) !=
+        QMessageBox::Yes)
+        return;
+    closeWhenMade_ = true;
+    maker_->cancel();
+}
+
 void CopyWindow::makeFinished()
 {
+    makeInputs_.reset();
+    if (closeWhenMade_)
+        QTimer::singleShot(0, this, &QWidget::close);
     makeProgress_->setRange(0, 1);
     makeProgress_->setValue(0);
     cancelButton_->setEnabled(false);

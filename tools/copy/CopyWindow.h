@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -13,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTemporaryDir;
 class QTimer;
 
 namespace copywindow {
@@ -57,6 +59,11 @@ public slots:
     void makeCopy(copywindow::CopyMaker::Kind kind, const QString &input, const QString &output);
     void showPreview();
 
+protected:
+    // Closing while a copy is being made asks first; the copy is then
+    // cancelled and the window closes once the tool has ended.
+    void closeEvent(QCloseEvent *event) override;
+
 signals:
     void copyMade(const QString &output);
     void copyFailed(const QString &message);
@@ -83,6 +90,9 @@ private:
     // Writes the letter and the address as typed to their kept files; what
     // went wrong, or nothing.
     QString writeTypedInputs();
+    // Writes the four pieces as the window shows them into a private folder
+    // for the tool (`makeInputs_`); what went wrong, or nothing.
+    QString writeMakeInputs(CopyMaker::Request &request);
 
     QString siteBaseAddress_;
     KeptInputs kept_;
@@ -106,6 +116,9 @@ private:
     QTimer *photographTimer_;
     QTimer *keepTimer_;
     CopyMaker *maker_;
+    // The pieces the copy being made carries.
+    std::unique_ptr<QTemporaryDir> makeInputs_;
+    bool closeWhenMade_ = false;
     QPointer<CopyPreview> preview_;
 };
 
