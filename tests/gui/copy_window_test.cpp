@@ -175,6 +175,29 @@ TEST_F(CopyWindowTest, InputsAreKeptAsFilesForTheNextRun)
     EXPECT_TRUE(again->missingPieces().isEmpty()) << qPrintable(again->missingPieces().join("; "));
 }
 
+// Kept files of gigabytes (damaged, or not the window's) are refused by
+// their size before any of them is read; the window opens without them.
+// The control: the same files of their usual size come back.
+TEST_F(CopyWindowTest, HugeKeptFilesAreRefusedByTheirSize)
+{
+    {
+        const auto window = newWindow();
+        fillIn(*window);
+    }
+    for (const char *name : {"letter.txt", "email.txt", "recording.mp3", "photo.jpg", "photo-original.png"}) {
+        QFile file(path("kept/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << name;
+        // Sparse: gigabytes of size, none on disk.
+        ASSERT_TRUE(file.resize(qint64(3) << 30)) << name;
+    }
+    const auto window = newWindow();
+    EXPECT_TRUE(part<QPlainTextEdit>(window.get(), "letterEdit")->toPlainText().isEmpty());
+    EXPECT_TRUE(part<QLineEdit>(window.get(), "emailEdit")->text().isEmpty());
+    const QString missing = window->missingPieces().join(QStringLiteral("; "));
+    for (const char *piece : {"the photograph", "the letter", "the e-mail address", "the greeting"})
+        EXPECT_TRUE(missing.contains(QLatin1String(piece))) << piece << qPrintable(missing);
+}
+
 TEST_F(CopyWindowTest, NextRunShowsTheChosenPhotographWithTheFrameWhereItWasLeft)
 {
     QRect framed;

@@ -143,6 +143,35 @@ TEST(UprightPhotograph, RefusesWhatItCannotTakeAndNamesWhy)
     EXPECT_TRUE(refusalOf([&] { uprightPhotograph(folder.path()); }).contains("folder"));
 }
 
+// Large photographs up to the limit decode on every Qt release (Qt 6.4's
+// readers allow 128 MiB a picture by default), and pictures of one bit or a
+// palette a pixel keep their colours once framed and scaled.
+TEST(UprightPhotograph, TakesLargePhotographsAndPicturesOfFewColours)
+{
+    for (const QSize size : {QSize(5000, 4000), QSize(8000, 6000)}) {
+        QImage large(size, QImage::Format_RGB32);
+        large.fill(QColor(30, 160, 60));
+        const QByteArray jpeg = encoded(large, "JPEG");
+        large = QImage();
+        const QImage upright = uprightPhotograph(core::bytesOf(jpeg));
+        EXPECT_EQ(upright.size(), size);
+    }
+
+    // Left half black, right half white; the frame over the whole height.
+    const QSize shape = windows::DistributorDialog::kPhotographSize;
+    for (const QImage::Format format : {QImage::Format_Indexed8, QImage::Format_Mono}) {
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).fillRect(0, 0, 200, 300, Qt::black);
+        const QByteArray png = encoded(picture.convertToFormat(format), "PNG");
+        const QImage upright = uprightPhotograph(core::bytesOf(png));
+        const CropFrame frame(upright.size(), shape);
+        const QImage shown = core::JpegImage::load(core::bytesOf(preparedPhotograph(upright, frame.pixelRect(), shape))).image();
+        EXPECT_LT(shown.pixelColor(10, shape.height() / 2).lightness(), 40) << format;
+        EXPECT_GT(shown.pixelColor(shape.width() - 10, shape.height() / 2).lightness(), 215) << format;
+    }
+}
+
 TEST(CropFrame, KeepsTheShapeAndStaysInsideThePicture)
 {
     const QSize shape = windows::DistributorDialog::kPhotographSize;
