@@ -319,6 +319,19 @@ TEST_F(BrandTool, HelpExplainsEveryOptionAndBadOptionsExitWith2)
                                "--init", "--help", "strip"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 
+    // What cannot be written (a full disk) is a failure; the control: the
+    // same into /dev/null.
+    for (const QStringList &arguments : {QStringList{"--help"}, QStringList{"--list", path("zentravo")}}) {
+        for (const char *device : {"/dev/full", "/dev/null"}) {
+            QProcess p;
+            p.setStandardOutputFile(QLatin1String(device));
+            p.start(kTool, arguments);
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(p.exitCode() != 0, std::strcmp(device, "/dev/full") == 0)
+                << qPrintable(arguments.join(' ')) << " into " << device << ": " << p.readAllStandardError().constData();
+        }
+    }
+
     for (const QStringList &arguments : {QStringList{"--bogus", path("zentravo")}, QStringList{"--photo"},
                                           QStringList{"--photo", path("photo.jpg"), path("zentravo")},
                                           QStringList{"--list", path("zentravo"), path("zentravo")}}) {

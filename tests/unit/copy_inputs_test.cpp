@@ -335,6 +335,22 @@ TEST(EmailAddress, IsCheckedAsTheToolChecksItAndGivesTheJoinPage)
     };
     for (const auto &c : cases)
         EXPECT_EQ(!emailProblem(QString::fromUtf8(c.typed)).has_value(), c.taken) << c.typed;
+    // Mail's limits: 64 characters before the @, 254 in all.
+    const struct {
+        QString typed;
+        bool taken;
+    } lengths[] = {
+        {QString(64, QLatin1Char('a')) + QStringLiteral("@example.com"), true},
+        {QString(65, QLatin1Char('a')) + QStringLiteral("@example.com"), false},
+        {QString(200, QLatin1Char('a')) + QStringLiteral("@example.com"), false},
+        {QStringLiteral("a@") + QStringList(4, QString(60, QLatin1Char('d'))).join('.') + QStringLiteral(".com"), true},
+        {QString(64, QLatin1Char('a')) + QStringLiteral("@") + QStringList(4, QString(46, QLatin1Char('d'))).join('.') +
+             QStringLiteral(".com"),
+         false},
+    };
+    for (const auto &c : lengths)
+        EXPECT_EQ(!emailProblem(c.typed).has_value(), c.taken) << c.typed.size();
+
     EXPECT_EQ(emailFile(QStringLiteral(" anna@example.com ")), QByteArray("anna@example.com\r\n"));
     EXPECT_EQ(joinPageAddress(QStringLiteral("https://members.test.example"), QStringLiteral("a+b@example.com")),
               QStringLiteral("https://members.test.example/member/member.php?ref=a%2Bb@example.com"));
