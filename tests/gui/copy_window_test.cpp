@@ -1,6 +1,7 @@
 // The copy window's states: what it asks for, what it refuses, what it
 // keeps, and the copy it makes.
 #include "CopyWindow.h"
+#include "desktop/DesktopHandOff.h"
 #include "widgets/JpegPicture.h"
 #include "widgets/MessageBox.h"
 #include "widgets/LetterView.h"
@@ -29,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -117,7 +119,10 @@ TEST_F(CopyWindowTest, LetterOverCapacityAndBadAddressHoldMakeBack)
     const auto window = newWindow();
     fillIn(*window);
     auto *letter = part<QPlainTextEdit>(window.get(), "letterEdit");
+    // The counter shows only as the letter nears the capacity.
+    EXPECT_TRUE(part<QLabel>(window.get(), "lettersLeftLabel")->isHidden());
     letter->setPlainText(QString(core::kTextCapacity, QLatin1Char('a')));
+    EXPECT_FALSE(part<QLabel>(window.get(), "lettersLeftLabel")->isHidden());
     EXPECT_EQ(text(*window, "lettersLeftLabel"), QStringLiteral("0 characters left"));
     EXPECT_TRUE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
     letter->appendPlainText(QStringLiteral("b"));  // a line end (two) and a letter
@@ -128,9 +133,13 @@ TEST_F(CopyWindowTest, LetterOverCapacityAndBadAddressHoldMakeBack)
 
     auto *email = part<QLineEdit>(window.get(), "emailEdit");
     email->setText(QStringLiteral("zed@example"));
-    EXPECT_TRUE(text(*window, "emailStatus").startsWith(QStringLiteral("Not a plain e-mail address")))
-        << qPrintable(text(*window, "emailStatus"));
+    // Said once typing pauses, in the window's words, without the address.
+    EXPECT_TRUE(text(*window, "emailStatus").isEmpty()) << qPrintable(text(*window, "emailStatus"));
     EXPECT_FALSE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !text(*window, "emailStatus").isEmpty(); }, 10000));
+    EXPECT_EQ(text(*window, "emailStatus"),
+              QStringLiteral("This is not an e-mail address yet: the domain \"example\" has no dot (an address ends "
+                             "like @example.com). An address looks like anna@example.com."));
     email->setText(QStringLiteral("zed+news@example.com"));
     EXPECT_EQ(text(*window, "emailStatus"),
               QStringLiteral("Members join at https://members.test.example/member/member.php?ref=zed%2Bnews@example.com"));
@@ -168,6 +177,16 @@ TEST_F(CopyWindowTest, InputsAreKeptAsFilesForTheNextRun)
     EXPECT_FALSE(photo.progressive());
     EXPECT_EQ(readFile(path("kept/letter.txt")), QByteArray("Hello,\r\nwelcome.\r\n"));
     EXPECT_EQ(readFile(path("kept/email.txt")), QByteArray("zed@example.com\r\n"));
+    // A no-break space and a line separator reach the kept letter as typed.
+    {
+        const auto window = newWindow();
+        part<QPlainTextEdit>(window.get(), "letterEdit")->setPlainText(QString::fromUtf8("a\u00a0b\u2028c\nd"));
+    }
+    EXPECT_EQ(readFile(path("kept/letter.txt")), QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c\r\nd"));
+    {
+        const auto window = newWindow();
+        part<QPlainTextEdit>(window.get(), "letterEdit")->setPlainText(QStringLiteral("Hello,\nwelcome.\n"));
+    }
 
     const auto again = newWindow();
     EXPECT_EQ(part<QPlainTextEdit>(again.get(), "letterEdit")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
@@ -270,6 +289,22 @@ TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
     EXPECT_EQ(resource(parsed, "TEXT", "MYEMAIL"), QByteArray("zed@example.com\r\n"));
     EXPECT_EQ(resource(parsed, "MP3", "MYMP3"), readFile(testData(QStringLiteral("audio/short.mp3"))));
     EXPECT_TRUE(text(*window, "makeStatus").contains(QStringLiteral("The copy is made")));
+    // The window offers to show the copy in its folder, handed to the desktop.
+    auto *show = part<QPushButton>(window.get(), "showCopyButton");
+    EXPECT_FALSE(show->isHidden());
+    QStringList handedOff;
+    desktop::setHandOffStandIn([&](const QString &address) { handedOff << address; });
+    show->click();
+    desktop::setHandOffStandIn({});
+    EXPECT_EQ(handedOff, QStringList{QUrl::fromLocalFile(folder.path()).toString()});
+
+    // Never saved over the program it is made from.
+    const QByteArray program = readFile(path("zentravo"));
+    failed.clear();
+    window->makeCopy(CopyMaker::Kind::Executable, path("zentravo"), path("zentravo"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(text(*window, "makeStatus").startsWith(QStringLiteral("The copy cannot be saved over the program")));
+    EXPECT_EQ(readFile(path("zentravo")), program);
 
     // Refused by the tool, in its own words; nothing new in the folder.
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -33,7 +33,7 @@ class PhotographFrameView;
 // "photographStatus", "letterEdit", "lettersLeftLabel", "emailEdit",
 // "emailStatus", "greetingSection" (GreetingSection names its own),
 // "previewButton", "kindBox", "makeButton", "cancelButton", "makeProgress",
-// "makeStatus", "missingLabel".
+// "makeStatus", "missingLabel", "showCopyButton".
 class CopyWindow : public QWidget {
     Q_OBJECT
 public:
@@ -74,10 +74,13 @@ private slots:
     void photographFrameChanged();
     void letterChanged();
     void emailChanged();
+    void showEmailProblem();
     void keepTypedInputs();
 
 private:
     void loadKeptInputs();
+    // The letter as typed, every paragraph ending in "\n".
+    QString typedLetterText() const;
     // Shows the kept original photograph, framed where it was; false when
     // there is none that decodes.
     bool loadKeptOriginal();
@@ -113,8 +116,12 @@ private:
     QProgressBar *makeProgress_;
     QLabel *makeStatus_;
     QLabel *missingLabel_;
+    QPushButton *showCopyButton_;
+    QString madeCopy_;
     QTimer *photographTimer_;
     QTimer *keepTimer_;
+    // Runs while the person types an address that is not one yet.
+    QTimer *emailPause_;
     CopyMaker *maker_;
     // The pieces the copy being made carries.
     std::unique_ptr<QTemporaryDir> makeInputs_;
