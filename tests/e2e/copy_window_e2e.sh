@@ -38,9 +38,19 @@ mkdir -p "$work"
 convert -size 900x600 xc:'#e020e0' -fill '#20c020' -draw 'rectangle 150,0 749,299' \
     -fill '#2040e0' -draw 'rectangle 150,300 749,599' -strip "$work/me.png"
 
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_start_program "$brand"
 window=$(e2e_wait_for_window '^Make a copy for your members$' 60)
 e2e_wait_until_settled "$window"
+copy_title='Make a copy for your members'
+atspi_app zentravo-brand
+
+# ---- a second start raises the window that is open, and ends
+"$BUILD_DIR/zentravo-copy" >>"$E2E_DIR/second-start.log" 2>&1 &
+second=$!
+e2e_poll 20 bash -c "! kill -0 $second 2>/dev/null" || e2e_fail "a second start of the window does not end"
+wait "$second" || e2e_fail "a second start of the window failed: $(cat "$E2E_DIR/second-start.log")"
+(($(xdotool search --onlyvisible --name "^$copy_title\$" | wc -l) == 1)) || e2e_fail "a second window opened"
 
 # A file dialog that opens from the window: the path typed into it.
 choose_file() {
@@ -66,6 +76,20 @@ e2e_key "$window" Return
 xdotool type --delay 10 "this copy was made in the window."
 e2e_key "$window" alt+e
 xdotool type --delay 10 "zed.window@example.com"
+
+# ---- a microphone that sends nothing: a pipe source nobody writes into.
+# Stop answers, the window says so, and records again afterwards.
+stalled=$(pactl load-module module-pipe-source source_name=zentravo_stalled file="$E2E_DIR/stalled.fifo" \
+    format=s16le rate=44100 channels=1) || e2e_fail "no pipe source"
+pactl set-default-source zentravo_stalled || e2e_fail "cannot make the stalled source the default"
+e2e_key "$window" alt+r
+atspi wait-label "$copy_title" 'Recording' 10 || e2e_fail "recording from the stalled source did not start"
+e2e_key "$window" alt+s
+atspi wait-label "$copy_title" 'The microphone sends no sound' 20 ||
+    e2e_fail "the stalled microphone is not said so: $(e2e_screenshot stalled)"
+[[ ! -e $kept/recording.mp3 ]] || e2e_fail "a greeting was kept from the stalled microphone"
+pactl set-default-source zentravo_tone.monitor || e2e_fail "cannot make the tone the default source again"
+pactl unload-module "$stalled" || e2e_fail "cannot remove the pipe source"
 
 # ---- the greeting: Record, two seconds of the tone, Stop
 e2e_key "$window" alt+r
