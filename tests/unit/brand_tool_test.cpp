@@ -890,6 +890,37 @@ TEST_F(BrandTool, PackageNamesAreTheBytesGiven)
 }
 
 
+// A temporary folder without room is said so, not taken for a package that
+// cannot be unpacked; the control: the same run with room.
+TEST_F(BrandTool, AFullTemporaryFolderIsSaidSo)
+{
+    const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
+    QDir(dir->path()).mkdir("tmp");
+    const QString tmp = path("tmp");
+    if (run("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=4k none \"$1\"", "sh", tmp}).exitCode != 0)
+        GTEST_SKIP() << "no tmpfs in a private mount namespace here (needs unshare -m as root)";
+    for (const char *size : {"4k", "64m"}) {
+        SCOPED_TRACE(size);
+        QFile::remove(path("zed.deb"));
+        QStringList arguments = packageArguments(*this, deb, path("zed.deb"));
+        arguments.prepend(kTool);
+        const Outcome r = run("unshare",
+                              QStringList{"-m", "sh", "-c",
+                                          QStringLiteral("mount -t tmpfs -o size=%1 none \"$1\" && shift && exec \"$@\"")
+                                              .arg(QLatin1String(size)),
+                                          "sh", tmp} +
+                                  arguments,
+                              {}, tmp);
+        if (std::strcmp(size, "4k") == 0) {
+            EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
+            EXPECT_TRUE(r.err.contains(QLatin1String("there is no room in the temporary folder"))) << qPrintable(r.err);
+            EXPECT_FALSE(QFile::exists(path("zed.deb")));
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        }
+    }
+}
+
 // A --deb run ended by Ctrl+C or a signal while dpkg-deb works: the tool
 // ends dpkg-deb and what it started, removes its temporary folder, writes
 // no output and exits with 128 and the signal's number. Killed outright
