@@ -468,6 +468,17 @@ TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
         {"PNG as photograph", "Not a JPEG file", withInput("photo.jpg", readFile(testData("jpeg/png.png")))},
         {"JPEG cut inside its header", "JPEG error #", withInput("photo.jpg", jpeg.left(150))},
         {"JPEG cut inside its picture data", "cut short", withInput("photo.jpg", jpeg.left(295))},
+        // A few kilobytes whose header says 7000 x 7000: libjpeg would fill
+        // in all but the first blocks, and every start would decode 49 MP.
+        {"JPEG larger in its header than in its data", "cut short", withInput("photo.jpg", [&] {
+             QByteArray big = jpeg;
+             const auto sof = big.indexOf(QByteArray("\xff\xc0", 2));
+             big[sof + 5] = char(7000 >> 8);
+             big[sof + 6] = char(7000 & 0xff);
+             big[sof + 7] = char(7000 >> 8);
+             big[sof + 8] = char(7000 & 0xff);
+             return big;
+         }())},
         {"empty photograph", "photograph", withInput("photo.jpg", {})},
         {"letter with a NUL byte", "NUL byte at offset 5", withInput("letter.txt", QByteArray("Dear \0friend\n", 13))},
         {"letter in Latin-1", "not UTF-8", withInput("letter.txt", "Caf\xe9 au lait\n")},
