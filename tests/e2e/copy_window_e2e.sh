@@ -4,7 +4,7 @@
 # null sink, whose monitor is the default microphone, is recorded as the
 # greeting; a PNG photograph, a letter and an address are given; the copy of
 # the demo program is made, and --extract of it gives back the framed
-# photograph (113 x 129, baseline), the letter with CR LF line ends, the
+# photograph (226 x 258, twice the dialog's picture, baseline), the letter with CR LF line ends, the
 # address and a recording in which the tone sounds. Then the copy runs as a
 # member runs it: its distributor dialog shows the framed part of the
 # photograph (a screenshot's colours) and the typed letter (read over
@@ -105,8 +105,8 @@ choose_file 'Where to save the copy' "$work/zentravo-zed"
 e2e_poll 60 test -s "$work/zentravo-zed" || e2e_fail "no copy made: $(e2e_screenshot no-copy)"
 
 "$brand" --extract "$work/extracted" "$work/zentravo-zed" || e2e_fail "--extract of the copy failed"
-[[ $(identify -format '%wx%h %[interlace]' "$work/extracted/photo.jpg") == '113x129 None' ]] ||
-    e2e_fail "the photograph is not a 113 x 129 baseline JPEG: $(identify "$work/extracted/photo.jpg")"
+[[ $(identify -format '%wx%h %[interlace]' "$work/extracted/photo.jpg") == '226x258 None' ]] ||
+    e2e_fail "the photograph is not a 226 x 258 baseline JPEG: $(identify "$work/extracted/photo.jpg")"
 printf 'Dear friend,\r\nthis copy was made in the window.' | cmp -s - "$work/extracted/letter.txt" ||
     e2e_fail "the letter differs: $(od -c "$work/extracted/letter.txt" | head -n 5)"
 printf 'zed.window@example.com\r\n' | cmp -s - "$work/extracted/email.txt" || e2e_fail "the address differs"

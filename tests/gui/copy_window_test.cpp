@@ -171,9 +171,9 @@ TEST_F(CopyWindowTest, InputsAreKeptAsFilesForTheNextRun)
         const auto window = newWindow();
         fillIn(*window);
     }
-    // The photograph as the dialog shows it; the texts with CR LF.
+    // The photograph at twice the dialog's picture; the texts with CR LF.
     const core::JpegImage photo = core::JpegImage::load(core::bytesOf(readFile(path("kept/photo.jpg"))));
-    EXPECT_EQ(QSize(photo.width(), photo.height()), QSize(113, 129));
+    EXPECT_EQ(QSize(photo.width(), photo.height()), QSize(226, 258));
     EXPECT_FALSE(photo.progressive());
     EXPECT_EQ(readFile(path("kept/letter.txt")), QByteArray("Hello,\r\nwelcome.\r\n"));
     EXPECT_EQ(readFile(path("kept/email.txt")), QByteArray("zed@example.com\r\n"));
@@ -481,8 +481,8 @@ TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
     auto *dialog = part<windows::DistributorDialog>(&window, "previewDialog");
     ASSERT_TRUE(testsupport::waitInEventLoop([&] { return dialog->isVisible(); }));
     const core::JpegImage photo = part<widgets::JpegPicture>(dialog, "photoView")->image();
-    EXPECT_EQ(QSize(photo.width(), photo.height()), windows::DistributorDialog::kPhotographSize);
-    EXPECT_NEAR(photo.image().pixelColor(56, 64).red(), 200, 8) << "the PNG's red";
+    EXPECT_EQ(QSize(photo.width(), photo.height()), windows::DistributorDialog::kPhotographSize * 2);
+    EXPECT_NEAR(photo.image().pixelColor(113, 129).red(), 200, 8) << "the PNG's red";
     EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
     EXPECT_TRUE(part<QWidget>(dialog, "emailLink")->accessibleName().contains(QStringLiteral("zed@example.com")));
 }

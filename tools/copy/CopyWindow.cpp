@@ -371,8 +371,10 @@ void CopyWindow::photographFrameChanged()
     if (!frameView_->hasPhotograph())
         return;
     try {
+        // Twice the dialog's picture, so that it is sharp on a screen that
+        // draws two pixels for one; the dialog scales it smoothly.
         const QByteArray prepared = preparedPhotograph(frameView_->photograph(), frameView_->frameRect(),
-                                                       windows::DistributorDialog::kPhotographSize);
+                                                       windows::DistributorDialog::kPhotographSize * 2);
         const QString error = kept_.write(KeptInputs::kPhotograph, prepared);
         if (!error.isEmpty())
             throw Refusal(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));
