@@ -1,5 +1,6 @@
 // The copy window's inputs without the window: the photograph turned
 // upright, framed, scaled and saved; the letter's counter; the address.
+#include "CopyMaker.h"
 #include "CropFrame.h"
 #include "EmailAddress.h"
 #include "KnownPackageFile.h"
@@ -354,6 +355,23 @@ TEST(EmailAddress, IsCheckedAsTheToolChecksItAndGivesTheJoinPage)
     EXPECT_EQ(emailFile(QStringLiteral(" anna@example.com ")), QByteArray("anna@example.com\r\n"));
     EXPECT_EQ(joinPageAddress(QStringLiteral("https://members.test.example"), QStringLiteral("a+b@example.com")),
               QStringLiteral("https://members.test.example/member/member.php?ref=a%2Bb@example.com"));
+}
+
+TEST(CopyMaker, SaysTheToolsMessagesWithoutTerminalAdvice)
+{
+    const struct {
+        const char *tool, *window;
+    } cases[] = {
+        {"x.deb is not the zentravo package (it has no control file); give the zentravo .deb file with --deb",
+         "x.deb is not the zentravo package (it has no control file)."},
+        {"cannot make a temporary folder: No space left on device; set TMPDIR to a writable folder",
+         "cannot make a temporary folder: No space left on device."},
+        {"there is no room for the new package in /home/a; free some space there, or choose another output path",
+         "there is no room for the new package in /home/a; free some space there, or choose another output path."},
+        {"photo.jpg is a FIFO, not a regular file", "photo.jpg is a FIFO, not a regular file."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CopyMaker::inWindowWords(QString::fromUtf8(c.tool)), QString::fromUtf8(c.window)) << c.tool;
 }
 
 TEST(KnownPackageFile, IsTheNewestPackageOfTheProgramInTheCache)

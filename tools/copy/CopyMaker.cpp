@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
@@ -13,6 +14,22 @@
 #include <unistd.h>
 
 namespace copywindow {
+
+QString CopyMaker::inWindowWords(const QString &toolMessage)
+{
+    // The tool ends its message with what to do at the terminal ("; give the
+    // zentravo .deb file with --deb", "; set TMPDIR to ..."): the window
+    // gives its own advice instead.
+    static const QRegularExpression terminalAdvice(
+        QStringLiteral(";[^;]*(?:\\s-[-a-zA-Z]|TMPDIR|zentravo-brand)[^;]*$"));
+    QString message = toolMessage;
+    const QRegularExpressionMatch advice = terminalAdvice.match(message);
+    if (advice.hasMatch())
+        message.truncate(advice.capturedStart());
+    if (!message.isEmpty() && !message.endsWith(QLatin1Char('.')))
+        message += QLatin1Char('.');
+    return message;
+}
 
 CopyMaker::CopyMaker(QString toolPath, QObject *parent)
     : QObject(parent), toolPath_(std::move(toolPath)), process_(new QProcess(this)), cancelDeadline_(new QTimer(this))
@@ -135,6 +152,7 @@ void CopyMaker::finished(int exitCode, QProcess::ExitStatus status)
     const QString prefix = QStringLiteral("zentravo-brand: ");
     if (message.startsWith(prefix))
         message.remove(0, prefix.size());
+    message = inWindowWords(message);
     if (message.isEmpty())
         message = tr("zentravo-brand ended without making the copy (%1).")
                       .arg(endedByItself ? tr("exit status %1").arg(exitCode) : tr("it crashed"));

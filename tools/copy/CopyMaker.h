@@ -39,6 +39,9 @@ public:
     bool isRunning() const { return process_->state() != QProcess::NotRunning; }
     // The tool's arguments for a request, as at the terminal.
     static QStringList arguments(const Request &request);
+    // A message of the tool without its advice for the terminal (options,
+    // variables), ending in a full stop.
+    static QString inWindowWords(const QString &toolMessage);
 
     // How long the tool has to end after Cancel before it is killed.
     static constexpr int kCancelDeadlineMs = 10000;
