@@ -166,6 +166,10 @@ void GreetingRecorder::stop()
         return;
     stopping_ = true;
     clock_->stop();
+    // A microphone that has sent sound is given the deadline below; one that
+    // never did is still said so when its time comes.
+    if (heard_)
+        silentSource_->stop();
     // A source that never lets the end through gives the recording up when
     // the deadline comes; armed first, as sending the end may block.
     stopDeadline_->start();
