@@ -142,6 +142,17 @@ TEST(UprightPhotograph, RefusesWhatItCannotTakeAndNamesWhy)
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     EXPECT_TRUE(refusalOf([&] { uprightPhotograph(fifo); }).contains("FIFO"));
     EXPECT_TRUE(refusalOf([&] { uprightPhotograph(folder.path()); }).contains("folder"));
+
+    // A file of gigabytes with a good picture at its start: refused by its
+    // size (sparse, so nothing is on disk).
+    const QString hugeFile = folder.filePath("huge.png");
+    {
+        QFile file(hugeFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encoded(small, "PNG"));
+        ASSERT_TRUE(file.resize(qint64(3) << 30));
+    }
+    EXPECT_TRUE(refusalOf([&] { uprightPhotograph(hugeFile); }).contains("larger than 256 MB"));
 }
 
 // Large photographs up to the limit decode on every Qt release (Qt 6.4's

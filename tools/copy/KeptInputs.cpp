@@ -1,5 +1,7 @@
 #include "KeptInputs.h"
 
+#include "UprightPhotograph.h"
+
 #include "brand/OutputFile.h"
 #include "core/Bytes.h"
 #include "core/FileNameEncoding.h"
@@ -38,8 +40,8 @@ qint64 KeptInputs::largestSize(const char *name)
         return 64 << 20;  // the rule of --recording
     if (n == QLatin1String(kPhotograph))
         return 16 << 20;
-    // A chosen photograph of up to 60 million pixels, as it came.
-    return qint64(256) << 20;
+    // The photograph as it was chosen.
+    return kMaxPhotographBytes;
 }
 
 std::optional<QByteArray> KeptInputs::read(const char *name) const

@@ -13,6 +13,10 @@ QImage uprightPhotograph(std::span<const std::byte> bytes)
 {
     if (bytes.empty())
         throw Refusal(QStringLiteral("The photograph's file is empty."));
+    if (qint64(bytes.size()) > kMaxPhotographBytes)
+        throw Refusal(QStringLiteral("The photograph's file is larger than %1 MB, more than a photograph needs; save "
+                                     "a smaller copy of it as JPEG or PNG.")
+                          .arg(kMaxPhotographBytes >> 20));
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
