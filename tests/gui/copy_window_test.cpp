@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextOption>
 #include <QUrl>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -130,6 +131,14 @@ TEST_F(CopyWindowTest, LetterOverCapacityAndBadAddressHoldMakeBack)
     EXPECT_FALSE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
     EXPECT_TRUE(text(*window, "missingLabel").contains(QStringLiteral("letter")));
     letter->setPlainText(QStringLiteral("Short again."));
+    EXPECT_EQ(letter->wordWrapMode(), QTextOption::WordWrap);
+    // One paragraph of letters heaped with combining marks, with no space:
+    // wrapped anywhere, which the box lays out at once; the control above is
+    // wrapped at words.
+    letter->setPlainText(QString::fromUtf8("a\u0301\u0302").repeated(20000));
+    EXPECT_EQ(letter->wordWrapMode(), QTextOption::WrapAnywhere);
+    letter->setPlainText(QStringLiteral("Short again."));
+    EXPECT_EQ(letter->wordWrapMode(), QTextOption::WordWrap);
 
     auto *email = part<QLineEdit>(window.get(), "emailEdit");
     email->setText(QStringLiteral("zed@example"));

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QUrl>
 #include <QDir>
 #include <QFileDialog>
@@ -71,6 +72,9 @@ constexpr int kKeepDelayMs = 500;
 constexpr int kEmailPauseMs = 1200;
 // The letter's counter shows from this many characters left.
 constexpr qsizetype kCounterShownBelow = core::kTextCapacity / 10;
+// The longest run of characters without a space the letter's box wraps at
+// word boundaries.
+constexpr qsizetype kLongestWordWrapped = 1000;
 
 } // namespace
 
@@ -399,6 +403,11 @@ void CopyWindow::letterChanged()
                                          : tr("%1 %2 too many").arg(count).arg(characters));
     // Shown only as the letter nears what the program holds.
     lettersLeftLabel_->setVisible(left < kCounterShownBelow);
+    // Breaking a run of thousands of characters at word boundaries takes the
+    // text box's layout seconds at every key: such a letter wraps anywhere.
+    const auto wrap = hasLongUnbrokenRun(typed, kLongestWordWrapped) ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
+    if (letterEdit_->wordWrapMode() != wrap)
+        letterEdit_->setWordWrapMode(wrap);
     keepTimer_->start();
     updateMakeState();
 }
