@@ -2,6 +2,7 @@
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
 #include "TestSupport.h"
+#include "core/Files.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
 #include "web/browsing/ZoomMemory.h"
@@ -33,7 +34,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -276,6 +279,34 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     EXPECT_FALSE(testsupport::waitInEventLoop([&] { return written().size() != 3; }, 1000))
         << written().join(", ").toStdString();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return files().size() == 3; })) << files().join(", ").toStdString();
+}
+
+// A download folder that takes no file (a FIFO or a file of its name) fails
+// the click's download at once, and the bar names the folder and why; the
+// window goes on answering. Such a click once held the program for ever.
+TEST_F(BrowsingControlsTest, ADownloadFolderThatIsNoFolderSaysSoOnTheBar)
+{
+    BrowsingWindow w(*profile);
+    const QString folder = home.path() + "/downloads";
+    const QUrl guide(site.address("/guide.pdf"));
+    const std::function<bool()> makeNoFolder[] = {
+        [&] { return ::mkfifo(QFile::encodeName(folder).constData(), 0600) == 0; },
+        [&] { return QFile(folder).open(QIODevice::WriteOnly); },
+    };
+    for (const auto &make : makeNoFolder) {
+        ASSERT_TRUE(make());
+        const QString expected = "guide.pdf: not saved, the download folder " + folder +
+                                 " cannot take it (" + core::systemErrorText(ENOTDIR) + ")";
+        w.clickLink(guide);
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] {
+            for (const QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>())
+                if (label->toolTip() == expected)
+                    return true;
+            return false;
+        }, 20000)) << expected.toStdString();
+        EXPECT_FALSE(QFileInfo(folder).isDir());
+        ASSERT_TRUE(QFile::remove(folder));
+    }
 }
 
 // The user's click on a site link that the site redirects to a file saves
