@@ -5,6 +5,7 @@
 #include "core/FreedMemory.h"
 #include "core/Resources.h"
 #include "web/page/EngineDrawing.h"
+#include "web/page/StrayProfileEntries.h"
 #include "web/recovery/RendererRecovery.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramStyle.h"
@@ -88,6 +89,8 @@ void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoade
                            "it (%2). The program works on without it.")
                 .arg(profileFolder, *problem),
             Qt::PlainText);
+    else
+        tellOfStrayProfileEntries(profileFolder, web::setAsideStrayProfileEntries(profileFolder));
     if (terminationRequested_)
         return;
     siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, std::move(loadPage));
@@ -96,6 +99,24 @@ void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoade
                      [this] { content_.soundFile.remove(); });
     QObject::connect(&siteProfile_->rendererRecovery(), &web::RendererRecovery::rendererCannotStart,
                      mainWindow_.get(), [this] { offerRestart(); }, Qt::QueuedConnection);
+}
+
+void Program::tellOfStrayProfileEntries(const QString &folder, const QStringList &entries)
+{
+    if (entries.isEmpty())
+        return;
+    // Names as the folder has them, however many: a few, then how many more.
+    constexpr qsizetype mostNamed = 5;
+    QString names = entries.mid(0, mostNamed).join(QStringLiteral(", "));
+    if (entries.size() > mostNamed)
+        names += QStringLiteral(" and %1 more").arg(entries.size() - mostNamed);
+    widgets::MessageBox::message(
+        title_,
+        QStringLiteral("In the folder %1, which keeps the member site's login, some entries were links or special "
+                       "files, not the program's own: %2. They were renamed with \".set-aside\" added and are not "
+                       "used; the program keeps new files in their place.")
+            .arg(folder, names),
+        Qt::PlainText);
 }
 
 void Program::offerRestart()

@@ -77,6 +77,9 @@ public:
 
 private:
     void watchTerminationSignals();
+    // Tells once, in one box, which ENTRIES of the web profile's FOLDER were
+    // set aside before the engine opened it; nothing when there are none.
+    void tellOfStrayProfileEntries(const QString &folder, const QStringList &entries);
     // The engine can start no renderer: offers to start the program again.
     void offerRestart();
 

@@ -5,6 +5,7 @@
 #include "web/browsing/ZoomSteps.h"
 #include "web/downloads/DownloadNames.h"
 #include "web/page/SiteProfile.h"
+#include "web/page/StrayProfileEntries.h"
 #include "web/recovery/UnreachableSiteRetry.h"
 
 #include <QDir>
@@ -21,6 +22,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+QByteArray readBack(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void touch(const QString &path, const QByteArray &bytes = "x")
 {
@@ -317,4 +324,51 @@ TEST(WebProfileFolder, WhatCannotKeepTheProfileIsToldWithItsReason)
         ASSERT_TRUE(problem.has_value()) << unusable.toStdString();
         EXPECT_FALSE(problem->isEmpty());
     }
+}
+
+// Before the engine opens the profile, what it would follow or write
+// through is renamed aside, never followed or deleted: links (the engine
+// once wrote its cookies through one into the file it pointed at), FIFOs,
+// hard links, in the folder and its folders. Plain files and folders, the
+// single-instance lock and what was set aside before stay as they are.
+TEST(WebProfileFolder, LinksAndSpecialFilesAreSetAsideBeforeTheEngineOpensThem)
+{
+    QTemporaryDir home;
+    const QString profile = home.filePath("web-profile");
+    const QString scratch = home.filePath("scratch");
+    ASSERT_TRUE(QDir().mkpath(profile + "/Session Storage"));
+    ASSERT_TRUE(QDir().mkpath(scratch + "/folder"));
+    touch(scratch + "/file", "not the engine's");
+    const auto at = [&](const QString &name) { return profile + "/" + name; };
+    ASSERT_TRUE(QFile::link(scratch + "/file", at("Cookies")));
+    ASSERT_TRUE(QFile::link(scratch + "/folder", at("Local Storage")));
+    ASSERT_TRUE(QFile::link(scratch + "/nowhere", at("Session Storage/LOG")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("History")).constData(), 0600), 0);
+    ASSERT_EQ(::link(QFile::encodeName(scratch + "/file").constData(), QFile::encodeName(at("Favicons")).constData()), 0);
+    touch(at("Visited Links"));
+    touch(at("Cookies.set-aside"), "the user's own");  // the next name is numbered
+    ASSERT_TRUE(QFile::link(scratch + "/file", at("running.lock")));
+    ASSERT_TRUE(QFile::link(scratch + "/file", at("History.set-aside")));
+
+    QStringList setAside = web::setAsideStrayProfileEntries(profile);
+    setAside.sort();
+    EXPECT_EQ(setAside, QStringList({"Cookies", "Favicons", "History", "Local Storage", "Session Storage/LOG"}));
+    EXPECT_EQ(QFileInfo(at("Cookies.set-aside-2")).symLinkTarget(), scratch + "/file");
+    EXPECT_EQ(readBack(at("Cookies.set-aside")), "the user's own");
+    EXPECT_TRUE(QFileInfo(at("Local Storage.set-aside")).isSymLink());
+    EXPECT_TRUE(QFileInfo(at("Session Storage/LOG.set-aside")).isSymLink());
+    EXPECT_TRUE(QFileInfo(at("History.set-aside-2")).exists());
+    EXPECT_TRUE(QFileInfo(at("Favicons.set-aside")).isFile());
+    for (const char *gone : {"Cookies", "Local Storage", "Session Storage/LOG", "History", "Favicons"})
+        EXPECT_FALSE(QFileInfo(at(gone)).exists() || QFileInfo(at(gone)).isSymLink()) << gone;
+    // What lay behind the links is untouched; the plain file, the lock and
+    // what was set aside before stay.
+    EXPECT_EQ(readBack(scratch + "/file"), "not the engine's");
+    EXPECT_TRUE(QDir(scratch + "/folder").isEmpty());
+    EXPECT_TRUE(QFileInfo(at("Visited Links")).isFile());
+    EXPECT_TRUE(QFileInfo(at("running.lock")).isSymLink());
+    EXPECT_TRUE(QFileInfo(at("History.set-aside")).isSymLink());
+    // Once set aside, nothing more is.
+    EXPECT_EQ(web::setAsideStrayProfileEntries(profile), QStringList());
+    EXPECT_EQ(web::setAsideStrayProfileEntries(home.filePath("none")), QStringList());
 }
