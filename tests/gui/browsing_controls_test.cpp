@@ -37,6 +37,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -289,14 +290,21 @@ TEST_F(BrowsingControlsTest, ADownloadFolderThatIsNoFolderSaysSoOnTheBar)
     BrowsingWindow w(*profile);
     const QString folder = home.path() + "/downloads";
     const QUrl guide(site.address("/guide.pdf"));
-    const std::function<bool()> makeNoFolder[] = {
-        [&] { return ::mkfifo(QFile::encodeName(folder).constData(), 0600) == 0; },
-        [&] { return QFile(folder).open(QIODevice::WriteOnly); },
+    const struct {
+        std::function<bool()> make;
+        int error;
+    } cases[] = {
+        {[&] { return ::mkfifo(QFile::encodeName(folder).constData(), 0600) == 0; }, ENOTDIR},
+        {[&] { return QFile(folder).open(QIODevice::WriteOnly); }, ENOTDIR},
+        // A folder the user may not write in (root writes anywhere).
+        {[&] { return ::geteuid() != 0 && QDir().mkdir(folder) && ::chmod(QFile::encodeName(folder).constData(), 0500) == 0; },
+         EACCES},
     };
-    for (const auto &make : makeNoFolder) {
-        ASSERT_TRUE(make());
+    for (const auto &c : cases) {
+        if (!c.make())
+            continue;
         const QString expected = "guide.pdf: not saved, the download folder " + folder +
-                                 " cannot take it (" + core::systemErrorText(ENOTDIR) + ")";
+                                 " cannot take it (" + core::systemErrorText(c.error) + ")";
         w.clickLink(guide);
         EXPECT_TRUE(testsupport::waitInEventLoop([&] {
             for (const QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>())
@@ -304,8 +312,8 @@ TEST_F(BrowsingControlsTest, ADownloadFolderThatIsNoFolderSaysSoOnTheBar)
                     return true;
             return false;
         }, 20000)) << expected.toStdString();
-        EXPECT_FALSE(QFileInfo(folder).isDir());
-        ASSERT_TRUE(QFile::remove(folder));
+        EXPECT_TRUE(QDir(folder).isEmpty());
+        ASSERT_TRUE(QFileInfo(folder).isDir() ? QDir().rmdir(folder) : QFile::remove(folder));
     }
 }
 
