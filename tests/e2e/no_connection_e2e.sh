@@ -23,10 +23,15 @@ mkdir -p "$E2E_DIR/start"
 unshare -n bash -c '
     ip link set lo up
     "$1/zentravo-site" --root "$2/sample_site/pages" --port "$3" --log "$4" >/dev/null 2>&1 &
+    echo $! >"$6"
     cd "$5" && exec "$1/zentravo-demo"
-' inner "$BUILD_DIR" "$SOURCE_DIR" "$port" "$site_log" "$E2E_DIR/start" >>"$E2E_DIR/program.log" 2>&1 &
+' inner "$BUILD_DIR" "$SOURCE_DIR" "$port" "$site_log" "$E2E_DIR/start" "$E2E_DIR/inner-site.pid" \
+    >>"$E2E_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
 e2e_track_pid "$PROGRAM_PID" program
+e2e_poll 10 test -s "$E2E_DIR/inner-site.pid" || e2e_fail "the site in the namespace did not start"
+inner_site=$(cat "$E2E_DIR/inner-site.pid")
+e2e_track_pid "$inner_site" zentravo-site
 
 box=$(e2e_wait_for_window '^Zentravo-demo$' 60)
 if xdotool search --onlyvisible --name '^Welcome To Zentravo' >/dev/null 2>&1; then
@@ -39,7 +44,7 @@ e2e_wait_for_window '^Welcome To Zentravo' 60 >/dev/null
 SITE_LOG=$site_log e2e_wait_for_log_lines '^GET /member/member\.php\?ref=anna\.sample@zentravo\.test$' 1 60
 SITE_LOG=$site_log e2e_wait_for_log_lines '^GET /contactus/contactus\.php$' 1 60
 e2e_stop_pid "$PROGRAM_PID" 10 || true
-pkill -TERM -f "$BUILD_DIR/zentravo-site --root" || true
+e2e_stop_pid "$inner_site" 10 || true
 
 # ---- the site down: the program's own page, then "Try again now"
 mkdir -p "$E2E_DIR/start-offline"
@@ -64,11 +69,16 @@ nsenter -t "$PROGRAM_PID" -n "$BUILD_DIR/zentravo-site" --root "$SOURCE_DIR/samp
 e2e_track_pid $! zentravo-site
 e2e_poll 10 bash -c "nsenter -t $PROGRAM_PID -n bash -c 'exec 3<>/dev/tcp/127.0.0.1/$port' 2>/dev/null" ||
     e2e_fail "the site did not start"
-! e2e_poll 2 grep -qx 'GET /' "$site_log" || e2e_fail "the timed try came too soon to tell the link from it"
-# Focus the page, then its one link, and follow it.
+# Focus the page, then its one link, and follow it. The link loads the page
+# at once; a timed try first asks the site with a bare HEAD. So the link's
+# load is a GET of the page with no HEAD before it in the log: what tells the
+# two apart is the order of the requests, however slow the machine.
 xdotool mousemove --window "$main" 700 $((view_top + 500)) click 1
 e2e_key "$main" Tab Return
-e2e_poll 5 grep -qx 'GET /' "$site_log" || e2e_fail "\"Try again now\" did not load the home page: $(cat "$site_log")"
+e2e_poll 10 grep -qx 'GET /' "$site_log" || e2e_fail "\"Try again now\" did not load the home page: $(cat "$site_log")"
+first=$(grep -m 1 -xE '(HEAD|GET) /' "$site_log")
+[[ $first == 'GET /' ]] ||
+    e2e_fail "a timed try asked the site before the link's load, which cannot be told from it: $(cat "$site_log")"
 e2e_poll 30 bash -c "[[ \$(import -display '$DISPLAY' -window '$main' png:- 2>/dev/null | convert - -format '%[hex:p{8,$((view_top + 300))}]' info:- 2>/dev/null) != EEF3F7* ]] || grep -q 'GET /style.css' '$site_log'" ||
     e2e_fail "the home page did not show"
 e2e_screenshot site-back >/dev/null

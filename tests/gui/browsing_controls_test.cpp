@@ -1,6 +1,7 @@
 // The browser habits of a window with site views: keys, zoom kept per site,
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
+#include "ReservedPort.h"
 #include "TestSupport.h"
 #include "core/Files.h"
 #include "web/browsing/BrowsingControls.h"
@@ -16,6 +17,7 @@
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/SiteAnswerWait.h"
 #include "web/recovery/UnreachableSiteRetry.h"
+#include "widgets/MessageBox.h"
 
 #include <QDir>
 #include <QLabel>
@@ -169,6 +171,45 @@ TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
     QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(w.views[1]->zoomFactor(), 1.1);
     EXPECT_EQ(shown->title(), "First");
+}
+
+// F5 on the answer to a form's POST asks before sending the form again: No
+// sends nothing, Yes sends it once; a page a GET brought reloads unasked.
+TEST_F(BrowsingControlsTest, ReloadingTheAnswerToAPostAsksBeforeSendingTheFormAgain)
+{
+    site.pages["/form"] = {"text/html", html("Form", "<form method=post action='/login'><input name=user value=a></form>"), {}};
+    site.pages["/login"] = {"text/html", html("Welcome", "logged in"), {}};
+    BrowsingWindow w(*profile);
+    w.useSitePage();
+    QWebEngineView *shown = w.views[0];
+    ASSERT_TRUE(w.load(shown, site.address("/form")));
+    QSignalSpy finished(shown, &QWebEngineView::loadFinished);
+    shown->page()->runJavaScript(QStringLiteral("document.forms[0].submit()"));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return shown->title() == "Welcome" && !finished.isEmpty(); }, 20000));
+    const auto posts = [&] { return site.methods.count("POST"); };
+    ASSERT_EQ(posts(), 1);
+
+    widgets::MessageBox::setScripted(true);
+    widgets::MessageBox::shown().clear();
+    widgets::MessageBox::setNextAnswer(QMessageBox::No);
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    ASSERT_EQ(widgets::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(widgets::MessageBox::shown().at(0).kind, widgets::MessageBox::Kind::Confirmation);
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return posts() > 1; }, 1500));
+
+    widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return posts() == 2; }, 20000));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+
+    // A page a GET brought: no question.
+    ASSERT_TRUE(w.load(shown, site.address("/second")));
+    const qsizetype before = site.requested.count("/second");
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/second") > before; }, 20000));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+    EXPECT_EQ(posts(), 2);
+    widgets::MessageBox::setScripted(false);
 }
 
 TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)
@@ -422,9 +463,12 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
 // its SitePage makes the retry, in the profile's one wait for the site.
 TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichStaysUntilTheSiteAnswers)
 {
-    // Nothing listens on the port any more.
+    // Nothing listens on the port until the site comes; the port is the
+    // test's all the while.
+    testsupport::ReservedPort reserved;
+    const quint16 port = reserved.port();
+    ASSERT_NE(port, 0);
     LoopbackSite later;
-    const quint16 port = later.serverPort();
     later.close();
     later.pages["/page"] = {"text/html", html("Back", ""), {}};
     later.pages["/other"] = {"text/html", html("Other", ""), {}};
@@ -468,7 +512,7 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     // The site is back; the network's return asks at once, and the page
     // comes only now that the site answered.
     // Both views' pages come after one question of the site.
-    ASSERT_TRUE(later.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(later.setSocketDescriptor(reserved.listen()));
     wait.networkBack();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return view->title() == "Back" && other->title() == "Other"; }, 10000))
         << view->title().toStdString() << " " << other->title().toStdString();

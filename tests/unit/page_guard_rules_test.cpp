@@ -206,25 +206,29 @@ TEST(OpenableFile, ProgramsLibrariesScriptsAndDesktopEntriesAreNeverOfferedToOpe
         EXPECT_EQ(web::mayOfferOpen(f.path, QString::fromLatin1(f.serverType)), f.open) << f.path.toStdString();
 }
 
-TEST(RecoverySchedule, AFirstDeathReloadsASecondWithinThirtySecondsShowsTheStoppedPage)
+TEST(RecoverySchedule, ADeathIsKnownByItsRendererNotByTheTimeBetweenReports)
 {
     web::RecoverySchedule schedule;
     const struct {
+        std::int64_t pid;
         std::chrono::milliseconds at;
         Step expected;
     } reports[] = {
-        {1000ms, Step::Reload},
-        {1200ms, Step::Reload},           // another view reporting the same death
-        {1999ms, Step::Reload},
-        {20000ms, Step::ShowStoppedPage}, // again within 30 s
-        {20500ms, Step::ShowStoppedPage},
-        {45000ms, Step::ShowStoppedPage}, // the program's own page ended too, 25 s later
-        {76000ms, Step::Reload},          // 31 s after the last: a first death again
-        {105999ms, Step::ShowStoppedPage},
-        {200000ms, Step::Reload},
+        {101, 1000ms, Step::Reload},
+        {101, 1000ms, Step::Reload},           // the other views of that death, 0 ms apart
+        {102, 1010ms, Step::ShowStoppedPage},  // the reloaded pages' new renderer ends 10 ms later
+        {102, 1010ms, Step::ShowStoppedPage},
+        {101, 1020ms, Step::Reload},           // a late report of the first death: the step it had
+        {102, 31010ms, Step::ShowStoppedPage}, // a report of the second death 30 s on: still one death
+        {103, 31010ms, Step::Reload},          // a new renderer's end 30 s after the last: a first death
+        {104, 31010ms, Step::ShowStoppedPage}, // and another's 0 ms after it
+        {105, 61009ms, Step::ShowStoppedPage}, // within 30 s of the last
+        {0, 91010ms, Step::Reload},            // a renderer the view never knew: a death of its own
+        {0, 91010ms, Step::ShowStoppedPage},
+        {106, 200000ms, Step::Reload},
     };
     for (const auto &r : reports)
-        EXPECT_EQ(schedule.deathReported(r.at), r.expected) << r.at.count();
+        EXPECT_EQ(schedule.deathReported(r.pid, r.at), r.expected) << r.pid << " at " << r.at.count();
 }
 
 TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
@@ -291,6 +295,9 @@ TEST(EngineArguments, OnlyTheProgramsSwitchesAndHarmlessOnesReachTheEngine)
               "zentravo --webEngineArgs --use-fake-device-for-media-stream --disable-gpu " + own);
     EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"));
     EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"));
+    // Dark colours are the program's switch, given once.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--force-dark-mode");
+    EXPECT_EQ(text(web::engineArguments(1, argv, true)), "zentravo --webEngineArgs " + own + " --force-dark-mode");
 
     const struct {
         const char *engineSwitch;

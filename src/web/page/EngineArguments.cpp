@@ -1,5 +1,7 @@
 #include "EngineArguments.h"
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +12,7 @@ namespace {
 
 constexpr const char *chromiumFlags = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr const char *remoteDebugging = "QTWEBENGINE_REMOTE_DEBUGGING";
+constexpr char kForceDarkMode[] = "--force-dark-mode";
 
 // TEXT as it may be written to a terminal: control characters and bytes
 // outside ASCII as \xNN.
@@ -35,6 +38,7 @@ bool engineSwitchAllowed(const QByteArray &engineSwitch)
         "--disable-gpu-compositing",
         "--disable-gpu-rasterization",
         "--disable-smooth-scrolling",
+        kForceDarkMode,
         "--use-fake-device-for-media-stream",
     };
     for (const char *plain : plainSwitches)
@@ -65,12 +69,14 @@ EngineSwitches sortEngineSwitches(const QByteArray &flags)
     return sorted;
 }
 
-std::vector<char *> engineArguments(int argc, char **argv)
+std::vector<char *> engineArguments(int argc, char **argv, bool dark)
 {
     // QApplication takes its arguments as writable text.
     static char webEngineArgs[] = "--webEngineArgs";
     static char processPerSite[] = "--process-per-site";
     static char noFileSystemApi[] = "--disable-blink-features=FileSystemAccess,FileSystemAccessLocal";
+    static char forceDarkMode[sizeof kForceDarkMode];
+    std::copy(std::begin(kForceDarkMode), std::end(kForceDarkMode), forceDarkMode);
     // Kept for the program's life: the arguments point into them.
     static std::list<QByteArray> fromEnvironment;
     std::vector<char *> arguments(argv, argv + argc);
@@ -88,7 +94,8 @@ std::vector<char *> engineArguments(int argc, char **argv)
             std::fprintf(stderr, "%s: ignored, not known to be harmless: %s\n", chromiumFlags,
                          printable(sorted.refused.join(' ')).constData());
         for (const QByteArray &engineSwitch : sorted.allowed)
-            arguments.push_back(fromEnvironment.emplace_back(engineSwitch).data());
+            if (!(dark && engineSwitch == kForceDarkMode))
+                arguments.push_back(fromEnvironment.emplace_back(engineSwitch).data());
     }
     if (qEnvironmentVariableIsSet(remoteDebugging)) {
         qunsetenv(remoteDebugging);
@@ -96,8 +103,16 @@ std::vector<char *> engineArguments(int argc, char **argv)
     }
     arguments.push_back(processPerSite);
     arguments.push_back(noFileSystemApi);
+    if (dark)
+        arguments.push_back(forceDarkMode);
     arguments.push_back(nullptr);
     return arguments;
+}
+
+bool engineColorsAreDark()
+{
+    // The switches lie after --webEngineArgs (engineArguments()).
+    return QCoreApplication::arguments().contains(QLatin1String(kForceDarkMode));
 }
 
 } // namespace web

@@ -19,7 +19,8 @@ EngineSwitches sortEngineSwitches(const QByteArray &flags);
 
 // The switches that pass, by name: "--disable-gpu",
 // "--disable-gpu-compositing", "--disable-gpu-rasterization",
-// "--disable-smooth-scrolling", "--use-fake-device-for-media-stream" (a
+// "--disable-smooth-scrolling", "--force-dark-mode",
+// "--use-fake-device-for-media-stream" (a
 // fake camera and microphone; every page's request for one is refused all
 // the same) without a value, "--force-device-scale-factor=" with a number
 // from 0.25 to 5.
@@ -31,12 +32,18 @@ bool engineSwitchAllowed(const QByteArray &engineSwitch);
 // views need: all of a profile's views served by one renderer process per
 // site (the program's own pages and the site's pages in one process), and
 // no file-system API (its pickers would let a page open, empty or write the
-// user's files) in any frame or worker. The engine takes its switches
-// from the program alone: QTWEBENGINE_CHROMIUM_FLAGS and Qt's
-// QTWEBENGINE_REMOTE_DEBUGGING (a debugging port) are taken out of the
-// environment, and what they held that does not pass is named once on
-// standard error. A null pointer ends it, as QApplication takes it; the
-// switches' text lives as long as the program.
-std::vector<char *> engineArguments(int argc, char **argv);
+// user's files) in any frame or worker. DARK (the desktop prefers dark
+// colours) adds the switch that makes the pages' prefers-color-scheme dark,
+// for the whole run. The engine takes its switches from the program alone:
+// QTWEBENGINE_CHROMIUM_FLAGS and Qt's QTWEBENGINE_REMOTE_DEBUGGING (a
+// debugging port) are taken out of the environment, and what they held
+// that does not pass is named once on standard error. A null pointer ends
+// it, as QApplication takes it; the switches' text lives as long as the
+// program.
+std::vector<char *> engineArguments(int argc, char **argv, bool dark = false);
+
+// Whether the engine was started with dark colours (engineArguments()):
+// the views' background before a page draws is then dark too.
+bool engineColorsAreDark();
 
 } // namespace web
