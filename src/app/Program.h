@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramSettings.h"
+#include "StartPageOrder.h"
 #include "core/Error.h"
 #include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
@@ -77,6 +78,8 @@ private:
     void offerRestart();
 
     std::unique_ptr<QApplication> application_;
+    // The start's page loads; outlives the profile that loads through it.
+    std::unique_ptr<StartPageOrder> startPageOrder_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
     // Outlives the windows, which show it.
     core::DistributorContent content_;
