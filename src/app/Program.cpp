@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -93,6 +94,10 @@ void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoade
         tellOfStrayProfileEntries(profileFolder, web::setAsideStrayProfileEntries(profileFolder));
     if (terminationRequested_)
         return;
+    if (!loadPage) {
+        startPageOrder_ = std::make_unique<StartPageOrder>();
+        loadPage = startPageOrder_->loader();
+    }
     siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, std::move(loadPage));
     mainWindow_ = createWindow<windows::MainWindow>(content_, settings.addresses, *siteProfile_);
     QObject::connect(mainWindow_.get(), &windows::MainWindow::closed, mainWindow_.get(),
@@ -152,6 +157,12 @@ int Program::run()
         // goes back to the system.
         QObject::connect(mainWindow_.get(), &windows::MainWindow::startPagesLoaded, mainWindow_.get(),
                          core::releaseFreedMemory);
+        if (startPageOrder_) {
+            StartPageOrder *order = startPageOrder_.get();
+            const auto release = [order] { order->release(); };
+            QObject::connect(mainWindow_.get(), &windows::MainWindow::homePageDrawn, order, release);
+            QTimer::singleShot(std::chrono::milliseconds(500), order, release);
+        }
     }
     QApplication::exec();
     if (mainWindow_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramSettings.h"
+#include "StartPageOrder.h"
 #include "core/Error.h"
 #include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
@@ -88,6 +89,8 @@ private:
     std::unique_ptr<QApplication> application_;
     // Hears the termination signals; goes before the application.
     std::unique_ptr<QSocketNotifier> terminationSignals_;
+    // The start's page loads; outlives the profile that loads through it.
+    std::unique_ptr<StartPageOrder> startPageOrder_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
     // Outlives the windows, which show it.
     core::DistributorContent content_;
