@@ -103,6 +103,14 @@ grep -q ':public key packet:' <<<"$packets" || e2e_fail "the source carries no p
 [[ -z $(find "$folder" -type f ! -name '*.deb' ! -name 'Packages*' ! -name 'Release' ! -name 'Release.gpg' ! -name 'InRelease') ]] ||
     e2e_fail "the update folder holds more than a repository: $(ls -A "$folder")"
 
+# A copy without --updates, made from one with them, carries no one's channel.
+"$brand" --deb "$E2E_DIR/zentravo-january.deb" --photo "$content/photo.jpg" --letter "$content/january.txt" \
+    --email "$content/email.txt" --recording "$content/recording.mp3" -o "$E2E_DIR/zentravo-plain.deb" ||
+    e2e_fail "zentravo-brand could not make a copy without updates"
+dpkg-deb -c "$E2E_DIR/zentravo-plain.deb" | grep -q 'etc/apt' && e2e_fail "a copy without --updates keeps the channel"
+! dpkg-deb --ctrl-tarfile "$E2E_DIR/zentravo-plain.deb" | tar -t | grep -q conffiles ||
+    e2e_fail "a copy without --updates keeps conffiles"
+
 # ---- a member's apt, with the first copy's source and pins and no other key
 apt_dir=$E2E_DIR/apt
 # member_apt STATE COMMAND ARGUMENTS...: apt-get or apt-cache with the
