@@ -110,6 +110,8 @@ private:
 
     QString siteBaseAddress_;
     KeptInputs kept_;
+    // The update address of the copy being made; empty without updates.
+    QString madeWithUpdates_;
     QByteArray photograph_;  // the prepared JPEG, or nothing
     QString programPackage_;
 
@@ -120,6 +122,7 @@ private:
     QLabel *lettersLeftLabel_;
     QLineEdit *emailEdit_;
     QLabel *emailStatus_;
+    QLineEdit *updatesEdit_;
     GreetingSection *greeting_;
     QPushButton *previewButton_;
     QComboBox *kindBox_;
