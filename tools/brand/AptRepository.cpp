@@ -71,8 +71,8 @@ QList<Copy> copiesIn(const QByteArray &packages)
 AptRepository::AptRepository(Interruption &interruption, const QString &folder)
     : interruption_(interruption), folder_(QDir::cleanPath(QDir(folder).absolutePath()))
 {
-    if (!QDir().mkpath(folder_))
-        throw BrandFailure(QStringLiteral("cannot make the update folder %1; choose another with --publish")
+    if (!QDir().mkpath(folder_) || ::access(core::encodeFileName(folder_).constData(), W_OK | X_OK) != 0)
+        throw BrandFailure(QStringLiteral("cannot make or write the update folder %1; choose another with --publish")
                                .arg(terminalText(folder)));
 }
 

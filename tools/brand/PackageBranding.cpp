@@ -221,6 +221,11 @@ int brandPackage(const BrandOptions &o)
                                           "own; save the copy elsewhere with -o")
                                .arg(terminalText(o.output), terminalText(o.publish)),
                            2);
+    // The update folder is made, or found writable, before anything else.
+    Interruption interruption;
+    std::optional<AptRepository> repository;
+    if (!updates.isEmpty())
+        repository.emplace(interruption, o.publish);
     // Every input is checked before the package is unpacked, and used as it
     // was checked.
     const ContentInputs content(o);
@@ -230,9 +235,8 @@ int brandPackage(const BrandOptions &o)
         compression = dataCompression(package, o.input);
     }
 
-    // Made before the folder and the output, it goes after them: a signal
-    // ends the run through their destructors.
-    Interruption interruption;
+    // The interruption, made before the folder and the output, goes after
+    // them: a signal ends the run through their destructors.
     // A private folder (mode 0700), removed with everything in it however
     // this function ends.
     const TemporaryFolder work("zentravo-brand.XXXXXX");
@@ -359,8 +363,7 @@ int brandPackage(const BrandOptions &o)
 
     // The copy is made; the update folder follows.
     SigningKey signing(interruption, QString());
-    AptRepository repository(interruption, o.publish);
-    const bool otherKey = repository.publish(
+    const bool otherKey = repository->publish(
         o.output, version, architecture, signing,
         QStringLiteral("Zentravo copies from %1").arg(QString::fromUtf8(email).trimmed()));
     if (madeKey)
