@@ -87,6 +87,14 @@ grep -qx "URIs: $address" "$source_file" && grep -qx 'Suites: ./' "$source_file"
 diff <(dpkg-deb --ctrl-tarfile "$E2E_DIR/zentravo-january.deb" | tar -xO ./conffiles | sort) \
     <(printf '%s\n' /etc/apt/preferences.d/zentravo.pref /etc/apt/sources.list.d/zentravo.sources) ||
     e2e_fail "the source and the pins are not the package's conffiles"
+dpkg-deb --control "$E2E_DIR/zentravo-january.deb" "$E2E_DIR/control"
+(cd "$unpacked" && md5sum -c --quiet --strict "$E2E_DIR/control/md5sums") || e2e_fail "md5sums do not match the copy's files"
+[[ $(wc -l <"$E2E_DIR/control/md5sums") == $(find "$unpacked" -type f | wc -l) ]] ||
+    e2e_fail "md5sums do not list every file of the copy: $(cat "$E2E_DIR/control/md5sums")"
+if command -v lintian >/dev/null 2>&1; then
+    lintian "$E2E_DIR/zentravo-january.deb" >"$E2E_DIR/lintian.log" 2>&1 || true
+    ! grep -E '^E: ' "$E2E_DIR/lintian.log" || e2e_fail "lintian reports errors: $(cat "$E2E_DIR/lintian.log")"
+fi
 grep -q "<release version=\"$(version_of january)\" date=\"$(date -u +%Y-%m-%d)\"" \
     "$unpacked/usr/share/metainfo/org.zentravo.zentravo.metainfo.xml" ||
     e2e_fail "the copy's metainfo names no release $(version_of january)"
@@ -107,7 +115,7 @@ grep -q ':public key packet:' <<<"$packets" || e2e_fail "the source carries no p
 "$brand" --deb "$E2E_DIR/zentravo-january.deb" --photo "$content/photo.jpg" --letter "$content/january.txt" \
     --email "$content/email.txt" --recording "$content/recording.mp3" -o "$E2E_DIR/zentravo-plain.deb" ||
     e2e_fail "zentravo-brand could not make a copy without updates"
-dpkg-deb -c "$E2E_DIR/zentravo-plain.deb" | grep -q 'etc/apt' && e2e_fail "a copy without --updates keeps the channel"
+dpkg-deb -c "$E2E_DIR/zentravo-plain.deb" | grep -qE 'etc/apt|lintian/overrides' && e2e_fail "a copy without --updates keeps the channel"
 ! dpkg-deb --ctrl-tarfile "$E2E_DIR/zentravo-plain.deb" | tar -t | grep -q conffiles ||
     e2e_fail "a copy without --updates keeps conffiles"
 

@@ -15,6 +15,15 @@ const QString UpdateChannel::kPreferencesMember = QStringLiteral("etc/apt/prefer
 namespace {
 
 const QString kConffiles = QStringLiteral("DEBIAN/conffiles");
+const QString kLintianOverrides = QStringLiteral("usr/share/lintian/overrides/zentravo");
+
+// Lintian's word on a package that sets up an apt source: right for a
+// package of Debian's own archive, not for a vendor's package whose source
+// and pins are its purpose.
+const QList<QByteArray> kOverrides = {
+    "# The distributor's update folder, trusted for the program's package alone.",
+    "zentravo: package-installs-apt-preferences [etc/apt/preferences.d/zentravo.pref]",
+    "zentravo: package-installs-apt-sources [etc/apt/sources.list.d/zentravo.sources]"};
 
 [[noreturn]] void refuseAddress(const QString &address, const QString &problem)
 {
@@ -106,6 +115,24 @@ qint64 UpdateChannel::apply(const UnpackedPackage &package, const QUrl &address,
             change += files[i].size();
             conffiles << "/" + members[i].toUtf8();
         }
+    }
+    QList<QByteArray> overrides;
+    if (const auto old = package.read(kLintianOverrides)) {
+        change -= old->size();
+        for (const QByteArray &line : old->split('\n'))
+            if (!line.isEmpty() && !kOverrides.contains(line))
+                overrides << line;
+    }
+    if (!address.isEmpty())
+        overrides += kOverrides;
+    if (overrides.isEmpty()) {
+        package.remove(kLintianOverrides);
+        *md5sums = withoutMd5(*md5sums, kLintianOverrides);
+    } else {
+        const QByteArray file = overrides.join('\n') + '\n';
+        package.write(kLintianOverrides, 0644, file);
+        *md5sums = withMd5(*md5sums, kLintianOverrides, file);
+        change += file.size();
     }
     if (conffiles.isEmpty())
         package.remove(kConffiles);
