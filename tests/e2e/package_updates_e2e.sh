@@ -164,6 +164,23 @@ grep -qF "$(version_of january)" "$E2E_DIR/apt.log" || e2e_fail "January's copy 
 member_apt member apt-cache policy intruder
 grep -q 'Candidate: (none)' "$E2E_DIR/apt.log" || e2e_fail "apt would take another package from the folder: $(cat "$E2E_DIR/apt.log")"
 
+# ---- a folder the tool cannot bring up to date (no apt-ftparchive): the
+# copy is made and said so (exit status 3), the folder's indexes stay
+tools=$E2E_DIR/tools
+mkdir -p "$tools"
+for tool in dpkg dpkg-deb gpg gpgconf gzip tar xz zstd; do
+    found=$(command -v "$tool") && ln -s "$found" "$tools/$tool"
+done
+cp "$folder/InRelease" "$E2E_DIR/InRelease.before"
+status=0
+PATH=$tools "$brand" --deb "$deb" --photo "$content/photo.jpg" --letter "$content/february.txt" --email "$content/email.txt" \
+    --recording "$content/recording.mp3" -o "$E2E_DIR/zentravo-behind.deb" --updates "$address" --publish "$folder" \
+    >/dev/null 2>"$E2E_DIR/brand-behind.err" || status=$?
+[[ $status == 3 && -s $E2E_DIR/zentravo-behind.deb ]] && grep -q 'is made, but the update folder' "$E2E_DIR/brand-behind.err" ||
+    e2e_fail "a copy whose folder could not be updated: exit status $status, $(cat "$E2E_DIR/brand-behind.err")"
+cmp -s "$folder/InRelease" "$E2E_DIR/InRelease.before" || e2e_fail "the folder's indexes changed though its update failed"
+rm -f "$folder"/zentravo_"$(dpkg-deb -f "$E2E_DIR/zentravo-behind.deb" Version)"_*.deb
+
 # ---- only the newest copies stay
 for month in march april; do make_copy "$month" "$deb"; done
 kept=$(cd "$folder" && ls zentravo_*.deb | sort)

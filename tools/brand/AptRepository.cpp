@@ -97,9 +97,7 @@ bool AptRepository::publish(const QString &package, const QString &version, cons
                             SigningKey &key, const QString &label)
 {
     const auto fail = [&](const QString &what, const QString &said) {
-        return BrandFailure(QStringLiteral("cannot bring the update folder %1 up to date: %2 (%3); the copy itself "
-                                           "is made")
-                                .arg(terminalText(folder_), what, said));
+        return BrandFailure(QStringLiteral("%1 (%2)").arg(what, said));
     };
     const auto inFolder = [&](const QString &name) { return folder_ + QLatin1Char('/') + name; };
     const bool otherKey = QFileInfo::exists(inFolder(QStringLiteral("InRelease"))) &&

@@ -61,7 +61,8 @@ QString BrandOptions::usage()
         "The resources live in the executable's own ELF section .zentravo_bundle, which\n"
         "`strip` keeps: an executable may be stripped before or after branding.\n"
         "\n"
-        "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options;\n"
+        "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options,\n"
+        "3 the copy is made but the update folder could not be brought up to date;\n"
         "128 and the signal's number when ended by SIGINT, SIGTERM or SIGHUP, after\n"
         "removing what it had written.\n");
 }

@@ -361,16 +361,32 @@ int brandPackage(const BrandOptions &o)
     if (updates.isEmpty())
         return 0;
 
-    // The copy is made; the update folder follows.
-    SigningKey signing(interruption, QString());
-    const bool otherKey = repository->publish(
-        o.output, version, architecture, signing,
-        QStringLiteral("Zentravo copies from %1").arg(QString::fromUtf8(email).trimmed()));
-    if (madeKey)
+    // The copy is made, whatever happens to the update folder: a failure or
+    // a signal from now on leaves the folder as a valid repository without
+    // the new copy's indexes, and says so with exit status 3.
+    const auto noteMadeKey = [&] {
+        if (madeKey)
+            std::fprintf(stderr,
+                         "zentravo-brand: made your signing key in %s; keep a copy of that folder safe: without it, "
+                         "members can take no further update from you until they install a copy by hand\n",
+                         qPrintable(terminalText(SigningKey::home())));
+    };
+    bool otherKey = false;
+    try {
+        SigningKey signing(interruption, QString());
+        otherKey = repository->publish(o.output, version, architecture, signing,
+                                       QStringLiteral("Zentravo copies from %1").arg(QString::fromUtf8(email).trimmed()));
+    } catch (const BrandFailure &e) {
+        noteMadeKey();
+        const QString why = e.exitCode() >= 128 ? QStringLiteral("stopped before it was done")
+                                                : QString::fromStdString(e.what());
         std::fprintf(stderr,
-                     "zentravo-brand: made your signing key in %s; keep a copy of that folder safe: without it, "
-                     "members can take no further update from you until they install a copy by hand\n",
-                     qPrintable(terminalText(SigningKey::home())));
+                     "zentravo-brand: the copy %s is made, but the update folder %s is not up to date (%s); make "
+                     "the copy again to bring it up to date\n",
+                     qPrintable(terminalText(o.output)), qPrintable(terminalText(o.publish)), qPrintable(why));
+        return kMadeWithoutUpdateFolder;
+    }
+    noteMadeKey();
     if (otherKey)
         std::fprintf(stderr,
                      "zentravo-brand: the update folder %s was signed with another key; members who installed a "

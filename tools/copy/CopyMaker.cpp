@@ -152,6 +152,7 @@ void CopyMaker::finished(int exitCode, QProcess::ExitStatus status)
                 note.remove(0, prefix.size());
         notes.removeAll(QString());
         notes_ = notes.join(QLatin1Char('\n'));
+        updateFolderBehind_ = exitCode == kMadeWithoutUpdateFolder;
         emit made(output_);
         return;
     }

@@ -43,6 +43,9 @@ public:
     // What the tool said besides making the last copy (a new signing key,
     // an update folder signed with another key), one note a line.
     QString notes() const { return notes_; }
+    // Whether the last copy was made without its update folder brought up
+    // to date (the notes say why).
+    bool updateFolderBehind() const { return updateFolderBehind_; }
     // The tool's arguments for a request, as at the terminal.
     static QStringList arguments(const Request &request);
     // A message of the tool without its advice for the terminal (options,
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<QTemporaryDir> work_;
     QStringList besideOutputBefore_;
     QString notes_;
+    bool updateFolderBehind_ = false;
     bool cancelling_ = false;
 };
 

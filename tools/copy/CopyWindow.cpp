@@ -241,7 +241,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
         makeFinished();
         makeProgress_->setValue(makeProgress_->maximum());
         QString said = tr("The copy is made: %1").arg(output);
-        if (!madeWithUpdates_.isEmpty())
+        if (!madeWithUpdates_.isEmpty() && !maker_->updateFolderBehind())
             said += QLatin1Char('\n') + tr("The update folder %1 is up to date: put it, as it is, at %2 on your web "
                                            "server. Members who installed a copy with this address get each new "
                                            "copy from there.")
