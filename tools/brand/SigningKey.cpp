@@ -7,6 +7,8 @@
 #include "core/Files.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -111,6 +113,13 @@ SigningKey::SigningKey(Interruption &interruption, const QString &userId)
         throw BrandFailure(QStringLiteral("cannot make the folder %1 for the signing key").arg(terminalText(tool)));
     privateFolder(tool);
     privateFolder(home_);
+    // gpg 2.4 would make a new home keep its keys through keyboxd, a daemon
+    // in a package of its own, unless the home has a common.conf.
+    if (const QString common = home_ + QStringLiteral("/common.conf"); !QFileInfo::exists(common)) {
+        QFile file(common);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.write("# The keys stay in pubring.kbx, without keyboxd.\n");
+    }
     fingerprint_ = fingerprint();
     if (fingerprint_.isEmpty()) {
         gpgOrFail({QStringLiteral("--quick-gen-key"), userId, QStringLiteral("ed25519"), QStringLiteral("sign"),
