@@ -127,7 +127,7 @@ member_apt() {
     local state=$apt_dir/$1 command=$2
     shift 2
     mkdir -p "$state/lists/partial" "$state/cache/archives/partial"
-    "$command" -q -o Dir::Etc::Main=/dev/null -o Dir::Etc::Parts="$apt_dir/empty" \
+    LC_ALL=C.UTF-8 "$command" -q -o Dir::Etc::Main=/dev/null -o Dir::Etc::Parts="$apt_dir/empty" \
         -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources" \
         -o Dir::Etc::Preferences=/dev/null -o Dir::Etc::PreferencesParts="$apt_dir/preferences" \
         -o Dir::Etc::Trusted=/dev/null -o Dir::Etc::TrustedParts="$apt_dir/empty" \
@@ -190,9 +190,12 @@ kept=$(cd "$folder" && ls zentravo_*.deb | sort)
 # ---- one byte of Packages changed (and Packages.gz made from it): refused
 tampered=$site/tampered
 cp -a "$folder" "$tampered"
+sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/tampered/|" "$source_file" >"$apt_dir/sources/zentravo.sources"
+# The control: the same folder before the change is taken.
+member_apt untampered apt-get update && [[ $(candidate untampered zentravo) == "$(version_of april)" ]] ||
+    e2e_fail "the copied folder is not taken as it is: $(cat "$E2E_DIR/apt.log")"
 printf X | dd of="$tampered/Packages" bs=1 seek=10 conv=notrunc status=none
 gzip -9 -n -c "$tampered/Packages" >"$tampered/Packages.gz"
-sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/tampered/|" "$source_file" >"$apt_dir/sources/zentravo.sources"
 ! member_apt tampered apt-get update || e2e_fail "apt took a Packages that Release did not sign: $(cat "$E2E_DIR/apt.log")"
 no_candidate tampered || e2e_fail "a tampered folder gave a candidate: $(cat "$E2E_DIR/apt.log")"
 
@@ -203,6 +206,11 @@ cp -a "$folder" "$other"
 XDG_DATA_HOME=$E2E_DIR/data-other make_copy may "$deb" "$other"
 grep -q 'signed with another key' "$E2E_DIR/brand-may.err" ||
     e2e_fail "the tool did not say the folder had another key: $(cat "$E2E_DIR/brand-may.err")"
+# The control: the other key's own copy takes that folder.
+dpkg-deb --fsys-tarfile "$E2E_DIR/zentravo-may.deb" | tar -xO ./etc/apt/sources.list.d/zentravo.sources |
+    sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/other/|" >"$apt_dir/sources/zentravo.sources"
+member_apt other-key apt-get update && [[ $(candidate other-key zentravo) == "$(version_of may)" ]] ||
+    e2e_fail "the other key's copy does not take its own folder: $(cat "$E2E_DIR/apt.log")"
 sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/other/|" "$source_file" >"$apt_dir/sources/zentravo.sources"
 ! member_apt other apt-get update || e2e_fail "apt took a folder signed by another key: $(cat "$E2E_DIR/apt.log")"
 no_candidate other || e2e_fail "another key's folder gave a candidate: $(cat "$E2E_DIR/apt.log")"
