@@ -108,6 +108,16 @@ SigningKey::SigningKey(Interruption &interruption, const QString &userId)
     // process, which waits for every child that comes to it.
     ::prctl(PR_GET_CHILD_SUBREAPER, &subreaper_);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    try {
+        open(userId);
+    } catch (...) {
+        end();
+        throw;
+    }
+}
+
+void SigningKey::open(const QString &userId)
+{
     const QString tool = home_.section(QLatin1Char('/'), 0, -2);
     if (!QDir().mkpath(tool.section(QLatin1Char('/'), 0, -2)))
         throw BrandFailure(QStringLiteral("cannot make the folder %1 for the signing key").arg(terminalText(tool)));
@@ -133,7 +143,9 @@ SigningKey::SigningKey(Interruption &interruption, const QString &userId)
     keepPrivate();
 }
 
-SigningKey::~SigningKey()
+SigningKey::~SigningKey() { end(); }
+
+void SigningKey::end()
 {
     // gpgconf ends the agent of this home, and no other.
     const QByteArray program = "gpgconf", homedir = core::encodeFileName(home_);

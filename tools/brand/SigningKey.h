@@ -45,6 +45,10 @@ private:
     QByteArray gpgOrFail(const QStringList &arguments, const QString &doing);
     QString fingerprint();
     void keepPrivate() const;
+    // Finds or makes the key (the constructor's work).
+    void open(const QString &userId);
+    // Ends the agent and gives the process its subreaper back.
+    void end();
 
     Interruption &interruption_;
     QString home_;
