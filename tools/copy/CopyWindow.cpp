@@ -166,8 +166,10 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     updatesEdit_->setAccessibleName(tr("Address for updates"));
     updatesEdit_->setPlaceholderText(QStringLiteral("https://www.example.org/zentravo/"));
     updatesEdit_->setToolTip(tr("The web address where you will put the update folder. Members' copies then "
-                                "update themselves with each copy you make. Leave it empty for a copy without "
-                                "updates."));
+                                "update themselves with each copy you make. The first such copy makes your "
+                                "signing key, which members' copies trust: if it is lost or changed, members "
+                                "get no more updates until they install a new copy by hand. Leave the address "
+                                "empty for a copy without updates."));
     auto *updatesLabel = new QLabel(tr("Address for &updates:"), copyBox);
     updatesLabel->setBuddy(updatesEdit_);
     auto *updates = new QHBoxLayout;
