@@ -7,11 +7,12 @@
 # does. A folder whose Packages differs by one byte from what Release
 # signed, or that another key signed, is refused. The signing key stays in
 # the tool's data folder, private; neither the package nor the folder holds
-# a secret key.
+# a secret key. On a member's scratch machine, apt upgrade with the source
+# and pins the first copy installed brings the newest copy.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_require_commands cpack apt-get apt-cache apt-ftparchive dpkg-deb gpg gpgconf python3 convert tar
+e2e_require_commands cpack apt-get apt-cache apt-ftparchive dpkg dpkg-deb dpkg-query gpg gpgconf python3 convert tar cmp
 brand=$BUILD_DIR/zentravo-brand
 [[ -x $brand && -f $BUILD_DIR/CPackConfig.cmake ]] || e2e_fail "build zentravo-brand and configure CPack in $BUILD_DIR first"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zentravo-e2e-package-updates.XXXXXX")
@@ -214,4 +215,41 @@ member_apt other-key apt-get update && [[ $(candidate other-key zentravo) == "$(
 sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/other/|" "$source_file" >"$apt_dir/sources/zentravo.sources"
 ! member_apt other apt-get update || e2e_fail "apt took a folder signed by another key: $(cat "$E2E_DIR/apt.log")"
 no_candidate other || e2e_fail "another key's folder gave a candidate: $(cat "$E2E_DIR/apt.log")"
+
+# ---- a member's machine: January's copy installed from its file (apt and
+# dpkg on a scratch root with their own database, the machine's installed
+# packages standing in for the program's dependencies), then `apt update`
+# and `apt upgrade` with the source and pins it installed bring the newest
+# copy of the folder, with its letter
+root=$E2E_DIR/root
+admin=$root/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$apt_dir/log"
+touch "$admin/available"
+awk -v RS= -v ORS='\n\n' '!/^Package: zentravo(-copy)?\n/' /var/lib/dpkg/status >"$admin/status"
+dpkg-query --admindir="$admin" -W -f '${binary:Package}\n' | while read -r package; do
+    : >"$admin/info/$package.list"
+done
+# machine_apt COMMAND ARGUMENTS...: apt-get on the scratch root, with the
+# sources and pins the root holds and no key but theirs.
+machine_apt() {
+    mkdir -p "$apt_dir/machine/lists/partial" "$apt_dir/machine/cache/archives/partial"
+    LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends \
+        -o Dir::Etc::Main=/dev/null -o Dir::Etc::Parts="$apt_dir/empty" \
+        -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$root/etc/apt/sources.list.d" \
+        -o Dir::Etc::Preferences=/dev/null -o Dir::Etc::PreferencesParts="$root/etc/apt/preferences.d" \
+        -o Dir::Etc::Trusted=/dev/null -o Dir::Etc::TrustedParts="$apt_dir/empty" \
+        -o Dir::State="$apt_dir/machine" -o Dir::State::status="$admin/status" -o Dir::Cache="$apt_dir/machine/cache" \
+        -o Dir::Log="$apt_dir/log" -o APT::Sandbox::User=root -o Acquire::Languages=none \
+        -o DPkg::Options::="--root=$root" -o DPkg::Options::="--admindir=$admin" -o DPkg::Options::="--log=/dev/null" \
+        "$@" >"$E2E_DIR/apt.log" 2>&1
+}
+machine_apt install "$E2E_DIR/zentravo-january.deb" || e2e_fail "apt could not install January's copy: $(cat "$E2E_DIR/apt.log")"
+cmp -s "$root/etc/apt/sources.list.d/zentravo.sources" "$source_file" ||
+    e2e_fail "the installed copy has no source of its folder: $(ls -R "$root/etc/apt")"
+machine_apt update || e2e_fail "the member's apt could not read the folder: $(cat "$E2E_DIR/apt.log")"
+machine_apt upgrade || e2e_fail "the member's apt could not upgrade: $(cat "$E2E_DIR/apt.log")"
+[[ $(dpkg-query --admindir="$admin" -W -f '${Version}' zentravo) == "$(version_of april)" ]] ||
+    e2e_fail "apt upgrade did not bring April's copy: $(cat "$E2E_DIR/apt.log")"
+"$brand" --extract "$E2E_DIR/installed" "$root/usr/bin/zentravo" >/dev/null && cmp -s "$content/april.txt" "$E2E_DIR/installed/letter.txt" ||
+    e2e_fail "the upgraded program does not carry April's letter"
 e2e_log "package updates: all checks passed"
