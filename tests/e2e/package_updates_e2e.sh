@@ -120,6 +120,18 @@ dpkg-deb -c "$E2E_DIR/zentravo-plain.deb" | grep -qE 'etc/apt|lintian/overrides'
 ! dpkg-deb --ctrl-tarfile "$E2E_DIR/zentravo-plain.deb" | tar -t | grep -q conffiles ||
     e2e_fail "a copy without --updates keeps conffiles"
 
+# A package whose architecture would name a file outside the folder is refused
+# before anything is written.
+dpkg-deb -R "$deb" "$E2E_DIR/hostile"
+sed -i 's|^Architecture: .*|Architecture: ../../outside|' "$E2E_DIR/hostile/DEBIAN/control"
+dpkg-deb --build "$E2E_DIR/hostile" "$E2E_DIR/hostile.deb" >/dev/null
+before=$(ls -R "$site")
+! "$brand" --deb "$E2E_DIR/hostile.deb" --photo "$content/photo.jpg" --letter "$content/january.txt" \
+    --email "$content/email.txt" --recording "$content/recording.mp3" -o "$E2E_DIR/zentravo-hostile.deb" \
+    --updates "$address" --publish "$folder" 2>/dev/null || e2e_fail "a package with a path for its architecture was taken"
+[[ ! -e $E2E_DIR/zentravo-hostile.deb && ! -e $E2E_DIR/outside && $(ls -R "$site") == "$before" ]] ||
+    e2e_fail "a refused package left files"
+
 # ---- a member's apt, with the first copy's source and pins and no other key
 apt_dir=$E2E_DIR/apt
 # member_apt STATE COMMAND ARGUMENTS...: apt-get or apt-cache with the

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <cerrno>
@@ -68,6 +69,13 @@ QList<Copy> copiesIn(const QByteArray &packages)
 
 } // namespace
 
+bool AptRepository::takesNames(const QString &version, const QString &architecture)
+{
+    static const QRegularExpression versionSyntax(QStringLiteral("^[A-Za-z0-9.+~-]+$")),
+        architectureSyntax(QStringLiteral("^[a-z0-9-]+$"));
+    return versionSyntax.match(version).hasMatch() && architectureSyntax.match(architecture).hasMatch();
+}
+
 AptRepository::AptRepository(Interruption &interruption, const QString &folder)
     : interruption_(interruption), folder_(QDir::cleanPath(QDir(folder).absolutePath()))
 {
@@ -103,7 +111,11 @@ bool AptRepository::publish(const QString &package, const QString &version, cons
     const bool otherKey = QFileInfo::exists(inFolder(QStringLiteral("InRelease"))) &&
                           !key.hasSigned(inFolder(QStringLiteral("InRelease")));
 
-    // The copy, under the name apt's own tools give a package.
+    // The copy, under the name apt's own tools give a package; the version
+    // and architecture come from the package, and make a plain name only.
+    if (!takesNames(version, architecture))
+        throw fail(QStringLiteral("the copy's version or architecture is not one apt takes"),
+                   terminalText(version + QLatin1Char(' ') + architecture));
     const QString copyName = QStringLiteral("zentravo_%1_%2.deb").arg(version, architecture);
     {
         const int from = ::open(core::encodeFileName(package).constData(), O_RDONLY | O_CLOEXEC);

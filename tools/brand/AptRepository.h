@@ -21,6 +21,10 @@ public:
     // newest too; the older ones are there for a member who goes back one.
     static constexpr int kKeptCopies = 3;
 
+    // Whether a copy of this version and architecture gets a plain file
+    // name in the folder (no "/", nothing apt would not take).
+    static bool takesNames(const QString &version, const QString &architecture);
+
     // `folder` is made (mode 0755) when missing.
     AptRepository(Interruption &interruption, const QString &folder);
 

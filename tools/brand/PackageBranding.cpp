@@ -313,6 +313,10 @@ int brandPackage(const BrandOptions &o)
                               .count();
     const QString version = brandedVersion(controlField(*control, "Version"), email, previousEmail, madeAt);
     const QString architecture = controlField(*control, "Architecture");
+    if (repository && !AptRepository::takesNames(version, architecture))
+        throw BrandFailure(QStringLiteral("%1 is not the zentravo package as it was built (its version or "
+                                          "architecture is not one apt takes); give the zentravo .deb file with --deb")
+                               .arg(terminalText(o.input)));
     QByteArray md5sums = unpacked.read(md5sumsMember).value_or(QByteArray());
     md5sums = withMd5Hex(md5sums, kExecutable, executableMd5);
     qint64 sizeChange = addCopyRelease(unpacked, version,
