@@ -75,8 +75,8 @@ struct BrowsingWindow {
     void clickLink(const QUrl &address)
     {
         useSitePage();
-        sitePage->userInput()->note();
-        sitePage->linkActivations()->report(address.toString());
+        sitePage->userInput()->note(web::UserAction::Pointer);
+        sitePage->linkActivations()->report(address.toString(), false);
         views[0]->load(address);
     }
     // The first view shows a site page, as the program's views do.

@@ -75,9 +75,9 @@ void SitePage::cancelScriptBox()
         box_->reject();
 }
 
-void SitePage::linkActivated(const QUrl &address)
+void SitePage::linkActivated(const QUrl &address, UserAction action)
 {
-    if (userInput_->isFresh())
+    if (userInput_->isFresh(action))
         activatedLink_.note(address, core::monotonicNow().count());
 }
 

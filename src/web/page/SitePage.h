@@ -86,7 +86,7 @@ private:
     bool isShown() const;
     // Whether a main-frame navigation of TYPE is the page's own doing.
     bool isPagesOwnNavigation(NavigationType type, bool pointed);
-    void linkActivated(const QUrl &address);
+    void linkActivated(const QUrl &address, UserAction action);
     // The user's answer to a box of the page, or cancelled with no box.
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
 

@@ -25,14 +25,25 @@ ViewInput::ViewInput(QWidget *view) : QObject(view)
 
 void ViewInput::watch(QObject *object) { object->installEventFilter(this); }
 
-bool ViewInput::isFresh() const
+namespace {
+
+bool isRecent(const std::optional<std::chrono::milliseconds> &at)
 {
-    return actedAt_ && (core::monotonicNow() - *actedAt_).count() < ActivatedLink::freshForMs;
+    return at && (core::monotonicNow() - *at).count() < ActivatedLink::freshForMs;
 }
 
-void ViewInput::note()
+} // namespace
+
+bool ViewInput::isFresh() const { return isRecent(pointerAt_) || isRecent(enterAt_); }
+
+bool ViewInput::isFresh(UserAction action) const
 {
-    actedAt_ = core::monotonicNow();
+    return isRecent(action == UserAction::Enter ? enterAt_ : pointerAt_);
+}
+
+void ViewInput::note(UserAction action)
+{
+    (action == UserAction::Enter ? enterAt_ : pointerAt_) = core::monotonicNow();
     ++actions_;
 }
 
@@ -55,14 +66,14 @@ bool ViewInput::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (isHistoryButton(static_cast<QMouseEvent *>(event)->button()))
             return true;
-        note();
+        note(UserAction::Pointer);
         break;
     case QEvent::KeyPress:
         emit acted();
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            note();
+            note(UserAction::Enter);
             break;
         default:
             break;

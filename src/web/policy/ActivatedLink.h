@@ -5,6 +5,10 @@
 
 namespace web {
 
+// How the user activated a link: a click or middle click of the pointer,
+// or Enter on the link the user focused.
+enum class UserAction { Pointer, Enter };
+
 // The link the user activated in a page, by a real click or by Enter on the
 // focused link, bound to the one thing that action may lead to: the
 // navigation to exactly that address (in the view or in a new window), and

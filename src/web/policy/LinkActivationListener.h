@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActivatedLink.h"
 #include "SiteOrigins.h"
 
 #include <QObject>
@@ -16,8 +17,11 @@ namespace web {
 // watches the page's trusted input events (a click or middle click, Enter
 // on the focused link), finds the activated link (`a[href]`, `area[href]`)
 // and reports its absolute address over a web channel that exists in that
-// world only. Synthetic events, keys typed into fields and anything inside
-// frames are not reported.
+// world only, with the kind of action (a press of the pointer, or Enter).
+// Synthetic events, keys typed into fields and anything inside frames are
+// not reported, nor a link whose address the page changed during the
+// user's action (between the press and the click, or between the user's
+// Tab and Enter).
 class LinkActivationListener : public QObject {
     Q_OBJECT
 public:
@@ -26,10 +30,10 @@ public:
     explicit LinkActivationListener(QWebEnginePage *page);
 
     // Called by the script (the only method the channel offers it).
-    Q_INVOKABLE void report(const QString &address);
+    Q_INVOKABLE void report(const QString &address, bool byKey);
 
 signals:
-    void activated(const QUrl &address);
+    void activated(const QUrl &address, web::UserAction action);
 
 private:
     void documentLoaded();
