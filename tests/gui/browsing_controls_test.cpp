@@ -12,6 +12,7 @@
 #include "web/page/SiteView.h"
 #include "web/page/ViewInput.h"
 #include "web/policy/LinkActivationListener.h"
+#include "web/policy/OwnPageAddresses.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/SiteAnswerWait.h"
 #include "web/recovery/UnreachableSiteRetry.h"
@@ -322,6 +323,48 @@ TEST_F(BrowsingControlsTest, AClickedLinkRedirectedToAFileSavesItOnceAndARefusal
     EXPECT_TRUE(testsupport::waitInEventLoop(refusal, 20000));
     EXPECT_TRUE(w.controls->downloadBar()->isVisible());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"via-redirect.txt"});
+}
+
+// The server's redirects of a form the user sends are the user's
+// navigation, not the page taking itself somewhere: the answer shows after
+// three redirects and after six. A page that refreshes itself at once
+// through a redirect is still stopped with the program's own page.
+TEST_F(BrowsingControlsTest, AFormSentThroughRedirectsShowsItsAnswerAndARefreshLoopIsStillStopped)
+{
+    BrowsingWindow w(*profile);
+    w.useSitePage();
+    const auto title = [&] { return w.views[0]->page()->title(); };
+    for (const int redirects : {3, 6}) {
+        SCOPED_TRACE(redirects);
+        const QByteArray prefix = "/form" + QByteArray::number(redirects);
+        site.pages[prefix] = {"text/html",
+                              html("Form", "<form action='" + prefix + "-0' method=get style='margin:0'>"
+                                           "<button style='display:block;width:400px;height:300px'>Send</button>"
+                                           "</form>"),
+                              {}};
+        site.pages[prefix + "-0?"] = {"text/plain", "", "Location: " + prefix + "-1\r\n", "302 Found"};
+        for (int hop = 1; hop < redirects; ++hop)
+            site.pages[prefix + "-" + QByteArray::number(hop)] = {
+                "text/plain", "", "Location: " + prefix + "-" + QByteArray::number(hop + 1) + "\r\n", "302 Found"};
+        site.pages[prefix + "-" + QByteArray::number(redirects)] = {"text/html", html("Answered", "thank you"), {}};
+        ASSERT_TRUE(w.load(w.views[0], site.address(prefix.constData())));
+        const QDeadlineTimer deadline(20000);
+        while (title() != QLatin1String("Answered") && !web::isOwnPage(w.views[0]->url()) && !deadline.hasExpired()) {
+            QWidget *input = w.views[0]->focusProxy() ? w.views[0]->focusProxy() : w.views[0];
+            if (title() == QLatin1String("Form"))
+                QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+            testsupport::waitInEventLoop([&] { return title() != QLatin1String("Form"); }, 500);
+        }
+        EXPECT_EQ(title(), QStringLiteral("Answered")) << w.views[0]->url().toString().toStdString();
+    }
+
+    site.pages["/refresh"] = {"text/html", html("Refresh", "<meta http-equiv=refresh content='0;url=/bounce'>"), {}};
+    site.pages["/bounce"] = {"text/plain", "", "Location: /refresh\r\n", "302 Found"};
+    w.views[0]->load(QUrl(site.address("/refresh")));
+    EXPECT_TRUE(testsupport::waitInEventLoop(
+        [&] { return web::ownPageOf(w.views[0]->url()) == web::OwnPage::Reloading; }, 20000))
+        << w.views[0]->url().toString().toStdString();
+    EXPECT_LT(site.requested.count("/refresh"), 10);
 }
 
 TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExecuteBitAndNotOfferedToOpen)

@@ -17,6 +17,7 @@
 #include <QMimeDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +89,33 @@ TEST(SelfNavigationLimit, TheSixthNavigationWithinTenSecondsIsRefusedAndRefreshi
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(limit.allows(10001ms));
     EXPECT_FALSE(limit.allows(10001ms));
+}
+
+// The server's redirects of the user's or the program's navigation are that
+// navigation's, up to the engine's limit, until it ends; none before the
+// first, none after its document or a navigation of the page's own.
+TEST(SelfNavigationLimit, RedirectsOfTheUsersNavigationAreItsOwnUntilItEnds)
+{
+    web::SelfNavigationLimit fresh;
+    EXPECT_FALSE(fresh.takeRedirect());  // a meta refresh of the page the program showed
+
+    const auto redirectsTaken = [](const std::function<void(web::SelfNavigationLimit &)> &between) {
+        web::SelfNavigationLimit limit;
+        limit.restart();
+        between(limit);
+        int taken = 0;
+        while (taken < 100 && limit.takeRedirect())
+            ++taken;
+        return taken;
+    };
+    EXPECT_EQ(redirectsTaken([](auto &) {}), web::SelfNavigationLimit::mostRedirects);
+    EXPECT_EQ(redirectsTaken([](auto &limit) { limit.navigationEnded(); }), 0);
+    EXPECT_EQ(redirectsTaken([](auto &limit) {
+                  for (int i = 0; i < 6; ++i)
+                      limit.takeRedirect();
+                  limit.restart();  // the next navigation of the user's
+              }),
+              web::SelfNavigationLimit::mostRedirects);
 }
 
 TEST(ScriptBoxText, TextIsCutToTheLinesAndWidthThatFit)

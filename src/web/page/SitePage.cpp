@@ -31,7 +31,10 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
       linkActivations_(new LinkActivationListener(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
-    connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
+    connect(this, &QWebEnginePage::urlChanged, this, [this] {
+        activatedLink_.navigationCommitted();
+        selfNavigations_.navigationEnded();
+    });
     new TopPageGuard(this, siteOrigins_);
     // A page the site could not serve comes back once the site answers,
     // whichever window shows it.
@@ -108,6 +111,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     }
     if (isMainFrame && isPagesOwnNavigation(type, pointed) &&
         !selfNavigations_.allows(std::chrono::milliseconds(now))) {
+        selfNavigations_.navigationEnded();
         QMetaObject::invokeMethod(this, [this, url] { showOwnPage(reloadingPage(url)); }, Qt::QueuedConnection);
         return false;
     }
@@ -117,18 +121,26 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         activatedLink_.spendOnNavigation();
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
         desktop::handOff(decision.handOffAddress);
-    return decision.verdict == NavigationDecision::Verdict::Accept;
+    const bool accepted = decision.verdict == NavigationDecision::Verdict::Accept;
+    if (isMainFrame && !accepted)
+        selfNavigations_.navigationEnded();
+    return accepted;
 }
 
 bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
 {
     const bool askedByProgram = std::exchange(programNavigates_, false);
+    // The server's answer to a navigation of the user's or the program's.
+    if (type == NavigationTypeRedirect && !askedByProgram && selfNavigations_.takeRedirect())
+        return false;
     const bool byProgram = type == NavigationTypeTyped || askedByProgram;
     // One navigation per click or Enter: a page that reloads itself right
     // after the user's click is on its own from its first reload.
     const bool byUser = pointed || (userInput_->isFresh() && userInput_->actionCount() != actionSpent_);
-    if (!byProgram && !byUser)
+    if (!byProgram && !byUser) {
+        selfNavigations_.navigationEnded();
         return true;
+    }
     if (byUser)
         actionSpent_ = userInput_->actionCount();
     selfNavigations_.restart();
