@@ -41,6 +41,8 @@ public:
     // the navigation showed (navigationCommitted()): a meta refresh or a
     // script's redirect afterwards is the page's.
     bool followRedirect(const QUrl &url, qint64 now);
+    // Whether the navigation the user's link started is still under way at NOW.
+    bool isNavigating(qint64 now) const { return state_ == State::Navigating && isFresh(now); }
     // The page started a navigation of its own in the main frame.
     void navigationReplaced();
     // A document came to the main frame: the navigation was a page, not a file.
