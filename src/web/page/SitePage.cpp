@@ -82,8 +82,13 @@ void SitePage::cancelScriptBox()
         box_->reject();
 }
 
-void SitePage::linkActivated(const QUrl &address, UserAction action)
+void SitePage::linkActivated(const QUrl &address, UserAction action, const QString &accessKey)
 {
+    // An access key leads to a page or a file of the site only, and only
+    // the one the user pressed.
+    if (action == UserAction::AccessKey &&
+        (!siteOrigins_.contains(address) || accessKey != userInput_->lastAccessKey()))
+        return;
     if (userInput_->isFresh(action))
         activatedLink_.note(address, core::monotonicNow().count());
 }

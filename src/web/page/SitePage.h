@@ -93,7 +93,7 @@ private:
     bool isShown() const;
     // Whether a main-frame navigation of TYPE is the page's own doing.
     bool isPagesOwnNavigation(NavigationType type, bool pointed);
-    void linkActivated(const QUrl &address, UserAction action);
+    void linkActivated(const QUrl &address, UserAction action, const QString &accessKey);
     // Follows the user's link that the site redirected to ADDRESS on another
     // host, out of sight (OffSiteRedirectPage).
     void followOffSite(const QUrl &address);

@@ -33,8 +33,11 @@ public:
     // reports as activated by the pointer counts only after a button's
     // release, one activated by Enter only after Enter.
     bool isFresh(UserAction action) const;
-    // The user acts now.
-    void note(UserAction action);
+    // The user acts now; ACCESS_KEY is the key pressed with Alt, for
+    // UserAction::AccessKey.
+    void note(UserAction action, const QString &accessKey = {});
+    // The key last pressed with Alt (a letter or digit, in lower case).
+    QString lastAccessKey() const { return accessKey_; }
     // How many clicks and Enters note() has counted: tells one action from
     // the next while both are fresh.
     quint64 actionCount() const { return actions_; }
@@ -56,6 +59,8 @@ private:
     // core::monotonicNow() of the last action of each kind
     std::optional<std::chrono::milliseconds> pointerAt_;
     std::optional<std::chrono::milliseconds> enterAt_;
+    std::optional<std::chrono::milliseconds> accessKeyAt_;
+    QString accessKey_;
     quint64 actions_ = 0;
 };
 

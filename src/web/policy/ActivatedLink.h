@@ -6,8 +6,10 @@
 namespace web {
 
 // How the user activated a link: a click or middle click of the pointer,
-// or Enter on the link the user focused.
-enum class UserAction { Pointer, Enter };
+// Enter on the link the user focused, or the link's access key (Alt and
+// the key), which counts for a link of the site only: the page chooses the
+// link a key stands for, and may hide it.
+enum class UserAction { Pointer, Enter, AccessKey };
 
 // The link the user activated in a page, by a real click or by Enter on the
 // focused link, bound to the one thing that action may lead to: the

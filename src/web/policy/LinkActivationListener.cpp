@@ -43,6 +43,12 @@ constexpr char listenerSource[] = R"JS(
   // come, or a press of the pointer. It lasts until the first focus, and no
   // longer than the task that opened it.
   let gesture = null;
+  // Enter is down: a click the keyboard makes now is Enter's, not an access key's.
+  let enterHeld = false;
+  window.addEventListener('keyup', (event) => {
+    if (event.isTrusted && event.key === 'Enter')
+      enterHeld = false;
+  }, true);
   const openGesture = (opened) => {
     gesture = opened;
     setTimeout(() => { if (gesture === opened) gesture = null; }, 0);
@@ -63,10 +69,12 @@ constexpr char listenerSource[] = R"JS(
       return;
     const link = event.composedPath().find(isLink);
     // A click the keyboard made (Enter on the focused link) counts as the
-    // key does: only on a link the user focused. An access key's click is
-    // one of them.
+    // key does: only on a link the user focused. Another is the link's
+    // access key's, which the program weighs against the key pressed.
     if (event.detail === 0 ? isUserFocused(link) : pressedAsIs(link))
       report(link, event.detail === 0);
+    else if (event.detail === 0 && !enterHeld && link && link.accessKey && listener)
+      listener.reportAccessKey(link.href, link.accessKey.toLowerCase());
   }, true);
   window.addEventListener('auxclick', (event) => {
     if (!event.isTrusted || event.button !== 1)
@@ -107,7 +115,10 @@ constexpr char listenerSource[] = R"JS(
       openGesture({ press: null, key: event });
       return;
     }
-    if (event.key !== 'Enter' || event.repeat)
+    if (event.key !== 'Enter')
+      return;
+    enterHeld = true;
+    if (event.repeat)
       return;
     const target = event.composedPath()[0];
     if (isLink(target) && !target.isContentEditable && isUserFocused(target))
@@ -171,7 +182,14 @@ void LinkActivationListener::report(const QString &address, bool byKey)
 {
     const QUrl url(address, QUrl::StrictMode);
     if (url.isValid())
-        emit activated(url, byKey ? UserAction::Enter : UserAction::Pointer);
+        emit activated(url, byKey ? UserAction::Enter : UserAction::Pointer, {});
+}
+
+void LinkActivationListener::reportAccessKey(const QString &address, const QString &key)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && key.size() == 1)
+        emit activated(url, UserAction::AccessKey, key);
 }
 
 } // namespace web
