@@ -436,14 +436,17 @@ TEST_F(BrowsingControlsTest, AFormSentThroughRedirectsShowsItsAnswerAndARefreshL
                 "text/plain", "", "Location: " + prefix + "-" + QByteArray::number(hop + 1) + "\r\n", "302 Found"};
         site.pages[prefix + "-" + QByteArray::number(redirects)] = {"text/html", html("Answered", "thank you"), {}};
         ASSERT_TRUE(w.load(w.views[0], site.address(prefix.constData())));
+        // Click until the page sends the form (a click before the page is
+        // drawn goes nowhere), once.
+        const QByteArray sent = prefix + "-0?";
         const QDeadlineTimer deadline(20000);
-        while (title() != QLatin1String("Answered") && !web::isOwnPage(w.views[0]->url()) && !deadline.hasExpired()) {
+        while (!site.requested.contains(sent) && !deadline.hasExpired()) {
             QWidget *input = w.views[0]->focusProxy() ? w.views[0]->focusProxy() : w.views[0];
-            if (title() == QLatin1String("Form"))
-                QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
-            testsupport::waitInEventLoop([&] { return title() != QLatin1String("Form"); }, 500);
+            QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+            testsupport::waitInEventLoop([&] { return site.requested.contains(sent); }, 500);
         }
-        EXPECT_EQ(title(), QStringLiteral("Answered")) << w.views[0]->url().toString().toStdString();
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] { return title() == QLatin1String("Answered"); }, 20000))
+            << w.views[0]->url().toString().toStdString();
     }
 
     site.pages["/refresh"] = {"text/html", html("Refresh", "<meta http-equiv=refresh content='0;url=/bounce'>"), {}};
