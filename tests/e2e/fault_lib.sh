@@ -115,14 +115,28 @@ fault_answer_box() {
     local name=$1 timeout=${2:-60} box shot
     box=$(e2e_wait_for_window "$FAULT_BOX_TITLE" "$timeout")
     shot=$(e2e_screenshot "$name")
-    e2e_key "$box" Return
-    e2e_poll 10 fault__box_gone "$box" || e2e_fail "the message box of $name did not close on Enter"
+    # A key pressed before the box holds the keyboard's focus goes to no
+    # one: Enter is pressed once the box has the focus, and again while it
+    # is still there (Enter on a box that is gone reaches nothing of its).
+    local attempt
+    for attempt in 1 2 3; do
+        fault__box_gone "$box" && break
+        e2e_poll 10 fault__has_focus "$box" || true
+        fault__box_gone "$box" && break
+        e2e_key "$box" Return
+        e2e_poll 10 fault__box_gone "$box" && break
+    done
+    fault__box_gone "$box" || e2e_fail "the message box of $name did not close on Enter"
     e2e_log "answered the box of $name (screenshot $shot)"
     echo "$shot"
 }
 
 fault__box_gone() {
     ! fault_box_ids | grep -qx "$1"
+}
+
+fault__has_focus() {
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]
 }
 
 # fault_no_box_for SECONDS: fails when a message box shows within SECONDS.

@@ -2,7 +2,7 @@
 # A distributor's own package: the project's package made by cpack, branded
 # with zentravo-brand --deb and this test's four files. The copy unpacks with
 # dpkg-deb, its executable gives the four files back byte for byte, its
-# version carries the address's local part, its dependencies are the
+# version carries the address's local part and a time stamp, its dependencies are the
 # original's, its md5sums match its files, and dpkg installs it into a
 # scratch root with its own database; lintian, where installed, reports no
 # error on it.
@@ -28,14 +28,16 @@ out=$E2E_DIR/zentravo-anna.deb
 "$brand" --deb "$deb" --photo "$content/photo.jpg" --letter "$content/letter.txt" --email "$content/email.txt" \
     --recording "$content/recording.mp3" -o "$out" || e2e_fail "zentravo-brand --deb failed"
 
-# ---- control data: the suffixed version, the same name and dependencies
+# ---- control data: the suffixed version (the address's local part and the
+# time the copy was made), the same name and dependencies
 version=$(dpkg-deb -f "$deb" Version)
-[[ $(dpkg-deb -f "$out" Version) == "$version+anna.sample" ]] ||
-    e2e_fail "the copy's version is $(dpkg-deb -f "$out" Version), not $version+anna.sample"
+copy_version=$(dpkg-deb -f "$out" Version)
+[[ $copy_version =~ ^${version//./\\.}\+anna\.sample\.[0-9]{8}T[0-9]{6}\.[0-9]{6}$ ]] ||
+    e2e_fail "the copy's version is $copy_version, not $version+anna.sample and a time stamp"
 for field in Package Depends Architecture Maintainer; do
     [[ $(dpkg-deb -f "$out" "$field") == "$(dpkg-deb -f "$deb" "$field")" ]] || e2e_fail "$field differs"
 done
-grep -qF "Version: $version+anna.sample" <<<"$(dpkg-deb -I "$out")" || e2e_fail "dpkg-deb -I does not show the version"
+grep -qF "Version: $copy_version" <<<"$(dpkg-deb -I "$out")" || e2e_fail "dpkg-deb -I does not show the version"
 [[ $(ar t "$out" | grep '^data\.tar') == "$(ar t "$deb" | grep '^data\.tar')" ]] ||
     e2e_fail "the copy's compression differs: $(ar t "$out" | tr '\n' ' ')"
 
@@ -61,7 +63,7 @@ mkdir -p "$admin/updates" "$admin/info" "$E2E_DIR/root"
 touch "$admin/status" "$admin/available"
 dpkg --root="$E2E_DIR/root" --admindir="$admin" --force-depends --force-not-root --force-script-chrootless \
     --log=/dev/null -i "$out" >"$E2E_DIR/dpkg.log" 2>&1 || e2e_fail "dpkg -i failed: $(tail -n 20 "$E2E_DIR/dpkg.log")"
-[[ $(dpkg --admindir="$admin" -s zentravo | sed -n 's/^Version: //p') == "$version+anna.sample" ]] ||
+[[ $(dpkg --admindir="$admin" -s zentravo | sed -n 's/^Version: //p') == "$copy_version" ]] ||
     e2e_fail "dpkg did not record the copy's version"
 cmp -s "$E2E_DIR/root/usr/bin/zentravo" "$E2E_DIR/copy/usr/bin/zentravo" || e2e_fail "dpkg installed another executable"
 

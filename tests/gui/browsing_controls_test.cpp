@@ -1,7 +1,9 @@
 // The browser habits of a window with site views: keys, zoom kept per site,
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
+#include "ReservedPort.h"
 #include "TestSupport.h"
+#include "core/Files.h"
 #include "desktop/DesktopHandOff.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
@@ -17,6 +19,7 @@
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/SiteAnswerWait.h"
 #include "web/recovery/UnreachableSiteRetry.h"
+#include "widgets/MessageBox.h"
 
 #include <QDir>
 #include <QLabel>
@@ -35,8 +38,11 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +176,48 @@ TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
     EXPECT_EQ(shown->title(), "First");
 }
 
+// F5 on the answer to a form's POST asks before sending the form again: No
+// sends nothing, Yes sends it once; a page a GET brought reloads unasked.
+TEST_F(BrowsingControlsTest, ReloadingTheAnswerToAPostAsksBeforeSendingTheFormAgain)
+{
+    site.pages["/form"] = {"text/html", html("Form", "<form method=post action='/login'><input name=user value=a></form>"), {}};
+    site.pages["/login"] = {"text/html", html("Welcome", "logged in"), {}};
+    BrowsingWindow w(*profile);
+    w.useSitePage();
+    QWebEngineView *shown = w.views[0];
+    ASSERT_TRUE(w.load(shown, site.address("/form")));
+    QSignalSpy finished(shown, &QWebEngineView::loadFinished);
+    shown->page()->runJavaScript(QStringLiteral("document.forms[0].submit()"));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return shown->title() == "Welcome" && !finished.isEmpty(); }, 20000));
+    const auto posts = [&] { return site.methods.count("POST"); };
+    ASSERT_EQ(posts(), 1);
+
+    widgets::MessageBox::setScripted(true);
+    widgets::MessageBox::shown().clear();
+    widgets::MessageBox::setNextAnswer(QMessageBox::No);
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    ASSERT_EQ(widgets::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(widgets::MessageBox::shown().at(0).kind, widgets::MessageBox::Kind::Confirmation);
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return posts() > 1; }, 1500));
+
+    // The form sent again, and its answer shown: the next load is not
+    // taken for the end of this one.
+    finished.clear();
+    widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return posts() == 2 && !finished.isEmpty(); }, 20000));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+
+    // A page a GET brought: no question.
+    ASSERT_TRUE(w.load(shown, site.address("/second")));
+    const qsizetype before = site.requested.count("/second");
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/second") > before; }, 20000));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+    EXPECT_EQ(posts(), 2);
+    widgets::MessageBox::setScripted(false);
+}
+
 TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)
 {
     {
@@ -279,6 +327,41 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     EXPECT_FALSE(testsupport::waitInEventLoop([&] { return written().size() != 3; }, 1000))
         << written().join(", ").toStdString();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return files().size() == 3; })) << files().join(", ").toStdString();
+}
+
+// A download folder that takes no file (a FIFO or a file of its name) fails
+// the click's download at once, and the bar names the folder and why; the
+// window goes on answering. Such a click once held the program for ever.
+TEST_F(BrowsingControlsTest, ADownloadFolderThatIsNoFolderSaysSoOnTheBar)
+{
+    BrowsingWindow w(*profile);
+    const QString folder = home.path() + "/downloads";
+    const QUrl guide(site.address("/guide.pdf"));
+    const struct {
+        std::function<bool()> make;
+        int error;
+    } cases[] = {
+        {[&] { return ::mkfifo(QFile::encodeName(folder).constData(), 0600) == 0; }, ENOTDIR},
+        {[&] { return QFile(folder).open(QIODevice::WriteOnly); }, ENOTDIR},
+        // A folder the user may not write in (root writes anywhere).
+        {[&] { return ::geteuid() != 0 && QDir().mkdir(folder) && ::chmod(QFile::encodeName(folder).constData(), 0500) == 0; },
+         EACCES},
+    };
+    for (const auto &c : cases) {
+        if (!c.make())
+            continue;
+        const QString expected = "guide.pdf: not saved, the download folder " + folder +
+                                 " cannot take it (" + core::systemErrorText(c.error) + ")";
+        w.clickLink(guide);
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] {
+            for (const QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>())
+                if (label->toolTip() == expected)
+                    return true;
+            return false;
+        }, 20000)) << expected.toStdString();
+        EXPECT_TRUE(QDir(folder).isEmpty());
+        ASSERT_TRUE(QFileInfo(folder).isDir() ? QDir().rmdir(folder) : QFile::remove(folder));
+    }
 }
 
 // The user's click on a site link that the site redirects to a file saves
@@ -517,9 +600,12 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
 // its SitePage makes the retry, in the profile's one wait for the site.
 TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichStaysUntilTheSiteAnswers)
 {
-    // Nothing listens on the port any more.
+    // Nothing listens on the port until the site comes; the port is the
+    // test's all the while.
+    testsupport::ReservedPort reserved;
+    const quint16 port = reserved.port();
+    ASSERT_NE(port, 0);
     LoopbackSite later;
-    const quint16 port = later.serverPort();
     later.close();
     later.pages["/page"] = {"text/html", html("Back", ""), {}};
     later.pages["/other"] = {"text/html", html("Other", ""), {}};
@@ -563,7 +649,7 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     // The site is back; the network's return asks at once, and the page
     // comes only now that the site answered.
     // Both views' pages come after one question of the site.
-    ASSERT_TRUE(later.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(later.setSocketDescriptor(reserved.listen()));
     wait.networkBack();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return view->title() == "Back" && other->title() == "Other"; }, 10000))
         << view->title().toStdString() << " " << other->title().toStdString();

@@ -12,16 +12,24 @@
 #include "UnpackedPackage.h"
 #include "core/Bytes.h"
 #include "core/ContentNames.h"
+#include "core/FileNameEncoding.h"
 #include "core/FileReplacement.h"
 #include "core/Files.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <functional>
 #include <cerrno>
 #include <cstring>
+#include <QFileInfo>
+#include <cstdint>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace brand {
@@ -81,6 +89,16 @@ void dpkgDeb(Interruption &interruption, const QStringList &arguments,
         throw BrandFailure(failure(terminalText(QString::fromLocal8Bit(finished.errors).trimmed())));
 }
 
+// Whether the file system of `folder` is full, or nearly: what dpkg-deb's
+// failure there means, whatever words tar or dpkg-deb found for it.
+bool noRoomIn(const QString &folder)
+{
+    struct statvfs info {};
+    if (::statvfs(core::encodeFileName(folder).constData(), &info) != 0)
+        return false;
+    return std::uint64_t(info.f_bavail) * info.f_frsize < (std::uint64_t(1) << 20);
+}
+
 // A path dpkg-deb cannot take for an option: "./-x.deb" for "-x.deb".
 QString pathArgument(const QString &path)
 {
@@ -90,7 +108,7 @@ QString pathArgument(const QString &path)
 // The control file with the new version and installed size; every other
 // field as it was.
 QByteArray newControl(const QByteArray &control, const QString &package, const QByteArray &email,
-                      const QByteArray &previousEmail, qint64 sizeBefore, qint64 sizeAfter)
+                      const QByteArray &previousEmail, qint64 madeAt, qint64 sizeBefore, qint64 sizeAfter)
 {
     QList<QByteArray> lines = control.split('\n');
     bool versioned = false, named = false;
@@ -98,7 +116,7 @@ QByteArray newControl(const QByteArray &control, const QString &package, const Q
         if (line.startsWith("Package:")) {
             named = line.mid(8).trimmed() == "zentravo";
         } else if (line.startsWith("Version:")) {
-            line = "Version: " + brandedVersion(QString::fromUtf8(line.mid(8).trimmed()), email, previousEmail).toUtf8();
+            line = "Version: " + brandedVersion(QString::fromUtf8(line.mid(8).trimmed()), email, previousEmail, madeAt).toUtf8();
             versioned = true;
         } else if (line.startsWith("Installed-Size:")) {
             const auto kib = [](qint64 bytes) { return (bytes + 1023) / 1024; };
@@ -149,18 +167,49 @@ QString versionSuffix(const QByteArray &emailFile)
     return QLatin1Char('+') + local.left(64);
 }
 
+// The stamp of a copy made at this many microseconds since 1970, UTC.
+QString versionStamp(qint64 microseconds)
+{
+    constexpr qint64 kPerSecond = 1000000;
+    const qint64 seconds = microseconds / kPerSecond;
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")) +
+           QStringLiteral(".%1").arg(microseconds % kPerSecond, 6, 10, QLatin1Char('0'));
+}
+
+// The microseconds of a stamp at the end of `version` ("….20270104T021500.123456"), or nothing.
+std::optional<qint64> stampAtEnd(const QString &version, qsizetype *stampStart)
+{
+    static const QRegularExpression stamp(QStringLiteral("\\.(\\d{8})T(\\d{6})\\.(\\d{6})$"));
+    const auto match = stamp.match(version);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime time(QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")),
+                         QTime::fromString(match.captured(2), QStringLiteral("HHmmss")), QTimeZone::utc());
+    if (!time.isValid())
+        return std::nullopt;
+    *stampStart = match.capturedStart();
+    return time.toSecsSinceEpoch() * 1000000 + match.captured(3).toLongLong();
+}
 
 } // namespace
 
-QString brandedVersion(const QString &version, const QByteArray &emailFile, const QByteArray &previousEmailFile)
+QString brandedVersion(const QString &version, const QByteArray &emailFile, const QByteArray &previousEmailFile,
+                       qint64 madeAtMicroseconds)
 {
     QString base = version;
+    qint64 madeAt = madeAtMicroseconds;
     if (!previousEmailFile.isEmpty()) {
         const QString previous = versionSuffix(previousEmailFile);
-        if (base.size() > previous.size() && base.endsWith(previous))
-            base.chop(previous.size());
+        qsizetype stampStart = base.size();
+        const auto previousStamp = stampAtEnd(base, &stampStart);
+        const QString unstamped = base.left(stampStart);
+        if (unstamped.size() > previous.size() && unstamped.endsWith(previous)) {
+            base = unstamped.chopped(previous.size());
+            if (previousStamp && madeAt <= *previousStamp)
+                madeAt = *previousStamp + 1;
+        }
     }
-    return base + versionSuffix(emailFile);
+    return base + versionSuffix(emailFile) + QLatin1Char('.') + versionStamp(madeAt);
 }
 
 int brandPackage(const BrandOptions &o)
@@ -183,6 +232,10 @@ int brandPackage(const BrandOptions &o)
     const TemporaryFolder work("zentravo-brand.XXXXXX");
     const QString root = work.filePath(QStringLiteral("root"));
     dpkgDeb(interruption, {QStringLiteral("--raw-extract"), pathArgument(o.input), root}, [&](const QString &said) {
+        if (noRoomIn(work.filePath(QString())))
+            return QStringLiteral("there is no room in the temporary folder %1 to unpack %2; free some space there, or "
+                                  "set TMPDIR to a folder with room")
+                .arg(terminalText(QFileInfo(work.filePath(QString())).absolutePath()), terminalText(o.input));
         return QStringLiteral("%1 is not a Debian package that dpkg-deb can unpack (%2)").arg(terminalText(o.input), said);
     });
 
@@ -245,7 +298,11 @@ int brandPackage(const BrandOptions &o)
 
     const QByteArray email(reinterpret_cast<const char *>(content.email.bytes().data()),
                            qsizetype(content.email.bytes().size()));
-    const QByteArray newControlBytes = newControl(*control, o.input, email, previousEmail, sizeBefore, sizeAfter);
+    const qint64 madeAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const QByteArray newControlBytes =
+        newControl(*control, o.input, email, previousEmail, madeAt, sizeBefore, sizeAfter);
     unpacked.replace(controlMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newControlBytes)); });
     if (const auto md5sums = unpacked.read(md5sumsMember)) {
         const QByteArray newSums = newMd5sums(*md5sums, executableMd5);
@@ -260,7 +317,14 @@ int brandPackage(const BrandOptions &o)
     dpkgDeb(interruption,
             {QStringLiteral("--root-owner-group"), QStringLiteral("-Z") + compression, QStringLiteral("--build"), root,
              out.temporaryPath()},
-            [](const QString &said) { return QStringLiteral("dpkg-deb could not build the new package (%1)").arg(said); });
+            [&](const QString &said) {
+                const QString folder = QFileInfo(o.output).absolutePath();
+                if (noRoomIn(folder))
+                    return QStringLiteral("there is no room for the new package in %1; free some space there, or "
+                                          "choose another output path")
+                        .arg(terminalText(folder));
+                return QStringLiteral("dpkg-deb could not build the new package (%1)").arg(said);
+            });
     struct stat written {};
     if (::fstat(out.handle(), &written) != 0 || written.st_size == 0)
         throw BrandFailure(QStringLiteral("dpkg-deb did not write %1").arg(terminalText(out.temporaryPath())));
@@ -268,6 +332,7 @@ int brandPackage(const BrandOptions &o)
     if (!out.commit())
         throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
                                .arg(terminalText(o.output), out.errorString()));
+    interruption.committed();
     return 0;
 }
 

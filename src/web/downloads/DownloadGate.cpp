@@ -1,8 +1,8 @@
 #include "DownloadGate.h"
 
 #include "SavedDownload.h"
+#include "core/UserDirsFile.h"
 
-#include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -25,7 +25,7 @@ void DownloadGate::addHiddenPage(QWebEnginePage *page, DownloadClaims &claims, Q
     connect(page, &QObject::destroyed, this, [this](QObject *gone) { pages_.remove(gone); });
 }
 
-QString DownloadGate::folder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+QString DownloadGate::folder() { return core::userDownloadFolder(); }
 
 void DownloadGate::take(QWebEngineDownloadRequest *request)
 {

@@ -18,11 +18,12 @@ RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent), rendererC
 }
 
 void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
-                                          QWebEnginePage::RenderProcessTerminationStatus status)
+                                          QWebEnginePage::RenderProcessTerminationStatus status,
+                                          qint64 rendererPid)
 {
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
-    const auto step = schedule_.deathReported(core::monotonicNow());
+    const auto step = schedule_.deathReported(rendererPid, core::monotonicNow());
     const QUrl shown = page->url();
     if (shown.isEmpty())
         return;

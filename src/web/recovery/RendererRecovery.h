@@ -14,7 +14,8 @@ namespace web {
 class OwnPageHost;
 
 // Brings the views of one profile back when their renderer process ends
-// abnormally, after RecoverySchedule: each view it served reloads its page
+// abnormally, after RecoverySchedule (a death is known by the renderer
+// process that ended): each view it served reloads its page
 // by itself (within reloadDelay), or, when the renderer ended again within
 // 30 s, shows the program's own page saying the page stopped working (the
 // own page too, drawn anew, when its renderer ended). When none of the
@@ -31,10 +32,11 @@ public:
 
     explicit RendererRecovery(QObject *parent);
 
-    // PAGE's renderer ended with STATUS; a normal end (the program ending)
-    // is left alone. HOST, PAGE's own, shows the program's own page in it.
+    // PAGE's renderer, process RENDERER_PID, ended with STATUS; a normal
+    // end (the program ending) is left alone. HOST, PAGE's own, shows the
+    // program's own page in it.
     void renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
-                            QWebEnginePage::RenderProcessTerminationStatus status);
+                            QWebEnginePage::RenderProcessTerminationStatus status, qint64 rendererPid);
 
 signals:
     void rendererCannotStart();
