@@ -260,11 +260,13 @@ e2e_wait_for_log_lines '^GET /form/answered\.html$' 1 30
 e2e_screenshot login-tab >/dev/null
 # ---- back on the login page, a link that the site sends to a data: address
 # shows the program's own page, in the site's blue, not the engine's error
-xdotool key --window "$main" alt+Left
+e2e_key "$main" alt+Left
 e2e_poll 20 click_until_logged 4 '^GET /go/data\.redirect$' || e2e_fail "the login page's data: link was not followed"
 own_page_shown() {
-    import -display "$DISPLAY" -window "$main" -crop 1000x200+0+$view_top +repage png:- 2>/dev/null |
-        convert - -format %c histogram:info:- 2>/dev/null | grep -qi '#1D6FA5'
+    local colours
+    colours=$(import -display "$DISPLAY" -window "$main" -crop 1000x200+0+$view_top +repage png:- 2>/dev/null |
+        convert - -format %c histogram:info:- 2>/dev/null) || return 1
+    [[ ${colours^^} == *'#1D6FA5'* ]]
 }
 e2e_poll 20 own_page_shown || {
     e2e_screenshot no-own-page >/dev/null || true
