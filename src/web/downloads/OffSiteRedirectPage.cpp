@@ -63,7 +63,9 @@ bool OffSiteRedirectPage::acceptNavigationRequest(const QUrl &url, NavigationTyp
         return false;
     lastAsked_ = url;
     if (!started_) {
-        started_ = url == address_;
+        // The load the constructor started (the engine may write its
+        // address out a little differently).
+        started_ = type == NavigationTypeTyped && isWeb(url);
         return started_;
     }
     // Only the server's redirects of that one navigation: a document that
