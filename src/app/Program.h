@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ProgramSettings.h"
+#include "StartPageOrder.h"
 #include "core/Error.h"
 #include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QString>
 #include <memory>
 
@@ -37,6 +39,8 @@ public:
     void start(const ProgramSettings &settings, web::SiteProfile::PageLoader loadPage = {});
 
     windows::MainWindow *mainWindow() const { return mainWindow_.get(); }
+    // The web side, once start() has made it.
+    web::SiteProfile *siteProfile() const { return siteProfile_.get(); }
     // The distributor's content for the run, read by start(); its sound file
     // is removed when the main window closes.
     const core::DistributorContent &content() const { return content_; }
@@ -54,9 +58,12 @@ public:
     // engine could no longer show pages, and the user chose to).
     bool restartRequested() const { return restartRequested_; }
 
-    // Ends the event loop without closing the main window (the session
-    // ends, SIGTERM, SIGINT): the main window's close does not run.
-    static void terminate();
+    // Ends the run without closing the main window (the session ends,
+    // SIGTERM, SIGHUP, SIGINT): the main window's close does not run. Any
+    // time: from a box of the start on, the start goes no further and the
+    // event loop does not begin.
+    void terminate();
+    bool terminationRequested() const { return terminationRequested_; }
 
     // Builds a window; a failure becomes a StartupFailure naming its class
     // as its meta-object reads it.
@@ -73,16 +80,24 @@ public:
 
 private:
     void watchTerminationSignals();
+    // Tells once, in one box, which ENTRIES of the web profile's FOLDER were
+    // set aside before the engine opened it; nothing when there are none.
+    void tellOfStrayProfileEntries(const QString &folder, const QStringList &entries);
     // The engine can start no renderer: offers to start the program again.
     void offerRestart();
 
     std::unique_ptr<QApplication> application_;
+    // Hears the termination signals; goes before the application.
+    std::unique_ptr<QSocketNotifier> terminationSignals_;
+    // The start's page loads; outlives the profile that loads through it.
+    std::unique_ptr<StartPageOrder> startPageOrder_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
     // Outlives the windows, which show it.
     core::DistributorContent content_;
     std::unique_ptr<windows::MainWindow> mainWindow_;
     QString title_;
     bool restartRequested_ = false;
+    bool terminationRequested_ = false;
 };
 
 } // namespace app

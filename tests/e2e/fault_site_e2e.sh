@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The member site unreachable or slow, in the real program: with the server
 # down the program starts, shows its window and ends normally; with a
-# server that holds every answer for ten seconds the window is shown and
+# server that holds every answer for thirty seconds the window is shown and
 # answers input meanwhile (the About dialog opens and closes while the
 # pages are still on their way), and closing it then ends the program
 # normally.
@@ -44,21 +44,24 @@ e2e_key "$confirm" Return
 fault_expect_exit_zero
 fault_expect_files "$start"
 
-# ---- the site answering only after ten seconds
+# ---- the site answering only after thirty seconds
 e2e_log "---- slow site"
-fault_start_demo_site --delay-ms 10000
+fault_start_demo_site --delay-ms 30000
 start=$E2E_DIR/start-slow
 fault_start "$FAULT_PROGRAM" "$start"
 e2e_wait_for_log_lines '^GET /$' 1 60
 first_request=$(now_ms)
-MAIN=$(e2e_wait_for_window "$FAULT_MAIN_TITLE" 9)
+MAIN=$(e2e_wait_for_window "$FAULT_MAIN_TITLE" 20)
 # The About command: client 405..493, 2..41.
-about=$(e2e_click_until_window "$MAIN" 450 21 '^About$' 8)
+about=$(e2e_click_until_window "$MAIN" 450 21 '^About$' 20)
 wmctrl -i -c "$about"
-e2e_poll 5 bash -c "! xdotool search --onlyvisible --name '^About\$' >/dev/null 2>&1" ||
+e2e_poll 10 bash -c "! xdotool search --onlyvisible --name '^About\$' >/dev/null 2>&1" ||
     e2e_fail "the About dialog did not close while the pages were loading"
+# Before any page came: every page the site sends asks for its style sheet
+# (the site forbids keeping it), and none has yet.
+! grep -q '^GET /style\.css' "$SITE_LOG" ||
+    e2e_fail "the window answered only once pages had come: $(cat "$SITE_LOG")"
 elapsed=$(($(now_ms) - first_request))
-((elapsed < 10000)) || e2e_fail "the window answered only after ${elapsed} ms, when the pages had come"
 e2e_log "the About dialog opened and closed ${elapsed} ms after the first page request, before any answer"
 fault_no_box_for 1
 fault_close_main

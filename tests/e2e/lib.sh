@@ -21,9 +21,27 @@
 # ZENTRAVO_SITE_BIN (the server; default $BUILD_DIR/zentravo-site),
 # ZENTRAVO_SITE_ROOT (its pages; default sample_site/pages of this tree),
 # SCREENSHOT_DIR (keep screenshots there), E2E_KEEP=1 (keep the temporary
-# folder even when the test passes; it is always kept when a test fails).
+# folder even when the test passes; it is always kept when a test fails),
+# E2E_NETWORK=shared (run in this machine's network, not one of its own).
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# ---------------------------------------------------------------- the network
+
+# The test runs again, from its first line, in a network of its own
+# (own_network.sh: loopback and a default route that leads nowhere), where
+# this machine permits it: the site it serves on the demo's fixed port, its
+# X server, session bus and sound server are then its own, beside other
+# tests and a hand run of the demo. E2E_NETWORK says which network the test
+# has: "own", or "shared" (not root, no namespaces, or E2E_NETWORK=shared
+# given), where fault_start_demo_site refuses a demo port already taken.
+if [[ -z ${E2E_NETWORK:-} ]]; then
+    if [[ -f $0 ]] && bash "$E2E_LIB_DIR/own_network.sh" check; then
+        export E2E_NETWORK=own
+        exec bash "$E2E_LIB_DIR/own_network.sh" run bash "$0" "$@"
+    fi
+    export E2E_NETWORK=shared
+fi
 
 # ---------------------------------------------------------------- messages
 
@@ -128,7 +146,7 @@ e2e_start_program() {
 # sink, points the XDG folders and HOME into the temporary folder, and
 # tears everything down when the script exits.
 e2e_setup() {
-    e2e_require_commands Xvfb openbox wmctrl xdotool import awk
+    e2e_require_commands Xvfb openbox wmctrl xdotool xprop import awk
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zentravo-e2e.XXXXXX") || e2e_fail "cannot make a temporary folder"
     export E2E_DIR
     : >"$E2E_DIR/pids"
@@ -155,7 +173,7 @@ e2e_setup() {
     e2e__start_display
     e2e__start_window_manager
     e2e__start_sound
-    e2e_log "ready in $E2E_DIR (DISPLAY=$DISPLAY)"
+    e2e_log "ready in $E2E_DIR (DISPLAY=$DISPLAY, network: $E2E_NETWORK)"
 }
 
 # A session bus of our own, so that nothing starts one through X11
@@ -445,7 +463,9 @@ e2e__main_or_box() {
 }
 
 # e2e_wait_until_settled WINDOW [TIMEOUT_S]: waits until the window manager
-# has put WINDOW in its place: two looks in a row find it at the same spot.
+# has put WINDOW in its place: it manages the window (it has set its
+# WM_STATE to Normal, which it does once it has placed the window), and two
+# looks in a row find it at the same spot (a move of the program's own).
 e2e_wait_until_settled() {
     local window=$1 timeout=${2:-10}
     E2E_LAST_PLACE=
@@ -459,6 +479,7 @@ e2e__place() {
 
 e2e__settled() {
     local now
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal' || return 1
     now=$(e2e__place "$1")
     [[ -n $now && $now == "${E2E_LAST_PLACE:-}" ]] && return 0
     E2E_LAST_PLACE=$now
@@ -485,13 +506,22 @@ e2e_key() {
     xdotool key --clearmodifiers "$@"
 }
 
-# e2e_build_package: makes the project's Debian package from $BUILD_DIR with
-# CPack into $E2E_DIR/cpack; prints the package's path.
+# e2e_build_package: makes the project's Debian packages from $BUILD_DIR with
+# CPack into $E2E_DIR/cpack; prints the program's package's path. The
+# tool's package lies beside it (e2e_tool_package).
 e2e_build_package() {
     cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$E2E_DIR/cpack" >"$E2E_DIR/cpack.log" 2>&1 ||
         e2e_fail "cpack failed: $(tail -n 20 "$E2E_DIR/cpack.log")"
     local debs=("$E2E_DIR"/cpack/zentravo_*.deb)
     [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || e2e_fail "expected one zentravo .deb, got: ${debs[*]}"
+    printf '%s\n' "${debs[0]}"
+}
+
+# e2e_tool_package: the path of the tool's package (zentravo-copy) that
+# e2e_build_package made.
+e2e_tool_package() {
+    local debs=("$E2E_DIR"/cpack/zentravo-copy_*.deb)
+    [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || e2e_fail "expected one zentravo-copy .deb, got: ${debs[*]}"
     printf '%s\n' "${debs[0]}"
 }
 

@@ -2,7 +2,7 @@
 # A distributor's own package: the project's package made by cpack, branded
 # with zentravo-brand --deb and this test's four files. The copy unpacks with
 # dpkg-deb, its executable gives the four files back byte for byte, its
-# version carries the address's local part, its dependencies are the
+# version carries the address's local part and a time stamp, its dependencies are the
 # original's, its md5sums match its files, and dpkg installs it into a
 # scratch root with its own database; lintian, where installed, reports no
 # error on it.
@@ -28,14 +28,16 @@ out=$E2E_DIR/zentravo-anna.deb
 "$brand" --deb "$deb" --photo "$content/photo.jpg" --letter "$content/letter.txt" --email "$content/email.txt" \
     --recording "$content/recording.mp3" -o "$out" || e2e_fail "zentravo-brand --deb failed"
 
-# ---- control data: the suffixed version, the same name and dependencies
+# ---- control data: the suffixed version (the address's local part and the
+# time the copy was made), the same name and dependencies
 version=$(dpkg-deb -f "$deb" Version)
-[[ $(dpkg-deb -f "$out" Version) == "$version+anna.sample" ]] ||
-    e2e_fail "the copy's version is $(dpkg-deb -f "$out" Version), not $version+anna.sample"
+copy_version=$(dpkg-deb -f "$out" Version)
+[[ $copy_version =~ ^${version//./\\.}\+anna\.sample\.[0-9]{8}T[0-9]{6}\.[0-9]{6}$ ]] ||
+    e2e_fail "the copy's version is $copy_version, not $version+anna.sample and a time stamp"
 for field in Package Depends Architecture Maintainer; do
     [[ $(dpkg-deb -f "$out" "$field") == "$(dpkg-deb -f "$deb" "$field")" ]] || e2e_fail "$field differs"
 done
-grep -qF "Version: $version+anna.sample" <<<"$(dpkg-deb -I "$out")" || e2e_fail "dpkg-deb -I does not show the version"
+grep -qF "Version: $copy_version" <<<"$(dpkg-deb -I "$out")" || e2e_fail "dpkg-deb -I does not show the version"
 [[ $(ar t "$out" | grep '^data\.tar') == "$(ar t "$deb" | grep '^data\.tar')" ]] ||
     e2e_fail "the copy's compression differs: $(ar t "$out" | tr '\n' ' ')"
 
@@ -48,9 +50,17 @@ grep -qF 'e-mail anna.sample@branded.test' <<<"$("$brand" --list "$E2E_DIR/copy/
 for file in photo.jpg letter.txt email.txt recording.mp3; do
     cmp "$content/$file" "$E2E_DIR/extracted/$file" || e2e_fail "extracted $file differs from the one branded in"
 done
+# The metainfo differs by the copy's release alone, which a software centre
+# shows as an update.
+metainfo=usr/share/metainfo/org.zentravo.zentravo.metainfo.xml
 differing=$(diff -rq "$E2E_DIR/original" "$E2E_DIR/copy" || true)
-[[ $differing == "Files $E2E_DIR/original/usr/bin/zentravo and $E2E_DIR/copy/usr/bin/zentravo differ" ]] ||
-    e2e_fail "more than the executable differs: $differing"
+[[ $differing == "Files $E2E_DIR/original/usr/bin/zentravo and $E2E_DIR/copy/usr/bin/zentravo differ
+Files $E2E_DIR/original/$metainfo and $E2E_DIR/copy/$metainfo differ" ]] ||
+    e2e_fail "more than the executable and the metainfo differ: $(printf "%q" "$differing")"
+added=$(diff "$E2E_DIR/original/$metainfo" "$E2E_DIR/copy/$metainfo" | sed -n 's/^> //p' || true)
+grep -qF "<release version=\"$(dpkg-deb -f "$out" Version)\" date=" <<<"$added" &&
+    [[ $(diff "$E2E_DIR/original/$metainfo" "$E2E_DIR/copy/$metainfo" | grep -c '^<') == 0 ]] ||
+    e2e_fail "the metainfo does not just gain the copy's release: $added"
 dpkg-deb -e "$out" "$E2E_DIR/control"
 (cd "$E2E_DIR/copy" && md5sum -c --quiet --strict "$E2E_DIR/control/md5sums") || e2e_fail "md5sums do not match"
 
@@ -61,7 +71,7 @@ mkdir -p "$admin/updates" "$admin/info" "$E2E_DIR/root"
 touch "$admin/status" "$admin/available"
 dpkg --root="$E2E_DIR/root" --admindir="$admin" --force-depends --force-not-root --force-script-chrootless \
     --log=/dev/null -i "$out" >"$E2E_DIR/dpkg.log" 2>&1 || e2e_fail "dpkg -i failed: $(tail -n 20 "$E2E_DIR/dpkg.log")"
-[[ $(dpkg --admindir="$admin" -s zentravo | sed -n 's/^Version: //p') == "$version+anna.sample" ]] ||
+[[ $(dpkg --admindir="$admin" -s zentravo | sed -n 's/^Version: //p') == "$copy_version" ]] ||
     e2e_fail "dpkg did not record the copy's version"
 cmp -s "$E2E_DIR/root/usr/bin/zentravo" "$E2E_DIR/copy/usr/bin/zentravo" || e2e_fail "dpkg installed another executable"
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package: made from the build with cpack, unpacked into a fresh
-# folder with dpkg -x. Its desktop entry validates and names the program and
-# the icon; the icons have their sizes; the dependencies name the runtime
-# packages; the installed program is the branded one, starts under Xvfb,
+# The Debian packages: made from the build with cpack, unpacked into fresh
+# folders with dpkg -x. The program's package holds nothing of the tool,
+# which comes in a package of its own (zentravo-copy) with its menu entry,
+# manual pages and metainfo, depending on the program of its version and
+# carrying the program's package byte for byte. The program's desktop entry
+# validates and names the program and the icon; the icons have their sizes;
+# the dependencies name the runtime packages; lintian accepts both packages;
+# the installed program is the branded one, starts under Xvfb,
 # shows the main window, writes the sound file in its start folder, ends
 # when the window manager closes it, and writes nothing on disk but its web
 # profile under the data folder named after it.
@@ -33,28 +37,66 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 tr ',|' '\n' <<<"$recommends" | awk '{ print $1 }' | grep -qx qt6-wayland ||
     e2e_fail "Recommends lacks qt6-wayland: $recommends"
 
-# ---- the programs: the branded executable and the branding tool, both
-# stripped; the bundle's section stays
-bin=$root/usr/bin
-[[ -x $bin/zentravo && -x $bin/zentravo-brand && -x $bin/zentravo-copy ]] ||
-    e2e_fail "bin/ lacks zentravo, zentravo-brand or zentravo-copy: $(ls "$bin")"
-for program in zentravo zentravo-brand zentravo-copy; do
-    grep -q ', stripped' <<<"$(file -b "$bin/$program")" || e2e_fail "$program is not stripped: $(file -b "$bin/$program")"
+# ---- the tool's package: zentravo-brand, the copy window, their entry,
+# manual pages and metainfo, and the program's package it copies, the very
+# file cpack made; it depends on the program of its own version, branded or
+# not, and on nothing of a later one
+tool_deb=$(e2e_tool_package)
+tool_root=$E2E_DIR/tool-root
+dpkg -x "$tool_deb" "$tool_root"
+version=$(dpkg-deb -f "$deb" Version)
+[[ $(dpkg-deb -f "$tool_deb" Package) == zentravo-copy && $(dpkg-deb -f "$tool_deb" Version) == "$version" ]] ||
+    e2e_fail "the tool's package is $(dpkg-deb -f "$tool_deb" Package) $(dpkg-deb -f "$tool_deb" Version)"
+tool_depends=$(dpkg-deb -f "$tool_deb" Depends)
+lower=$(sed -n 's/.*zentravo (>= \([^)]*\)).*/\1/p' <<<"$tool_depends")
+upper=$(sed -n 's/.*zentravo (<< \([^)]*\)).*/\1/p' <<<"$tool_depends")
+[[ $lower == "$version" && -n $upper ]] || e2e_fail "the tool's package does not depend on zentravo $version: $tool_depends"
+for taken in "$version" "$version+anna.20270104T021500.000000"; do
+    dpkg --compare-versions "$taken" lt "$upper" || e2e_fail "the tool's package does not take zentravo $taken: $tool_depends"
 done
-cmp -s <("$bin/zentravo-brand" --list "$bin/zentravo") <("$bin/zentravo-brand" --list "$BUILD_DIR/zentravo") ||
+for later in "${version%.*}.$((${version##*.} + 1))" "$version.1"; do
+    dpkg --compare-versions "$later" gt "$upper" || e2e_fail "the tool's package takes the later zentravo $later: $tool_depends"
+done
+for file in usr/bin/zentravo-brand usr/bin/zentravo-copy usr/share/applications/org.zentravo.zentravo_copy.desktop \
+    usr/share/man/man1/zentravo-brand.1.gz usr/share/man/man1/zentravo-copy.1.gz \
+    usr/share/metainfo/org.zentravo.zentravo_copy.metainfo.xml usr/share/doc/zentravo-copy/copyright \
+    usr/share/doc/zentravo-copy/changelog.gz; do
+    [[ -f $tool_root/$file ]] || e2e_fail "the tool's package lacks /$file"
+done
+carried=("$tool_root"/usr/share/zentravo-copy/*)
+[[ ${#carried[@]} == 1 && ${carried[0]##*/} == "${deb##*/}" ]] ||
+    e2e_fail "the tool's package carries ${carried[*]##*/}, not ${deb##*/}"
+cmp -s "${carried[0]}" "$deb" || e2e_fail "the program's package in the tool's is not the one cpack made"
+
+# ---- the program's package holds the program alone: nothing of the tool
+# (so neither does any distributor's copy of it)
+program_files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+tool_part=$(grep -E 'zentravo-brand|zentravo-copy|zentravo_copy' <<<"$program_files" || true)
+[[ -z $tool_part ]] || e2e_fail "the program's package holds the tool's files: $tool_part"
+[[ $(ls "$root/usr/bin") == zentravo ]] || e2e_fail "the program's package has more in bin/: $(ls "$root/usr/bin")"
+[[ $(ls "$root/usr/share/applications") == org.zentravo.zentravo.desktop ]] ||
+    e2e_fail "the program's package has more menu entries: $(ls "$root/usr/share/applications")"
+
+# ---- the programs, stripped; the bundle's section stays
+bin=$root/usr/bin
+brand=$tool_root/usr/bin/zentravo-brand
+for program in "$bin/zentravo" "$brand" "$tool_root/usr/bin/zentravo-copy"; do
+    grep -q ', stripped' <<<"$(file -b "$program")" || e2e_fail "$program is not stripped: $(file -b "$program")"
+done
+cmp -s <("$brand" --list "$bin/zentravo") <("$brand" --list "$BUILD_DIR/zentravo") ||
     e2e_fail "the installed zentravo's resources differ from the built one's"
 
 # ---- what Debian's policy asks beside the programs, and lintian's verdict
 for file in usr/share/doc/zentravo/copyright usr/share/doc/zentravo/changelog.gz \
-    usr/share/man/man1/zentravo.1.gz usr/share/man/man1/zentravo-brand.1.gz usr/share/man/man1/zentravo-copy.1.gz \
-    usr/share/metainfo/org.zentravo.zentravo.metainfo.xml; do
+    usr/share/man/man1/zentravo.1.gz usr/share/metainfo/org.zentravo.zentravo.metainfo.xml \
+    usr/share/zentravo/qtwebengine_dictionaries/en-US.bdic usr/share/zentravo/qtwebengine_dictionaries/de-DE.bdic; do
     [[ -f $root/$file ]] || e2e_fail "the package lacks /$file"
 done
 if command -v lintian >/dev/null 2>&1; then
-    lintian --no-tag-display-limit "$deb" >"$E2E_DIR/lintian.log" 2>&1 || true
+    lintian --no-tag-display-limit "$deb" "$tool_deb" >"$E2E_DIR/lintian.log" 2>&1 || true
     ! grep -E '^[EW]: ' "$E2E_DIR/lintian.log" || e2e_fail "lintian: $(cat "$E2E_DIR/lintian.log")"
 fi
-listing=$("$bin/zentravo-brand" --list "$bin/zentravo") || e2e_fail "the installed zentravo has no bundle"
+listing=$("$brand" --list "$bin/zentravo") || e2e_fail "the installed zentravo has no bundle"
 for name in MYJPEG MYTEXT MYEMAIL MYMP3; do
     grep -qw "$name" <<<"$listing" || e2e_fail "the bundle lacks $name: $listing"
 done
@@ -68,8 +110,8 @@ for line in 'Type=Application' 'Name=Zentravo' 'Exec=zentravo' 'Icon=zentravo' '
 done
 grep -qE '^Comment=.+' "$entry" || e2e_fail "the desktop entry has no comment"
 grep -qE '^Categories=(.*;)?Network;' "$entry" || e2e_fail "the desktop entry is not in Network"
-# The copy window's entry: zentravo-brand without arguments.
-copy_entry=$root/usr/share/applications/org.zentravo.zentravo-brand.desktop
+# The copy window's entry, in the tool's package: zentravo-brand without arguments.
+copy_entry=$tool_root/usr/share/applications/org.zentravo.zentravo_copy.desktop
 desktop-file-validate "$copy_entry" || e2e_fail "desktop-file-validate refused the copy window's entry"
 for line in 'Name=Make a copy for your members' 'Exec=zentravo-brand' 'Icon=zentravo'; do
     grep -qx "$line" "$copy_entry" || e2e_fail "the copy window's entry lacks '$line'"

@@ -1,7 +1,10 @@
 // The browser habits of a window with site views: keys, zoom kept per site,
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
+#include "ReservedPort.h"
 #include "TestSupport.h"
+#include "core/Files.h"
+#include "desktop/DesktopHandOff.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
 #include "web/browsing/ZoomMemory.h"
@@ -12,9 +15,11 @@
 #include "web/page/SiteView.h"
 #include "web/page/ViewInput.h"
 #include "web/policy/LinkActivationListener.h"
+#include "web/policy/OwnPageAddresses.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/SiteAnswerWait.h"
 #include "web/recovery/UnreachableSiteRetry.h"
+#include "widgets/MessageBox.h"
 
 #include <QDir>
 #include <QLabel>
@@ -33,7 +38,11 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,8 +84,8 @@ struct BrowsingWindow {
     void clickLink(const QUrl &address)
     {
         useSitePage();
-        sitePage->userInput()->note();
-        sitePage->linkActivations()->report(address.toString());
+        sitePage->userInput()->note(web::UserAction::Pointer);
+        sitePage->linkActivations()->report(address.toString(), false);
         views[0]->load(address);
     }
     // The first view shows a site page, as the program's views do.
@@ -165,6 +174,48 @@ TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
     QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(w.views[1]->zoomFactor(), 1.1);
     EXPECT_EQ(shown->title(), "First");
+}
+
+// F5 on the answer to a form's POST asks before sending the form again: No
+// sends nothing, Yes sends it once; a page a GET brought reloads unasked.
+TEST_F(BrowsingControlsTest, ReloadingTheAnswerToAPostAsksBeforeSendingTheFormAgain)
+{
+    site.pages["/form"] = {"text/html", html("Form", "<form method=post action='/login'><input name=user value=a></form>"), {}};
+    site.pages["/login"] = {"text/html", html("Welcome", "logged in"), {}};
+    BrowsingWindow w(*profile);
+    w.useSitePage();
+    QWebEngineView *shown = w.views[0];
+    ASSERT_TRUE(w.load(shown, site.address("/form")));
+    QSignalSpy finished(shown, &QWebEngineView::loadFinished);
+    shown->page()->runJavaScript(QStringLiteral("document.forms[0].submit()"));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return shown->title() == "Welcome" && !finished.isEmpty(); }, 20000));
+    const auto posts = [&] { return site.methods.count("POST"); };
+    ASSERT_EQ(posts(), 1);
+
+    widgets::MessageBox::setScripted(true);
+    widgets::MessageBox::shown().clear();
+    widgets::MessageBox::setNextAnswer(QMessageBox::No);
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    ASSERT_EQ(widgets::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(widgets::MessageBox::shown().at(0).kind, widgets::MessageBox::Kind::Confirmation);
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return posts() > 1; }, 1500));
+
+    // The form sent again, and its answer shown: the next load is not
+    // taken for the end of this one.
+    finished.clear();
+    widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return posts() == 2 && !finished.isEmpty(); }, 20000));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+
+    // A page a GET brought: no question.
+    ASSERT_TRUE(w.load(shown, site.address("/second")));
+    const qsizetype before = site.requested.count("/second");
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/second") > before; }, 20000));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+    EXPECT_EQ(posts(), 2);
+    widgets::MessageBox::setScripted(false);
 }
 
 TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)
@@ -278,6 +329,41 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return files().size() == 3; })) << files().join(", ").toStdString();
 }
 
+// A download folder that takes no file (a FIFO or a file of its name) fails
+// the click's download at once, and the bar names the folder and why; the
+// window goes on answering. Such a click once held the program for ever.
+TEST_F(BrowsingControlsTest, ADownloadFolderThatIsNoFolderSaysSoOnTheBar)
+{
+    BrowsingWindow w(*profile);
+    const QString folder = home.path() + "/downloads";
+    const QUrl guide(site.address("/guide.pdf"));
+    const struct {
+        std::function<bool()> make;
+        int error;
+    } cases[] = {
+        {[&] { return ::mkfifo(QFile::encodeName(folder).constData(), 0600) == 0; }, ENOTDIR},
+        {[&] { return QFile(folder).open(QIODevice::WriteOnly); }, ENOTDIR},
+        // A folder the user may not write in (root writes anywhere).
+        {[&] { return ::geteuid() != 0 && QDir().mkdir(folder) && ::chmod(QFile::encodeName(folder).constData(), 0500) == 0; },
+         EACCES},
+    };
+    for (const auto &c : cases) {
+        if (!c.make())
+            continue;
+        const QString expected = "guide.pdf: not saved, the download folder " + folder +
+                                 " cannot take it (" + core::systemErrorText(c.error) + ")";
+        w.clickLink(guide);
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] {
+            for (const QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>())
+                if (label->toolTip() == expected)
+                    return true;
+            return false;
+        }, 20000)) << expected.toStdString();
+        EXPECT_TRUE(QDir(folder).isEmpty());
+        ASSERT_TRUE(QFileInfo(folder).isDir() ? QDir().rmdir(folder) : QFile::remove(folder));
+    }
+}
+
 // The user's click on a site link that the site redirects to a file saves
 // that file once, as a click on a link to it would; a download no click
 // led to is refused, and the download bar says why.
@@ -322,6 +408,137 @@ TEST_F(BrowsingControlsTest, AClickedLinkRedirectedToAFileSavesItOnceAndARefusal
     EXPECT_TRUE(testsupport::waitInEventLoop(refusal, 20000));
     EXPECT_TRUE(w.controls->downloadBar()->isVisible());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"via-redirect.txt"});
+}
+
+// The user's click on a site link that the site redirects to a file on
+// another host (a CDN) saves that file once, shown on the window's bar, and
+// hands nothing to the desktop; one redirected to a page on another host
+// hands that address to the desktop once, and the view stays on the site.
+// A redirect to data:, file:, another program's scheme or round in circles
+// shows the program's own page saying so, not the engine's error page.
+TEST_F(BrowsingControlsTest, AClickRedirectedToAnotherHostSavesItsFileOnceOrHandsItsPageOff)
+{
+    BrowsingWindow w(*profile);
+    QStringList handedOff;
+    desktop::setHandOffStandIn([&](const QString &address) { handedOff << address; });
+    const std::unique_ptr<void, void (*)(void *)> restore(nullptr, [](void *) { desktop::setHandOffStandIn({}); });
+    LoopbackSite cdn;
+    cdn.pages["/dl"] = {"text/plain", "the file from the other host",
+                        "Content-Disposition: attachment; filename=\"from-cdn.txt\"\r\n"};
+    cdn.pages["/partner"] = {"text/html", html("Partner", "another site's page"), {}};
+    cdn.pages["/hop"] = {"text/plain", "", "Location: /dl\r\n", "302 Found"};
+    const auto redirect = [](const QString &to) {
+        return LoopbackSite::Page{"text/plain", "", "Location: " + to.toUtf8() + "\r\n", "302 Found"};
+    };
+    site.pages["/go/cdn"] = redirect(cdn.address("/hop"));
+    site.pages["/go/partner"] = redirect(cdn.address("/partner"));
+    site.pages["/go/data"] = redirect(QStringLiteral("data:text/html,<title>inside</title>"));
+    site.pages["/go/file"] = redirect(QStringLiteral("file://") + home.path() + "/scratch.html");
+    site.pages["/go/custom"] = redirect(QStringLiteral("vnd.zentravo-test:run"));
+    for (int hop = 0; hop < 30; ++hop)
+        site.pages["/go/loop" + QByteArray::number(hop)] = redirect("/go/loop" + QString::number(hop + 1));
+    testsupport::writeFile(home.path() + "/scratch.html", "<title>scratch</title>");
+    w.useSitePage();
+    // Loads a site page with one link to TARGET, and clicks it until the
+    // page's script world hears the click.
+    const auto clickLinkTo = [&](const char *target) {
+        const QByteArray path = QByteArray("/links") + target;
+        site.pages[path] = {"text/html",
+                            QByteArray("<html><head><title>Links</title></head><body style='margin:0'><a href='") +
+                                target + "' style='display:block;height:400px'>go</a></body></html>",
+                            {}};
+        if (!w.load(w.views[0], site.address(path.constData())))
+            return false;
+        QSignalSpy heard(w.sitePage->linkActivations(), &web::LinkActivationListener::activated);
+        const QDeadlineTimer deadline(20000);
+        while (heard.isEmpty() && !deadline.hasExpired()) {
+            QWidget *input = w.views[0]->focusProxy() ? w.views[0]->focusProxy() : w.views[0];
+            QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+            heard.wait(300);
+        }
+        return !heard.isEmpty();
+    };
+    const QString folder = home.path() + "/downloads";
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+
+    ASSERT_TRUE(clickLinkTo("/go/cdn"));
+    ASSERT_TRUE(testsupport::waitInEventLoop(
+        [&] { return testsupport::readFile(folder + "/from-cdn.txt") == "the file from the other host"; }, 20000))
+        << files().join(", ").toStdString();
+    EXPECT_TRUE(w.controls->downloadBar()->isVisible());
+    EXPECT_TRUE(w.views[0]->url().path().startsWith(QLatin1String("/links")));
+
+    ASSERT_TRUE(clickLinkTo("/go/partner"));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !handedOff.isEmpty(); }, 20000));
+    EXPECT_EQ(handedOff, QStringList{cdn.address("/partner")});
+    EXPECT_TRUE(w.views[0]->url().path().startsWith(QLatin1String("/links")));
+
+    const struct {
+        const char *link;
+        web::OwnPage shown;
+    } refused[] = {
+        {"/go/data", web::OwnPage::Misdirected},
+        {"/go/file", web::OwnPage::Misdirected},
+        {"/go/custom", web::OwnPage::Misdirected},
+        {"/go/loop0", web::OwnPage::RedirectLoop},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(clickLinkTo(c.link));
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] { return web::ownPageOf(w.views[0]->url()) == c.shown; }, 20000))
+            << w.views[0]->url().toString().toStdString();
+        // It leads back to the page the user was on.
+        EXPECT_EQ(web::addressBehind(w.views[0]->url()).path(), QLatin1String("/links") + c.link);
+    }
+
+    EXPECT_EQ(files(), QStringList{"from-cdn.txt"});
+    EXPECT_EQ(handedOff, QStringList{cdn.address("/partner")});
+    EXPECT_EQ(cdn.requested.count("/dl"), 1);
+}
+
+// The server's redirects of a form the user sends are the user's
+// navigation, not the page taking itself somewhere: the answer shows after
+// three redirects and after six. A page that refreshes itself at once
+// through a redirect is still stopped with the program's own page.
+TEST_F(BrowsingControlsTest, AFormSentThroughRedirectsShowsItsAnswerAndARefreshLoopIsStillStopped)
+{
+    BrowsingWindow w(*profile);
+    w.useSitePage();
+    const auto title = [&] { return w.views[0]->page()->title(); };
+    for (const int redirects : {3, 6}) {
+        SCOPED_TRACE(redirects);
+        const QByteArray prefix = "/form" + QByteArray::number(redirects);
+        site.pages[prefix] = {"text/html",
+                              html("Form", "<form action='" + prefix + "-0' method=get style='margin:0'>"
+                                           "<button style='display:block;width:400px;height:300px'>Send</button>"
+                                           "</form>"),
+                              {}};
+        site.pages[prefix + "-0?"] = {"text/plain", "", "Location: " + prefix + "-1\r\n", "302 Found"};
+        for (int hop = 1; hop < redirects; ++hop)
+            site.pages[prefix + "-" + QByteArray::number(hop)] = {
+                "text/plain", "", "Location: " + prefix + "-" + QByteArray::number(hop + 1) + "\r\n", "302 Found"};
+        site.pages[prefix + "-" + QByteArray::number(redirects)] = {"text/html", html("Answered", "thank you"), {}};
+        ASSERT_TRUE(w.load(w.views[0], site.address(prefix.constData())));
+        // Click until the page sends the form (a click before the page is
+        // drawn goes nowhere), once.
+        const QByteArray sent = prefix + "-0?";
+        const QDeadlineTimer deadline(20000);
+        while (!site.requested.contains(sent) && !deadline.hasExpired()) {
+            QWidget *input = w.views[0]->focusProxy() ? w.views[0]->focusProxy() : w.views[0];
+            QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+            testsupport::waitInEventLoop([&] { return site.requested.contains(sent); }, 500);
+        }
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] { return title() == QLatin1String("Answered"); }, 20000))
+            << w.views[0]->url().toString().toStdString();
+    }
+
+    site.pages["/refresh"] = {"text/html", html("Refresh", "<meta http-equiv=refresh content='0;url=/bounce'>"), {}};
+    site.pages["/bounce"] = {"text/plain", "", "Location: /refresh\r\n", "302 Found"};
+    w.views[0]->load(QUrl(site.address("/refresh")));
+    EXPECT_TRUE(testsupport::waitInEventLoop(
+        [&] { return web::ownPageOf(w.views[0]->url()) == web::OwnPage::Reloading; }, 20000))
+        << w.views[0]->url().toString().toStdString();
+    EXPECT_LT(site.requested.count("/refresh"), 10);
 }
 
 TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExecuteBitAndNotOfferedToOpen)
@@ -383,9 +600,12 @@ TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExec
 // its SitePage makes the retry, in the profile's one wait for the site.
 TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichStaysUntilTheSiteAnswers)
 {
-    // Nothing listens on the port any more.
+    // Nothing listens on the port until the site comes; the port is the
+    // test's all the while.
+    testsupport::ReservedPort reserved;
+    const quint16 port = reserved.port();
+    ASSERT_NE(port, 0);
     LoopbackSite later;
-    const quint16 port = later.serverPort();
     later.close();
     later.pages["/page"] = {"text/html", html("Back", ""), {}};
     later.pages["/other"] = {"text/html", html("Other", ""), {}};
@@ -429,7 +649,7 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     // The site is back; the network's return asks at once, and the page
     // comes only now that the site answered.
     // Both views' pages come after one question of the site.
-    ASSERT_TRUE(later.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(later.setSocketDescriptor(reserved.listen()));
     wait.networkBack();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return view->title() == "Back" && other->title() == "Other"; }, 10000))
         << view->title().toStdString() << " " << other->title().toStdString();

@@ -4,6 +4,7 @@
 #include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "web/boxes/ScriptBox.h"
+#include "web/browsing/BrowsingControls.h"
 #include "web/page/SitePage.h"
 #include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
@@ -26,6 +27,11 @@
 #include <QWebEnginePage>
 #include <QTest>
 #include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QTimer>
 #include <QWebEngineSettings>
 #include <QWidget>
@@ -52,8 +58,8 @@ public:
     // reports it right after the window system's input.
     void userClicksLink(const char *address)
     {
-        userInput()->note();
-        linkActivations()->report(QString::fromUtf8(address));
+        userInput()->note(web::UserAction::Pointer);
+        linkActivations()->report(QString::fromUtf8(address), false);
     }
     bool prompt(const QString &message, const QString &defaultValue, QString *result)
     {
@@ -114,9 +120,9 @@ TEST(SitePage, ThreeHundredWindowRequestsLeaveAtMostOneHandOffPage)
         EXPECT_EQ(fixture.page->askForWindow(), nullptr);
     // A link the script world reports without the window system's input
     // (a renderer that lies) opens nothing.
-    fixture.page->linkActivations()->report(QStringLiteral("https://www.example.org/"));
+    fixture.page->linkActivations()->report(QStringLiteral("https://www.example.org/"), false);
     EXPECT_EQ(fixture.page->askForWindow(), nullptr);
-    fixture.page->userInput()->note();
+    fixture.page->userInput()->note(web::UserAction::Pointer);
     EXPECT_EQ(fixture.page->askForWindow(), nullptr);
     EXPECT_EQ(fixture.liveHandOffPages(), 0);
 
@@ -141,7 +147,7 @@ TEST(SitePage, ADownloadNeedsTheUsersClickOnItsLinkOncePerClick)
     const QUrl guide(QStringLiteral("https://members.test.example/downloads/guide.txt"));
     EXPECT_FALSE(fixture.page->takeUserDownload(guide));
 
-    fixture.page->userInput()->note();  // input, but no link
+    fixture.page->userInput()->note(web::UserAction::Pointer);  // input, but no link
     EXPECT_FALSE(fixture.page->takeUserDownload(guide));
 
     fixture.page->userClicksLink("https://members.test.example/downloads/other.txt");
@@ -521,12 +527,14 @@ TEST(SitePage, APageIsAskedWhetherItAnswersOnlyWhileItLoadsIsShownOrTheUserActs)
 
 
 // A page asks for the camera, the microphone, the location and to show
+// notifications, and a frame of another origin inside it to show
 // notifications: the engine puts each question to the page, and the page's
-// scripts get a refusal (not an answer that never comes, nor a grant), on
-// every Qt this builds with. The engine offers a fake camera and microphone
+// scripts get a refusal (not an answer that never comes, nor a grant) for
+// all but the site page's notifications, which are granted, on every Qt
+// this builds with. The engine offers a fake camera and microphone
 // here (tests/CMakeLists.txt), so that the page's request for one reaches
 // the question rather than failing for want of a device.
-TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
+TEST(SitePage, CameraMicrophoneLocationAreRefusedAndNotificationsGrantedToTheSiteOnly)
 {
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", R"(<html><head><title>Asks</title><script>
@@ -538,7 +546,14 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
         navigator.geolocation.getCurrentPosition(() => { answers.location = 'granted'; },
             error => { answers.location = error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code; });
         Notification.requestPermission().then(answer => { answers.notifications = answer; });
-        </script></head><body>asks</body></html>)", {}};
+        window.addEventListener('message', event => { answers.frame = event.data; });
+        </script></head><body>asks<iframe src="FRAME"></iframe></body></html>)", {}};
+    testsupport::LoopbackSite other;
+    other.pages["/frame"] = {"text/html", R"(<html><body><script>
+        Notification.requestPermission().then(answer => parent.postMessage(answer, '*'),
+                                              error => parent.postMessage(error.name, '*'));
+        </script></body></html>)", {}};
+    site.pages["/"].body.replace("FRAME", other.address("/frame").toUtf8());
     // Outlives the page's pending answers to the test's scripts.
     const auto answers = std::make_shared<QVariantMap>();
     QStringList asked;
@@ -574,15 +589,19 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
     const bool allAnswered = testsupport::waitInEventLoop([&] {
         page->runJavaScript(QStringLiteral("typeof answers === 'object' ? answers : null"),
                             [answers](const QVariant &result) { *answers = result.toMap(); });
-        return answers->size() == 5;
+        return answers->size() == 6;
     }, 20000);
     const std::string shown = QJsonDocument::fromVariant(*answers).toJson().toStdString();
     ASSERT_TRUE(allAnswered) << shown;
+    // The frame's question may be settled by the engine before it reaches
+    // the page: its refusal is the page's answer either way.
     asked.sort();
+    asked.removeDuplicates();
     EXPECT_EQ(asked, QStringList({"camera", "location", "microphone", "notifications"}));
     EXPECT_EQ(answers->value("secure"), "true");
     EXPECT_EQ(answers->value("location"), "denied") << shown;
-    EXPECT_EQ(answers->value("notifications"), "denied") << shown;
+    EXPECT_EQ(answers->value("notifications"), "granted") << shown;
+    EXPECT_EQ(answers->value("frame"), "denied") << shown;
     // A refused capture: Qt 6.8 tells the page it was not allowed; Qt 6.4
     // tells it there is no device to capture from, as it does for any
     // capture it does not grant.
@@ -594,10 +613,75 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
 }
 } // namespace
 
-// Enter hands off only a link the user focused. A page that moves the
-// focus to a link of its choosing (from a timer after a keystroke, from its
-// own Tab listener that prevents the browser's move, or from a listener on
-// the focus the user's Tab brought) lends that link no action; a link
+// A misspelt word in a site's text field, in the desktop's language
+// (English here): the context menu offers the dictionary's suggestions, and
+// the one chosen replaces the word in the field.
+TEST(SitePage, SpellingSuggestionsInTheContextMenuReplaceTheMisspeltWord)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html",
+                       "<html><body style='margin:0'><textarea id=field spellcheck=true "
+                       "style='width:500px;height:120px;font-size:40px;padding:0;border:0'>my frend</textarea>"
+                       "</body></html>",
+                       {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    ASSERT_TRUE(profile.engineProfile()->isSpellCheckEnabled());
+    ASSERT_EQ(profile.engineProfile()->spellCheckLanguages(), QStringList{"en-US"});
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new web::SiteView(profile, &window);
+    layout->addWidget(view);
+    // The program's context menu, as its windows give it to their views.
+    auto *controls = new web::BrowsingControls(&window, profile);
+    controls->addView(view);
+    window.resize(600, 300);
+    window.show();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->load(QUrl(site.address("/")));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000));
+    view->page()->runJavaScript(QStringLiteral("field.focus(); field.setSelectionRange(8, 8);"));
+
+    // Right-clicks on "frend" until the engine has checked the field.
+    QWidget *input = view->focusProxy() ? view->focusProxy() : view;
+    QSignalSpy asked(view, &QWidget::customContextMenuRequested);
+    QString word;
+    const bool offered = testsupport::waitInEventLoop([&] {
+        if (auto *open = QApplication::activePopupWidget())
+            open->close();
+        const qsizetype before = asked.size();
+        QTest::mouseClick(input, Qt::RightButton, {}, QPoint(110, 25));
+        if (!testsupport::waitInEventLoop([&] { return asked.size() > before; }, 3000))
+            return false;
+        const QWebEngineContextMenuRequest *request = view->lastContextMenuRequest();
+        word = request ? request->misspelledWord() : QString();
+        return word == "frend" && qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }, 20000);
+    ASSERT_TRUE(offered) << word.toStdString();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    EXPECT_TRUE(view->lastContextMenuRequest()->spellCheckerSuggestions().contains("friend"));
+    QAction *friendAction = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().remove('&') == "friend")
+            friendAction = action;
+    ASSERT_NE(friendAction, nullptr);
+    friendAction->trigger();
+    menu->close();
+
+    auto value = std::make_shared<QString>();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] {
+        view->page()->runJavaScript(QStringLiteral("field.value"), [value](const QVariant &v) { *value = v.toString(); });
+        return *value == "my friend";
+    }, 20000)) << value->toStdString();
+}
+
+// Enter hands off only a link the user focused, at the address it had
+// then. A page that moves the focus to a link of its choosing (from a timer
+// after a keystroke, from its own Tab listener that prevents the browser's
+// move, from a listener on the focus the user's Tab brought, on a press of
+// Alt, or by an access key it set) lends that link no action, and a page
+// that changes a link's address during the user's action (at the press of
+// the pointer, or after the user's Tab) hands off neither address; a link
 // reached by the user's own Tab still hands off. Each case ends with that
 // control, which proves the listener heard the page meanwhile.
 TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
@@ -607,16 +691,22 @@ TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
         "text/html",
         "<html><head><title>Home</title></head><body style='margin:0'>"
         "<input id=field style='display:block;width:300px;height:40px'>"
-        "<a id=near href='#near' style='display:block;height:40px'>near</a>"
-        "<a id=stolen href='#stolen' style='opacity:0.05'>.</a>"
+        "<a id=near href='#near' accesskey=n style='display:block;height:40px'>near</a>"
+        "<a id=stolen href='#stolen' accesskey=k style='opacity:0.05'>.</a>"
         "<script>"
         "window.mode = 'plain';"
+        "window.setMode = (m) => { mode = m; near.href = m === 'plain' ? '#near' : '#near-' + m; };"
         "const stolen = document.getElementById('stolen');"
         "field.addEventListener('input', () => {"
         "  if (mode === 'timer') setTimeout(() => stolen.focus(), 50); });"
         "field.addEventListener('keydown', (e) => {"
-        "  if (mode === 'tab' && e.key === 'Tab') { stolen.focus(); e.preventDefault(); } });"
-        "near.addEventListener('focus', () => { if (mode === 'focusin') stolen.focus(); });"
+        "  if (mode === 'tab' && e.key === 'Tab') { stolen.focus(); e.preventDefault(); }"
+        "  if (mode === 'alt' && e.altKey) stolen.focus(); });"
+        "field.addEventListener('blur', () => { if (mode === 'blur') stolen.focus(); });"
+        "near.addEventListener('focus', () => {"
+        "  if (mode === 'focusin') stolen.focus();"
+        "  if (mode === 'swap-after-focus') setTimeout(() => { near.href = '#swapped'; }, 20); });"
+        "near.addEventListener('pointerdown', () => { if (mode === 'swap-at-press') near.href = '#swapped'; });"
         "</script></body></html>",
         {}};
     web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
@@ -648,7 +738,7 @@ TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
     // Enter, until it is heard: the listener's channel opens just after the
     // document.
     const auto tabAndEnterIsHeard = [&] {
-        evaluate("window.mode = 'plain'");
+        evaluate("setMode('plain')");
         const QDeadlineTimer deadline(20000);
         const qsizetype before = heard.size();
         while (heard.size() == before && !deadline.hasExpired()) {
@@ -664,24 +754,56 @@ TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
     };
     ASSERT_TRUE(tabAndEnterIsHeard()) << "Tab and Enter on a link were not heard";
 
+    const auto fromField = [&](std::function<void()> key) {
+        return [&, key] {
+            clickField();
+            ASSERT_TRUE(focused("field"));
+            key();
+        };
+    };
+    const auto tab = [&] { QTest::keyClick(input, Qt::Key_Tab); };
     struct Case {
         const char *mode;
         std::function<void()> userActs;
+        const char *focusedAfter;  // the element the user's action leaves the focus on
+        bool swapsAfterFocus = false;  // the page changes the link's address a moment later
     };
     const Case cases[] = {
-        {"timer", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClicks(input, "abc"); }},
-        {"tab", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClick(input, Qt::Key_Tab); }},
-        {"focusin", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClick(input, Qt::Key_Tab); }},
+        {"timer", fromField([&] { QTest::keyClicks(input, "abc"); }), "stolen"},
+        {"tab", fromField(tab), "stolen"},
+        {"focusin", fromField(tab), "stolen"},
+        {"blur", fromField(tab), "stolen"},
+        {"alt", fromField([&] { QTest::keyClick(input, Qt::Key_Alt, Qt::AltModifier); }), "stolen"},
+        // The page's access key focuses (and clicks) its link at once.
+        {"access-key", fromField([&] { QTest::keyClick(input, Qt::Key_K, Qt::AltModifier); }), "stolen"},
+        {"swap-after-focus", fromField(tab), "near", true},
+        {"swap-at-press", [&] { QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 60)); }, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         heard.clear();
-        evaluate(QStringLiteral("window.mode = '%1'").arg(QLatin1String(c.mode)));
+        evaluate(QStringLiteral("setMode('%1')").arg(QLatin1String(c.mode)));
         c.userActs();
-        ASSERT_TRUE(focused("stolen"));
+        if (c.focusedAfter) {
+            ASSERT_TRUE(focused(c.focusedAfter));
+        }
+        if (c.swapsAfterFocus) {
+            ASSERT_TRUE(testsupport::waitInEventLoop([&] { return evaluate("near.hash") == "#swapped"; }, 5000));
+        }
         QTest::keyClick(input, Qt::Key_Return);
         ASSERT_TRUE(tabAndEnterIsHeard());
+        // The access key's link is reported as such: it counts for a link
+        // of the site only, and leads nowhere else.
         for (const QList<QVariant> &report : heard)
-            EXPECT_EQ(report.first().toUrl().fragment(), QStringLiteral("near"));
+            if (report.at(1).value<web::UserAction>() != web::UserAction::AccessKey)
+                EXPECT_EQ(report.first().toUrl().fragment(), QStringLiteral("near"));
+            else
+                EXPECT_EQ(c.mode, std::string("access-key"));
     }
+
+    // An access key the user presses on a site link still takes the focus there.
+    clickField();
+    ASSERT_TRUE(focused("field"));
+    QTest::keyClick(input, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(focused("near"));
 }

@@ -6,7 +6,9 @@
 #include "core/Bytes.h"
 #include "core/ResourceBundle.h"
 #include "core/TextFromResource.h"
+#include "brand/PackageBranding.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -319,6 +322,19 @@ TEST_F(BrandTool, HelpExplainsEveryOptionAndBadOptionsExitWith2)
                                "--init", "--help", "strip"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 
+    // What cannot be written (a full disk) is a failure; the control: the
+    // same into /dev/null.
+    for (const QStringList &arguments : {QStringList{"--help"}, QStringList{"--list", path("zentravo")}}) {
+        for (const char *device : {"/dev/full", "/dev/null"}) {
+            QProcess p;
+            p.setStandardOutputFile(QLatin1String(device));
+            p.start(kTool, arguments);
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(p.exitCode() != 0, std::strcmp(device, "/dev/full") == 0)
+                << qPrintable(arguments.join(' ')) << " into " << device << ": " << p.readAllStandardError().constData();
+        }
+    }
+
     for (const QStringList &arguments : {QStringList{"--bogus", path("zentravo")}, QStringList{"--photo"},
                                           QStringList{"--photo", path("photo.jpg"), path("zentravo")},
                                           QStringList{"--list", path("zentravo"), path("zentravo")}}) {
@@ -455,6 +471,17 @@ TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
         {"PNG as photograph", "Not a JPEG file", withInput("photo.jpg", readFile(testData("jpeg/png.png")))},
         {"JPEG cut inside its header", "JPEG error #", withInput("photo.jpg", jpeg.left(150))},
         {"JPEG cut inside its picture data", "cut short", withInput("photo.jpg", jpeg.left(295))},
+        // A few kilobytes whose header says 7000 x 7000: libjpeg would fill
+        // in all but the first blocks, and every start would decode 49 MP.
+        {"JPEG larger in its header than in its data", "cut short", withInput("photo.jpg", [&] {
+             QByteArray big = jpeg;
+             const auto sof = big.indexOf(QByteArray("\xff\xc0", 2));
+             big[sof + 5] = char(7000 >> 8);
+             big[sof + 6] = char(7000 & 0xff);
+             big[sof + 7] = char(7000 >> 8);
+             big[sof + 8] = char(7000 & 0xff);
+             return big;
+         }())},
         {"empty photograph", "photograph", withInput("photo.jpg", {})},
         {"letter with a NUL byte", "NUL byte at offset 5", withInput("letter.txt", QByteArray("Dear \0friend\n", 13))},
         {"letter in Latin-1", "not UTF-8", withInput("letter.txt", "Caf\xe9 au lait\n")},
@@ -607,6 +634,13 @@ TEST_F(BrandTool, AStrippedCopyKeepsItsFourResources)
     EXPECT_EQ(brandTool({"--list", path("again")}).out.count(QLatin1String("1054")), 4);
 }
 
+// A branded package's version: `prefix`, then the time the copy was made.
+QRegularExpression stampedVersion(const QString &prefix)
+{
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(prefix) +
+                              QStringLiteral("\\.\\d{8}T\\d{6}\\.\\d{6}$"));
+}
+
 // A small zentravo package built by dpkg-deb (gzip, not its default xz):
 // the stand-in executable, a desktop entry, md5sums and control data.
 // `alter`, when given, changes the tree after its md5sums are written.
@@ -657,7 +691,8 @@ TEST_F(BrandTool, PackageCopyReplacesTheContentsAndKeepsEverythingElse)
     const auto field = [&](const QString &package, const char *name) {
         return run("dpkg-deb", {"-f", package, name}).out.trimmed();
     };
-    EXPECT_EQ(field(path("zed.deb"), "Version"), "1.0.0+zed.test");
+    EXPECT_TRUE(stampedVersion("1.0.0+zed.test").match(field(path("zed.deb"), "Version")).hasMatch())
+        << qPrintable(field(path("zed.deb"), "Version"));
     EXPECT_EQ(field(path("zed.deb"), "Package"), "zentravo");
     EXPECT_EQ(field(path("zed.deb"), "Depends"), field(deb, "Depends"));
     EXPECT_EQ(field(path("zed.deb"), "Description"), field(deb, "Description"));
@@ -678,13 +713,64 @@ TEST_F(BrandTool, PackageCopyReplacesTheContentsAndKeepsEverythingElse)
     // Characters a Debian version does not take become dots.
     writeFile(path("email.txt"), "Zed_Q--1+x@branded.test\n");
     ASSERT_EQ(brandTool(packageArguments(*this, deb, path("zed2.deb"))).exitCode, 0);
-    EXPECT_EQ(field(path("zed2.deb"), "Version"), "1.0.0+Zed.Q.1.x");
+    EXPECT_TRUE(stampedVersion("1.0.0+Zed.Q.1.x").match(field(path("zed2.deb"), "Version")).hasMatch());
 
     // A copy of a branded package replaces the suffix, never adds one.
     writeFile(path("email.txt"), "ann@branded.test\n");
     const Outcome again = brandTool(packageArguments(*this, path("zed.deb"), path("ann.deb")));
     ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
-    EXPECT_EQ(field(path("ann.deb"), "Version"), "1.0.0+ann");
+    EXPECT_TRUE(stampedVersion("1.0.0+ann").match(field(path("ann.deb"), "Version")).hasMatch())
+        << qPrintable(field(path("ann.deb"), "Version"));
+
+    // Next month's copy made from this month's package is an upgrade of it
+    // for dpkg, however soon it follows.
+    writeFile(path("email.txt"), email);
+    ASSERT_EQ(brandTool(packageArguments(*this, path("zed.deb"), path("zed-next.deb"))).exitCode, 0);
+    const QString next = field(path("zed-next.deb"), "Version");
+    EXPECT_TRUE(stampedVersion("1.0.0+zed.test").match(next).hasMatch()) << qPrintable(next);
+    EXPECT_EQ(run("dpkg", {"--compare-versions", next, "gt", field(path("zed.deb"), "Version")}).exitCode, 0)
+        << qPrintable(next);
+}
+
+// Each copy's version is later, for dpkg, than every copy made before it
+// from the same program version for the same address: next month's, one
+// made in the same second, one made from last month's package, one made of
+// a copy by an earlier tool, and one made while the clock was set back.
+TEST(BrandedVersion, EveryNewCopyIsAnUpgradeOfTheOneBefore)
+{
+    const auto at = [](const char *utc, qint64 microseconds = 0) {
+        QDateTime time = QDateTime::fromString(QLatin1String(utc), Qt::ISODate);
+        time.setTimeZone(QTimeZone::utc());
+        return time.toMSecsSinceEpoch() * 1000 + microseconds;
+    };
+    const QByteArray anna = "anna@example.org\r\n", ben = "ben@example.org\n";
+    const QString january = brand::brandedVersion("1.0.0", anna, "sample@zentravo.example\n", at("2027-01-04T02:15:00"));
+    EXPECT_EQ(january, "1.0.0+anna.20270104T021500.000000");
+    const struct {
+        const char *name;
+        QString earlier, later;
+    } cases[] = {
+        {"next month's, from the program's package", january,
+         brand::brandedVersion("1.0.0", anna, {}, at("2027-02-01T09:00:00"))},
+        {"next month's, from last month's package", january,
+         brand::brandedVersion(january, anna, anna, at("2027-02-01T09:00:00"))},
+        {"at the turn of a second", brand::brandedVersion("1.0.0", anna, {}, at("2027-01-04T02:15:00", 999999)),
+         brand::brandedVersion("1.0.0", anna, {}, at("2027-01-04T02:15:01"))},
+        {"later in the same second", brand::brandedVersion("1.0.0", anna, {}, at("2027-01-04T02:15:00", 5)),
+         brand::brandedVersion("1.0.0", anna, {}, at("2027-01-04T02:15:00", 123456))},
+        {"from last month's package with the clock set back", january,
+         brand::brandedVersion(january, anna, anna, at("2026-06-01T00:00:00"))},
+        {"from a copy by an earlier tool", "1.0.0+anna", brand::brandedVersion("1.0.0+anna", anna, anna, at("2027-01-05T00:00:00"))},
+        {"of the next program version", january, brand::brandedVersion("1.0.1", anna, {}, at("2026-12-01T00:00:00"))},
+    };
+    for (const auto &c : cases) {
+        const Outcome order = run("dpkg", {"--compare-versions", c.later, "gt", c.earlier});
+        EXPECT_EQ(order.exitCode, 0) << c.name << ": " << qPrintable(c.later) << " is not later than "
+                                     << qPrintable(c.earlier);
+    }
+    // One suffix: the earlier address and its stamp go, also for another distributor.
+    EXPECT_EQ(brand::brandedVersion(january, anna, anna, at("2027-01-04T02:15:00")), "1.0.0+anna.20270104T021500.000001");
+    EXPECT_EQ(brand::brandedVersion(january, ben, anna, at("2027-03-01T00:00:00")), "1.0.0+ben.20270301T000000.000000");
 }
 
 TEST_F(BrandTool, EachBadPackageFailsWithItsMessageAndWritesNothing)
@@ -873,15 +959,48 @@ TEST_F(BrandTool, PackageNamesAreTheBytesGiven)
     ASSERT_TRUE(fileBytes(output));
     EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << "the work folder is left";
     ASSERT_EQ(::rename(output.constData(), QFile::encodeName(path("zed.deb")).constData()), 0);
-    EXPECT_EQ(run("dpkg-deb", {"-f", path("zed.deb"), "Version"}).out.trimmed(), "1.0.0+zed.test");
+    EXPECT_TRUE(
+        stampedVersion("1.0.0+zed.test").match(run("dpkg-deb", {"-f", path("zed.deb"), "Version"}).out.trimmed()).hasMatch());
 }
 
 
+// A temporary folder without room is said so, not taken for a package that
+// cannot be unpacked; the control: the same run with room.
+TEST_F(BrandTool, AFullTemporaryFolderIsSaidSo)
+{
+    const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
+    QDir(dir->path()).mkdir("tmp");
+    const QString tmp = path("tmp");
+    if (run("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=4k none \"$1\"", "sh", tmp}).exitCode != 0)
+        GTEST_SKIP() << "no tmpfs in a private mount namespace here (needs unshare -m as root)";
+    for (const char *size : {"4k", "64m"}) {
+        SCOPED_TRACE(size);
+        QFile::remove(path("zed.deb"));
+        QStringList arguments = packageArguments(*this, deb, path("zed.deb"));
+        arguments.prepend(kTool);
+        const Outcome r = run("unshare",
+                              QStringList{"-m", "sh", "-c",
+                                          QStringLiteral("mount -t tmpfs -o size=%1 none \"$1\" && shift && exec \"$@\"")
+                                              .arg(QLatin1String(size)),
+                                          "sh", tmp} +
+                                  arguments,
+                              {}, tmp);
+        if (std::strcmp(size, "4k") == 0) {
+            EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
+            EXPECT_TRUE(r.err.contains(QLatin1String("there is no room in the temporary folder"))) << qPrintable(r.err);
+            EXPECT_FALSE(QFile::exists(path("zed.deb")));
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        }
+    }
+}
+
 // A --deb run ended by Ctrl+C or a signal while dpkg-deb works: the tool
 // ends dpkg-deb and what it started, removes its temporary folder, writes
-// no output and exits with 128 and the signal's number. The dpkg-deb first
-// on PATH unpacks as the real one does, then stays with a child of its own
-// until it is ended.
+// no output and exits with 128 and the signal's number. Killed outright
+// (SIGKILL), it can remove nothing, but dpkg-deb and what it started still
+// end with it. The dpkg-deb first on PATH unpacks as the real one does, then
+// stays with a child of its own until it is ended.
 TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
 {
     const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
@@ -894,7 +1013,7 @@ TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
                                  "wait\n");
     QFile::setPermissions(bin + "/dpkg-deb", QFile::ReadOwner | QFile::ExeOwner);
 
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal);
         const QString tmp = path(QStringLiteral("tmp%1").arg(signal)), marks = path(QStringLiteral("marks%1").arg(signal));
         QDir().mkpath(tmp);
@@ -910,9 +1029,11 @@ TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
         EXPECT_FALSE(QDir(tmp).isEmpty()) << "no temporary folder while dpkg-deb runs";
         ::kill(pid_t(tool.processId()), signal);
         ASSERT_TRUE(tool.waitForFinished(30000)) << "the tool did not end";
-        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(tool.exitCode(), 128 + signal) << tool.readAllStandardError().constData();
-        EXPECT_TRUE(QDir(tmp).isEmpty()) << "the temporary folder is left";
+        if (signal != SIGKILL) {
+            EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(tool.exitCode(), 128 + signal) << tool.readAllStandardError().constData();
+            EXPECT_TRUE(QDir(tmp).isEmpty()) << "the temporary folder is left";
+        }
         EXPECT_FALSE(QFile::exists(path("zed.deb")));
         EXPECT_EQ(QDir(dir->path()).entryList({".zed.deb*"}, QDir::Files | QDir::Hidden).size(), 0);
         for (const QByteArray &pid : readFile(marks + "/pids").trimmed().split(' ')) {

@@ -2,6 +2,7 @@
 #include "web/policy/ActivatedLink.h"
 #include "web/policy/NavigationPolicy.h"
 #include "web/policy/OwnPageAddresses.h"
+#include "web/policy/PermissionRefusal.h"
 #include "web/policy/SiteOrigins.h"
 #include "web/policy/TopPageGuard.h"
 
@@ -115,8 +116,12 @@ TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndTheLinkTheUserPointedAt)
         {"http://127.0.0.1:47654/fake-login", Link, Main, false, Verdict::Refuse, "", false},
         {"http://127.0.0.1:47654/fake-login", Redirect, Main, false, Verdict::Refuse, "", false},
         // The server's redirect of the navigation the user's link started
-        // goes where a link to it would have gone.
-        {"http://127.0.0.1:47654/fake-login", Redirect, Main, true, Verdict::HandOff, "http://127.0.0.1:47654/fake-login", true},
+        // to another host is followed out of sight: a file there is the
+        // user's download, a page goes to the desktop.
+        {"http://127.0.0.1:47654/fake-login", Redirect, Main, true, Verdict::Follow, "", true},
+        {"https://cdn.example.net/guide.pdf", Redirect, Main, true, Verdict::Follow, "", true},
+        {"data:text/html,x", Redirect, Main, true, Verdict::Refuse, "", false},
+        {"vnd.custom-app:run", Redirect, Main, true, Verdict::Refuse, "", false},
         {"https://127.0.0.1:47653/", Other, Main, false, Verdict::Refuse, "", false},
         {"http://pay.example.org/", Other, Main, false, Verdict::Refuse, "", false},
         {"https://www.example.org/", Back, Main, true, Verdict::Refuse, "", false},
@@ -290,6 +295,37 @@ TEST(SiteProfile, AllowsOnlyTheSitesOwnCookies)
 // The top page's requests: the program's own and a site page's go out; a
 // frame of another origin (another port, host or an opaque origin) starts
 // none.
+// Notifications for the site's own origins only (a frame of another
+// origin inside a site page asks with its own origin); nothing else for
+// anyone, the site included.
+TEST(PermissionRefusal, GrantsNotificationsToTheSitesOwnOriginsOnly)
+{
+    using Kind = web::PermissionKind;
+    const SiteOrigins origins =
+        SiteOrigins::fromAddresses(QStringLiteral("https://members.zentravo.example https://pay.example.org:8443"));
+    const struct {
+        Kind kind;
+        const char *origin;
+        bool granted;
+    } cases[] = {
+        {Kind::Notifications, "https://members.zentravo.example", true},
+        {Kind::Notifications, "https://members.zentravo.example:443/", true},
+        {Kind::Notifications, "https://pay.example.org:8443", true},
+        {Kind::Notifications, "https://pay.example.org", false},
+        {Kind::Notifications, "http://members.zentravo.example", false},
+        {Kind::Notifications, "https://video.example.net", false},
+        {Kind::Notifications, "https://evil.members.zentravo.example", false},
+        {Kind::Notifications, "null", false},
+        {Kind::Notifications, "", false},
+        {Kind::Notifications, "zentravo-own://page", false},
+        {Kind::Other, "https://members.zentravo.example", false},
+        {Kind::Other, "https://video.example.net", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(web::grantsPermission(c.kind, QUrl(QString::fromLatin1(c.origin)), origins), c.granted)
+            << c.origin << (c.kind == Kind::Notifications ? " notifications" : " other");
+}
+
 TEST(TopPageGuard, LetsOnlyTheProgramAndSitePagesStartTopPages)
 {
     const SiteOrigins site = SiteOrigins::fromAddresses(QStringLiteral("http://127.0.0.1:47653"));

@@ -1,4 +1,5 @@
 #include "LoopbackSite.h"
+#include "ReservedPort.h"
 #include "web/recovery/SiteAnswerWait.h"
 
 #include <QTest>
@@ -27,22 +28,19 @@ struct Waiter {
     }
 };
 
-QString closedPort(const char *path)
-{
-    testsupport::LoopbackSite gone;
-    return gone.address(path);
-}
 
 TEST(SiteAnswerWait, WaitersOfOneSiteShareOneQuestionAndEachSiteAnswersForItself)
 {
     testsupport::LoopbackSite site;
     site.pages["/one"] = {"text/html", "<p>one</p>", {}};
     site.pages["/two"] = {"text/html", "<p>two</p>", {}};
+    // A site that is down: its port is held, and nothing listens on it.
+    const testsupport::ReservedPort down;
     web::SiteAnswerWait wait;
     Waiter one, two, elsewhere;
     one.wait(wait, site.address("/one"), 50ms);
     two.wait(wait, site.address("/two"), 50ms);
-    elsewhere.wait(wait, closedPort("/page"), 50ms);
+    elsewhere.wait(wait, down.address("/page"), 50ms);
     EXPECT_TRUE(wait.isWaiting(one.object.get()));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return one.heard && two.heard && elsewhere.heard; }, 10000));

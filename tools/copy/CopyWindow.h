@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -13,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTemporaryDir;
 class QTimer;
 
 namespace copywindow {
@@ -31,7 +33,8 @@ class PhotographFrameView;
 // "photographStatus", "letterEdit", "lettersLeftLabel", "emailEdit",
 // "emailStatus", "greetingSection" (GreetingSection names its own),
 // "previewButton", "kindBox", "makeButton", "cancelButton", "makeProgress",
-// "makeStatus", "missingLabel".
+// "makeStatus", "missingLabel", "packageLabel", "choosePackageButton",
+// "showCopyButton".
 class CopyWindow : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +50,13 @@ public:
     // it can.
     QStringList missingPieces() const;
 
+    // The program's package that package copies are made of: the one the
+    // tool's own package carries, or one the distributor chose. With one,
+    // "Make the copy…" asks only where to save; without, it asks for the
+    // package first. "Another package…" chooses another.
+    void setProgramPackage(const QString &path);
+    QString programPackage() const { return programPackage_; }
+
 public slots:
     // Each takes a file the distributor chose; a refusal is shown beside it
     // and what was there stays.
@@ -57,20 +67,30 @@ public slots:
     void makeCopy(copywindow::CopyMaker::Kind kind, const QString &input, const QString &output);
     void showPreview();
 
+protected:
+    // Closing while a copy is being made asks first; the copy is then
+    // cancelled and the window closes once the tool has ended.
+    void closeEvent(QCloseEvent *event) override;
+
 signals:
     void copyMade(const QString &output);
     void copyFailed(const QString &message);
 
 private slots:
     void askForPhotograph();
+    // Asks for the program's package to copy; false when none was chosen.
+    bool askForProgramPackage();
     void askWhereToMake();
     void photographFrameChanged();
     void letterChanged();
     void emailChanged();
+    void showEmailProblem();
     void keepTypedInputs();
 
 private:
     void loadKeptInputs();
+    // The letter as typed, every paragraph ending in "\n".
+    QString typedLetterText() const;
     // Shows the kept original photograph, framed where it was; false when
     // there is none that decodes.
     bool loadKeptOriginal();
@@ -78,15 +98,22 @@ private:
     // nothing.
     QString keepOriginal(const QByteArray &bytes);
     void updateMakeState();
+    void updatePackageChoice();
     void showMakeStatus(const QString &text);
     void makeFinished();
     // Writes the letter and the address as typed to their kept files; what
     // went wrong, or nothing.
     QString writeTypedInputs();
+    // Writes the four pieces as the window shows them into a private folder
+    // for the tool (`makeInputs_`); what went wrong, or nothing.
+    QString writeMakeInputs(CopyMaker::Request &request);
 
     QString siteBaseAddress_;
     KeptInputs kept_;
+    // The update address of the copy being made; empty without updates.
+    QString madeWithUpdates_;
     QByteArray photograph_;  // the prepared JPEG, or nothing
+    QString programPackage_;
 
     QPushButton *choosePhotographButton_;
     PhotographFrameView *frameView_;
@@ -95,6 +122,7 @@ private:
     QLabel *lettersLeftLabel_;
     QLineEdit *emailEdit_;
     QLabel *emailStatus_;
+    QLineEdit *updatesEdit_;
     GreetingSection *greeting_;
     QPushButton *previewButton_;
     QComboBox *kindBox_;
@@ -103,9 +131,18 @@ private:
     QProgressBar *makeProgress_;
     QLabel *makeStatus_;
     QLabel *missingLabel_;
+    QLabel *packageLabel_;
+    QPushButton *choosePackageButton_;
+    QPushButton *showCopyButton_;
+    QString madeCopy_;
     QTimer *photographTimer_;
     QTimer *keepTimer_;
+    // Runs while the person types an address that is not one yet.
+    QTimer *emailPause_;
     CopyMaker *maker_;
+    // The pieces the copy being made carries.
+    std::unique_ptr<QTemporaryDir> makeInputs_;
+    bool closeWhenMade_ = false;
     QPointer<CopyPreview> preview_;
 };
 

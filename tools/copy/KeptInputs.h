@@ -22,14 +22,21 @@ public:
     static constexpr const char *kOriginalJpeg = "photo-original.jpg";
     static constexpr const char *kOriginalPng = "photo-original.png";
     static constexpr const char *kFrame = "photo-frame.txt";
+    // The address the update folder is published at, and the folder, which
+    // zentravo-brand keeps up to date.
+    static constexpr const char *kUpdatesAddress = "updates-address.txt";
+    static constexpr const char *kUpdatesFolder = "updates";
 
     explicit KeptInputs(QString folder);
 
     QString folder() const { return folder_; }
     QString path(const char *name) const;
-    // The kept file's bytes; nothing when there is none or it is not a
-    // regular file.
+    // The kept file's bytes; nothing when there is none, it is not a
+    // regular file, or it is larger than largestSize() (told before it is
+    // read).
     std::optional<QByteArray> read(const char *name) const;
+    // The most bytes a kept file of that name can hold and be used.
+    static qint64 largestSize(const char *name);
     // Keeps `bytes` as the file; the folder is made when missing. An empty
     // string, or what went wrong.
     QString write(const char *name, const QByteArray &bytes) const;

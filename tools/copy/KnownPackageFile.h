@@ -4,9 +4,10 @@
 
 namespace copywindow {
 
-// The program's package file as apt left it after installing it
-// (zentravo_VERSION_ARCH.deb in apt's archive cache, the newest when there
-// are several); empty when there is none. `folder` is the cache.
+// The program's package file in `folder` (zentravo_VERSION_ARCH.deb, the
+// newest when there are several); empty when there is none. By default the
+// folder is apt's archive cache, where apt leaves the packages it
+// downloaded; the copy window's own package carries one in its share folder.
 QString knownPackageFile(const QString &folder = QStringLiteral("/var/cache/apt/archives"));
 
 } // namespace copywindow

@@ -21,11 +21,17 @@ void HiddenPageRest::wake()
         page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
 }
 
+void HiddenPageRest::keepAwake()
+{
+    keptAwake_ = true;
+    wake();
+}
+
 void HiddenPageRest::restIfHidden()
 {
     // A page that loads rests once it has loaded; one the engine shows, or
     // recommends to keep active, is not frozen (the engine refuses it).
-    if (loading_ || page_->isVisible() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active ||
+    if (loading_ || keptAwake_ || page_->isVisible() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active ||
         page_->recommendedState() == QWebEnginePage::LifecycleState::Active)
         return;
     page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);

@@ -14,7 +14,8 @@ namespace web {
 // left it: a hidden tab's reload loop, request flood or endless script
 // cannot start while nobody looks at it. The engine makes a page active by
 // itself when it is shown; a page that plays sound, or that the engine
-// otherwise recommends to keep active, is left active. A navigation of a
+// otherwise recommends to keep active, is left active, as is one that asked
+// to show notifications (keepAwake()). A navigation of a
 // resting page (the program's recovery, its own pages) wakes it first
 // (wake()); loaded, it rests again.
 class HiddenPageRest : public QObject {
@@ -25,12 +26,18 @@ public:
 
     // The page is about to load: it is made active if it rests.
     void wake();
+    // The page asked to show the desktop's notifications: it stays awake
+    // hidden, as one that plays sound does, so that a hidden tab can tell
+    // the member of news. The other guards (its own navigations, a script
+    // that never ends) still hold for it.
+    void keepAwake();
 
 private:
     void restIfHidden();
 
     QWebEnginePage *page_;
     bool loading_ = false;
+    bool keptAwake_ = false;
 };
 
 } // namespace web

@@ -1,49 +1,85 @@
 #include "SitePage.h"
 
+#include "EngineArguments.h"
 #include "HiddenPageRest.h"
+#include "SiteNotifications.h"
 #include "SiteProfile.h"
 #include "ViewInput.h"
 #include "core/MonotonicClock.h"
 #include "desktop/DesktopHandOff.h"
+#include "web/downloads/OffSiteRedirectPage.h"
 #include "web/policy/HandOffPage.h"
 #include "web/policy/LinkActivationListener.h"
 #include "web/policy/NavigationPolicy.h"
 #include "web/policy/PermissionRefusal.h"
+#include "web/policy/RedirectFailure.h"
 #include "web/policy/TopPageGuard.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RendererRecovery.h"
 #include "web/recovery/ResponsivenessWatch.h"
 #include "web/recovery/UnreachableSiteRetry.h"
+#include "widgets/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 #include <QWidget>
 #include <chrono>
 #include <utility>
 
 namespace web {
+namespace {
+
+// The engine's own dark page background.
+constexpr QColor kDarkBackground(0x12, 0x12, 0x12);
+
+} // namespace
 
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
-    : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
+    : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()), downloads_(profile.downloads()),
       recovery_(&profile.rendererRecovery()), view_(view), userInput_(&input),
       linkActivations_(new LinkActivationListener(this)), rest_(new HiddenPageRest(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
-    connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
-    new TopPageGuard(this, siteOrigins_);
+    connect(this, &QWebEnginePage::urlChanged, this, [this] {
+        activatedLink_.navigationCommitted();
+        selfNavigations_.navigationEnded();
+    });
+    topPageGuard_ = new TopPageGuard(this, siteOrigins_);
     // A page the site could not serve comes back once the site answers,
     // whichever window shows it.
     new UnreachableSiteRetry(this, profile.answerWait(), this);
     profile.downloads()->addPage(this, *this);
+    connect(this, &QWebEnginePage::loadingChanged, this, &SitePage::loadingChanged);
     // A window.open() without the user's gesture is refused by the engine
     // before any page is made for it (the script gets null), so a script's
     // requests never reach createWindow() and never leave pages behind, in
     // this process or the renderer's, however many it makes.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    refusePermissions(this);
+    // In a dark desktop the view is dark before its first page draws.
+    if (engineColorsAreDark())
+        setBackgroundColor(kDarkBackground);
+    answerPermissions(this, siteOrigins_);
+    // A page of the site that asks to show notifications stays awake hidden.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this, [this](QWebEnginePermission permission) {
+        if (permission.permissionType() == QWebEnginePermission::PermissionType::Notifications &&
+            siteOrigins_.contains(permission.origin()))
+            rest_->keepAwake();
+    });
+#else
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+        if (feature == Notifications && siteOrigins_.contains(origin))
+            rest_->keepAwake();
+    });
+#endif
+    profile.notifications().watchPage(this);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
@@ -97,9 +133,14 @@ void SitePage::cancelScriptBox()
         box_->reject();
 }
 
-void SitePage::linkActivated(const QUrl &address)
+void SitePage::linkActivated(const QUrl &address, UserAction action, const QString &accessKey)
 {
-    if (userInput_->isFresh())
+    // An access key leads to a page or a file of the site only, and only
+    // the one the user pressed.
+    if (action == UserAction::AccessKey &&
+        (!siteOrigins_.contains(address) || accessKey != userInput_->lastAccessKey()))
+        return;
+    if (userInput_->isFresh(action))
         activatedLink_.note(address, core::monotonicNow().count());
 }
 
@@ -122,13 +163,21 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     }
     const qint64 now = core::monotonicNow().count();
     bool pointed = false;
+    bool redirectedOutOfTheWeb = false;
     if (isMainFrame) {
+        lastAsked_ = url;
+        if (type != NavigationTypeRedirect)
+            pageBefore_ = this->url();
         if (type == NavigationTypeRedirect) {
             pointed = activatedLink_.followRedirect(url, now);
         } else {
             pointed = activatedLink_.pointsAt(url, now);
-            if (!pointed)
+            if (!pointed) {
+                // The engine hands the server's redirect of the user's link
+                // to another program's scheme on as a navigation of its own.
+                redirectedOutOfTheWeb = activatedLink_.isNavigating(now);
                 activatedLink_.navigationReplaced();
+            }
         }
     }
     // A frame's own navigations count with its page's: a frame that reloads
@@ -141,6 +190,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
                                       : type != NavigationTypeOther && !userInput_->isFresh() &&
                                             framesReturnTo(url);
     if (pagesOwn && !selfNavigations_.allows(std::chrono::milliseconds(now))) {
+        selfNavigations_.navigationEnded();
         const QUrl stopped = isMainFrame ? url : this->url();
         QMetaObject::invokeMethod(this, [this, stopped] { showOwnPage(reloadingPage(stopped)); }, Qt::QueuedConnection);
         return false;
@@ -151,9 +201,25 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         activatedLink_.spendOnNavigation();
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
         desktop::handOff(decision.handOffAddress);
+    if (decision.verdict == NavigationDecision::Verdict::Follow) {
+        // The view stays where it is; the link is spent on the follower.
+        activatedLink_.navigationReplaced();
+        QMetaObject::invokeMethod(this, [this, url] { followOffSite(url); }, Qt::QueuedConnection);
+    }
     const bool accepted = decision.verdict == NavigationDecision::Verdict::Accept;
     if (accepted && isMainFrame)
         rest_->wake();
+    if (isMainFrame && !accepted) {
+        selfNavigations_.navigationEnded();
+        // The server sent the user's or the program's navigation to an
+        // address that is no web page (another program's scheme).
+        const QString scheme = url.scheme().toLower();
+        const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+        if (((type == NavigationTypeRedirect && !pagesOwn) || redirectedOutOfTheWeb) && !web &&
+            decision.verdict == NavigationDecision::Verdict::Refuse)
+            QMetaObject::invokeMethod(this, [this, page = misdirectedPage(pageBefore_)] { showOwnPage(page); },
+                                      Qt::QueuedConnection);
+    }
     return accepted;
 }
 
@@ -171,12 +237,17 @@ bool SitePage::framesReturnTo(const QUrl &url)
 bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
 {
     const bool askedByProgram = std::exchange(programNavigates_, false);
+    // The server's answer to a navigation of the user's or the program's.
+    if (type == NavigationTypeRedirect && !askedByProgram && selfNavigations_.takeRedirect())
+        return false;
     const bool byProgram = type == NavigationTypeTyped || askedByProgram;
     // One navigation per click or Enter: a page that reloads itself right
     // after the user's click is on its own from its first reload.
     const bool byUser = pointed || (userInput_->isFresh() && userInput_->actionCount() != actionSpent_);
-    if (!byProgram && !byUser)
+    if (!byProgram && !byUser) {
+        selfNavigations_.navigationEnded();
         return true;
+    }
     if (byUser)
         actionSpent_ = userInput_->actionCount();
     selfNavigations_.restart();
@@ -186,16 +257,31 @@ bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
 void SitePage::triggerAction(WebAction action, bool checked)
 {
     switch (action) {
-    case Back:
-    case Forward:
     case Reload:
     case ReloadAndBypassCache:
+        if (!mayResendForm())
+            return;
+        programNavigates_ = true;
+        break;
+    case Back:
+    case Forward:
         programNavigates_ = true;
         break;
     default:
         break;
     }
     QWebEnginePage::triggerAction(action, checked);
+}
+
+bool SitePage::mayResendForm()
+{
+    if (!topPageGuard_->showsFormAnswer() || !siteOrigins_.contains(url()))
+        return true;
+    return widgets::MessageBox::confirm(QCoreApplication::applicationName(),
+                                        QStringLiteral("This page is the answer to a form you sent. Reloading it "
+                                                       "sends the form again, and whatever it did (a login, an "
+                                                       "order, a message) may happen twice. Send it again?")) ==
+           QMessageBox::Yes;
 }
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)
@@ -211,7 +297,28 @@ QWebEnginePage *SitePage::createWindow(WebWindowType)
 
 bool SitePage::takeUserDownload(const QUrl &url)
 {
-    return activatedLink_.takeForDownload(url, core::monotonicNow().count());
+    return siteOrigins_.contains(url) && activatedLink_.takeForDownload(url, core::monotonicNow().count());
+}
+
+void SitePage::followOffSite(const QUrl &address)
+{
+    auto *follower = new OffSiteRedirectPage(profile(), address, this);
+    downloads_->addHiddenPage(follower, *follower, this);
+    connect(follower, &OffSiteRedirectPage::misdirected, this,
+            [this](OwnPage ownPage) { showOwnPage(ownPageAddress(ownPage, url())); });
+}
+
+void SitePage::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || isOwnPage(info.url()))
+        return;
+    const auto ownPage = ownPageForRedirectFailure(loadEndOf(info, info.url() == lastAsked_));
+    if (!ownPage)
+        return;
+    // It stands for the page the user was on, to go back to.
+    const QUrl back = siteOrigins_.contains(pageBefore_) ? pageBefore_ : lastAsked_;
+    QMetaObject::invokeMethod(this, [this, page = ownPageAddress(*ownPage, back)] { showOwnPage(page); },
+                              Qt::QueuedConnection);
 }
 
 QStringList SitePage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,

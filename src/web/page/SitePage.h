@@ -14,14 +14,17 @@
 #include <QPointer>
 #include <QWebEnginePage>
 
+class QWebEngineLoadingInfo;
 class QWidget;
 
 namespace web {
 
+class DownloadGate;
 class HiddenPageRest;
 class LinkActivationListener;
 class ResponsivenessWatch;
 class SiteProfile;
+class TopPageGuard;
 class ViewInput;
 
 // The page of every view of the site (the main window's tabs, the how-to
@@ -43,15 +46,22 @@ class ViewInput;
 //   action of the user's (a reload loop, a meta refresh of 0 s) is stopped
 //   and gives way to the program's own page saying so (SelfNavigationLimit);
 // - a page its view does not show rests, frozen, once loaded (HiddenPageRest);
+// - the user's click on a site link that the site redirects to another host
+//   is followed out of sight (OffSiteRedirectPage): a file there is saved,
+//   a page goes to the desktop's browser; a redirect to an address that is
+//   no web page, or one that never ends, gives way to the program's own
+//   page saying so (ownPageForRedirectFailure());
 // - a load that failed because the site could not be reached gives way to
 //   the program's own page until the site answers (UnreachableSiteRetry);
 // - its renderer's abnormal end is reported to RendererRecovery, and a
 //   page that stops answering is noticed and, hidden, stopped
 //   (ResponsivenessWatch);
-// - every permission (camera, microphone, location, notifications, screen
-//   capture, ...) refused without asking (refusePermissions()), as are protocol handlers, file
-//   system access, the file-system API's save picker and certificate
-//   errors; a form's file field still opens the desktop's file dialog.
+// - notifications granted to the site's own origins, and every other
+//   permission (camera, microphone, location, screen capture, ...) and
+//   every other origin refused, without asking (answerPermissions()), as
+//   are protocol handlers, file system access, the file-system API's save
+//   picker and certificate errors; a form's file field still opens the
+//   desktop's file dialog.
 class SitePage : public QWebEnginePage, public OwnPageHost, public DownloadClaims {
     Q_OBJECT
 public:
@@ -74,7 +84,8 @@ public:
     void cancelScriptBox();
 
     // The program's reload, back and forward (its keys, its menu, its
-    // recovery) are the user's or its own, never the page's.
+    // recovery) are the user's or its own, never the page's. A reload of a
+    // page a form's POST brought asks first (mayResendForm()).
     void triggerAction(WebAction action, bool checked = false) override;
 
 protected:
@@ -89,15 +100,26 @@ protected:
 
 private:
     bool isShown() const;
+    // Whether a reload may go ahead: on a page a form's POST brought, only
+    // when the user says to send the form again.
+    bool mayResendForm();
     // Whether a main-frame navigation of TYPE is the page's own doing.
     bool isPagesOwnNavigation(NavigationType type, bool pointed);
     // Whether a frame of the page was at URL lately (noted if not).
     bool framesReturnTo(const QUrl &url);
-    void linkActivated(const QUrl &address);
+    void linkActivated(const QUrl &address, UserAction action, const QString &accessKey);
+    // Follows the user's link that the site redirected to ADDRESS on another
+    // host, out of sight (OffSiteRedirectPage).
+    void followOffSite(const QUrl &address);
+    // Shows the program's own page in place of the engine's answer to a
+    // redirect it would not follow.
+    void loadingChanged(const QWebEngineLoadingInfo &info);
     // The user's answer to a box of the page, or cancelled with no box.
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
 
     SiteOrigins siteOrigins_;
+    DownloadGate *downloads_;
+    TopPageGuard *topPageGuard_ = nullptr;
     RendererRecovery *recovery_;
     QWidget *view_;
     ViewInput *userInput_;
@@ -120,6 +142,10 @@ private:
     // The user's action that last took the view somewhere, spent on it.
     quint64 actionSpent_ = 0;
     bool programNavigates_ = false;
+    // The last address of the main frame the navigation policy was asked
+    // about, and the page the view showed when a navigation began.
+    QUrl lastAsked_;
+    QUrl pageBefore_;
 };
 
 } // namespace web

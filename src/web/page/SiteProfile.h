@@ -17,6 +17,7 @@ namespace web {
 
 class RendererRecovery;
 class SiteAnswerWait;
+class SiteNotifications;
 class DownloadGate;
 
 // The folder of the web profile: "web-profile" in the user's data folder for
@@ -41,8 +42,10 @@ bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins 
 // of all its views (DownloadGate), the program's own pages (OwnPages),
 // the recovery of its views when their renderer ends (RendererRecovery)
 // the waiting of its views for the site when it cannot be reached
-// (SiteAnswerWait), and the watches of its views that share a renderer
-// (HangSuspects).
+// (SiteAnswerWait), the watches of its views that share a renderer
+// (HangSuspects), and the notifications of the site's own origins on the
+// desktop (SiteNotifications); its text fields are spell-checked in the
+// desktop's language (useDesktopSpelling()).
 // It loads the pages its views ask for.
 class SiteProfile : public QObject {
     Q_OBJECT
@@ -62,6 +65,7 @@ public:
     RendererRecovery &rendererRecovery() const { return *recovery_; }
     SiteAnswerWait &answerWait() const { return *answerWait_; }
     HangSuspects &hangSuspects() { return hangSuspects_; }
+    SiteNotifications &notifications() const { return *notifications_; }
 
     // Starts loading ADDRESS in VIEW and returns at once.
     void load(QWebEngineView &view, const QUrl &address) const;
@@ -74,6 +78,7 @@ private:
     RendererRecovery *recovery_;
     SiteAnswerWait *answerWait_;
     HangSuspects hangSuspects_;
+    SiteNotifications *notifications_;
 };
 
 } // namespace web

@@ -27,11 +27,13 @@ public:
     }
 };
 
-// The sample site's plain look: its header bar and a white panel.
+// The sample site's plain look: its header bar and a white panel; dark
+// where the engine's colours are (a dark desktop).
 QByteArray page(const QString &title, const QString &body)
 {
     return QStringLiteral(R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">
+<meta name="color-scheme" content="light dark">
 <meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
 <title>%1</title>
 <style>
@@ -43,6 +45,12 @@ h1 { margin-top: 0; font-size: 26px; }
 .note { color: #52606d; }
 a.button { display: inline-block; padding: 7px 16px; border-radius: 4px; background: #1d6fa5; color: #fff; text-decoration: none; }
 a.button:hover { background: #155a87; }
+@media (prefers-color-scheme: dark) {
+  body { color: #e4e7eb; background: #121212; }
+  header { background: #164f75; }
+  main { background: #1f2428; border-color: #3a434b; }
+  .note { color: #aab4bd; }
+}
 </style></head>
 <body><header>Zentravo</header><main>
 %2
@@ -101,6 +109,21 @@ QByteArray ownPageHtml(const QUrl &ownPage)
                                             "site busy.</p>\n") +
                              linkTo(address, QStringLiteral("Reload"));
         return page(QStringLiteral("The page kept reloading itself"), body);
+    }
+    if (which == OwnPage::Misdirected) {
+        const QString body = QStringLiteral("<h1>The link led where the program does not go.</h1>\n"
+                                            "<p>The member site sent your click on to an address that is no web "
+                                            "page: a file on this computer, a page carried in the address itself, "
+                                            "or another program's link. The program opens none of them.</p>\n") +
+                             linkTo(address, QStringLiteral("Back to the page"));
+        return page(QStringLiteral("The link led where the program does not go"), body);
+    }
+    if (which == OwnPage::RedirectLoop) {
+        const QString body = QStringLiteral("<h1>The link went round in circles.</h1>\n"
+                                            "<p>The member site sent your click from one address to the next and "
+                                            "never to a page, and the program stopped following it.</p>\n") +
+                             linkTo(address, QStringLiteral("Back to the page"));
+        return page(QStringLiteral("The link went round in circles"), body);
     }
     return {};
 }
