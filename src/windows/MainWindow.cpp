@@ -1,10 +1,10 @@
 #include "MainWindow.h"
 
-#include "AboutDialog.h"
-#include "DistributorDialog.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "HowToDialog.h"
-#include "PageAddresses.h"
-#include "SiteTabPages.h"
+#include "dialogs/PageAddresses.h"
+#include "dialogs/SiteTabPages.h"
 #include "SiteTabs.h"
 #include "ToolBar.h"
 #include "desktop/DesktopHandOff.h"
@@ -61,14 +61,14 @@ MainWindow::MainWindow(const core::DistributorContent &content, const Addresses 
     setTabOrder(toolBar_, siteTabs_);
 
     widgets::reportingErrors([this] { requestSitePages(); });
-    distributorDialog_ = std::make_unique<DistributorDialog>(this, content_);
-    aboutDialog_ = std::make_unique<AboutDialog>(this, addresses_.authorMail);
+    distributorDialog_ = std::make_unique<dialogs::DistributorDialog>(this, content_);
+    aboutDialog_ = std::make_unique<dialogs::AboutDialog>(this, addresses_.authorMail);
     howToDialog_ = std::make_unique<HowToDialog>(this, addresses_.siteBase, siteProfile_);
     watchStartPages();
     watchHomePage();
     // GStreamer starts once the start's pages are in, off the user-interface
     // thread; the recording is made ready when the dialog first shows.
-    connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &DistributorDialog::startSoundSystem);
+    connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &dialogs::DistributorDialog::startSoundSystem);
 }
 
 MainWindow::~MainWindow()
@@ -129,11 +129,11 @@ void MainWindow::buildSiteTabs()
     siteTabs_ = new SiteTabs(this);
     siteTabs_->setObjectName(QStringLiteral("siteTabs"));
     siteTabs_->tabBar()->setFont(widgets::designFont(11));
-    widgets::setHint(siteTabs_, *hintForPage(0));
+    widgets::setHint(siteTabs_, *dialogs::hintForPage(0));
     siteTabs_->setAccessibleName(tr("Site pages"));
 
     std::vector<web::SiteView *> views;
-    for (const SiteTabPage &tab : siteTabPages()) {
+    for (const dialogs::SiteTabPage &tab : dialogs::siteTabPages()) {
         auto *p = new QWidget(siteTabs_);
         const QString accessibleName = tr(tab.accessibleName);
         p->setAccessibleName(accessibleName);
@@ -181,7 +181,7 @@ void MainWindow::moveBrowsingBarsTo(int tabIndex)
 
 void MainWindow::requestSitePages()
 {
-    const PageAddresses pages = composePageAddresses(addresses_.siteBase, content_.emailText);
+    const dialogs::PageAddresses pages = dialogs::composePageAddresses(addresses_.siteBase, content_.emailText);
     homeView_->navigate(QUrl(pages.home));
     joinView_->navigate(QUrl(pages.join));
     loginView_->navigate(QUrl(pages.login));
@@ -244,7 +244,7 @@ void MainWindow::hideWithDialogs()
 
 void MainWindow::updateTabHint()
 {
-    if (const auto hint = hintForPage(siteTabs_->currentIndex()))
+    if (const auto hint = dialogs::hintForPage(siteTabs_->currentIndex()))
         widgets::setHint(siteTabs_, *hint);
 }
 

@@ -13,11 +13,13 @@ class SiteView;
 namespace widgets {
 class PictureButton;
 }
+namespace dialogs {
+class AboutDialog;
+class DistributorDialog;
+}
 
 namespace windows {
 
-class AboutDialog;
-class DistributorDialog;
 class HowToDialog;
 class SiteTabs;
 class ToolBar;
@@ -52,8 +54,8 @@ public:
 
     const core::DistributorContent &content() const { return content_; }
 
-    DistributorDialog *distributorDialog() const { return distributorDialog_.get(); }
-    AboutDialog *aboutDialog() const { return aboutDialog_.get(); }
+    dialogs::DistributorDialog *distributorDialog() const { return distributorDialog_.get(); }
+    dialogs::AboutDialog *aboutDialog() const { return aboutDialog_.get(); }
     HowToDialog *howToDialog() const { return howToDialog_.get(); }
 
     // Hides the dialogs, then the window, without closing anything.
@@ -115,8 +117,8 @@ private:
     web::BrowsingControls *browsing_ = nullptr;
 
     // Destroyed newest first, before the window itself.
-    std::unique_ptr<DistributorDialog> distributorDialog_;
-    std::unique_ptr<AboutDialog> aboutDialog_;
+    std::unique_ptr<dialogs::DistributorDialog> distributorDialog_;
+    std::unique_ptr<dialogs::AboutDialog> aboutDialog_;
     std::unique_ptr<HowToDialog> howToDialog_;
 };
 

@@ -3,7 +3,7 @@
 #include "CopyWindow.h"
 #include "widgets/JpegPicture.h"
 #include "widgets/LetterView.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "KeptInputs.h"
 #include "PhotographFrameView.h"
 #include "core/Bytes.h"
@@ -186,7 +186,7 @@ TEST_F(CopyWindowTest, NextRunShowsTheChosenPhotographWithTheFrameWhereItWasLeft
         QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
         framed = view->frameRect();
         // Moved and scaled from where a new photograph's frame starts.
-        ASSERT_NE(framed, copywindow::CropFrame(QSize(800, 600), windows::DistributorDialog::kPhotographSize).pixelRect());
+        ASSERT_NE(framed, copywindow::CropFrame(QSize(800, 600), dialogs::DistributorDialog::kPhotographSize).pixelRect());
     }
     EXPECT_EQ(readFile(path("kept/photo-original.png")), readFile(path("me.png")));
     const QByteArray photo = readFile(path("kept/photo.jpg"));
@@ -208,7 +208,7 @@ TEST_F(CopyWindowTest, NextRunShowsTheChosenPhotographWithTheFrameWhereItWasLeft
         const auto *view = part<PhotographFrameView>(damaged.get(), "frameView");
         EXPECT_EQ(view->photograph().size(), QSize(800, 600));
         EXPECT_EQ(view->frameRect(),
-                  copywindow::CropFrame(QSize(800, 600), windows::DistributorDialog::kPhotographSize).pixelRect());
+                  copywindow::CropFrame(QSize(800, 600), dialogs::DistributorDialog::kPhotographSize).pixelRect());
     }
 
     // A JPEG chosen next replaces the kept PNG.
@@ -312,10 +312,10 @@ TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
     CopyWindow window(kSite, kTool, kept());
     fillIn(window);
     part<QPushButton>(&window, "previewButton")->click();
-    auto *dialog = part<windows::DistributorDialog>(&window, "previewDialog");
+    auto *dialog = part<dialogs::DistributorDialog>(&window, "previewDialog");
     ASSERT_TRUE(testsupport::waitInEventLoop([&] { return dialog->isVisible(); }));
     const core::JpegImage photo = part<widgets::JpegPicture>(dialog, "photoView")->image();
-    EXPECT_EQ(QSize(photo.width(), photo.height()), windows::DistributorDialog::kPhotographSize);
+    EXPECT_EQ(QSize(photo.width(), photo.height()), dialogs::DistributorDialog::kPhotographSize);
     EXPECT_NEAR(photo.image().pixelColor(56, 64).red(), 200, 8) << "the PNG's red";
     EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
     EXPECT_TRUE(part<QWidget>(dialog, "emailLink")->accessibleName().contains(QStringLiteral("zed@example.com")));

@@ -13,7 +13,7 @@
 #include "web/page/SiteView.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
-#include "windows/PageAddresses.h"
+#include "dialogs/PageAddresses.h"
 #include "windows/SiteTabs.h"
 
 #include <QTest>
@@ -44,9 +44,9 @@ protected:
         // teardown: Qt WebEngine 6.4 at times crashes deleting a profile
         // whose pages have loaded and drawn (test_main.cpp).
         profile = new web::SiteProfile(origins, QString(), {}, QCoreApplication::instance());
-        const windows::PageAddresses pages = windows::composePageAddresses(base, content().emailText);
+        const dialogs::PageAddresses pages = dialogs::composePageAddresses(base, content().emailText);
         for (const QString &address : {pages.home, pages.join, pages.login, pages.contact,
-                                       windows::howToPageAddress(base)})
+                                       dialogs::howToPageAddress(base)})
         {
             // What the request line carries: the path ("/" for none) and query.
             const QUrl url(address);

@@ -11,7 +11,7 @@
 #include "core/Bytes.h"
 #include "core/JpegImage.h"
 #include "core/TextFromResource.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -145,7 +145,7 @@ TEST(UprightPhotograph, RefusesWhatItCannotTakeAndNamesWhy)
 
 TEST(CropFrame, KeepsTheShapeAndStaysInsideThePicture)
 {
-    const QSize shape = windows::DistributorDialog::kPhotographSize;
+    const QSize shape = dialogs::DistributorDialog::kPhotographSize;
     const auto expectInside = [&](const CropFrame &f, QSize picture, const char *step) {
         const QRectF r = f.rect();
         EXPECT_GE(r.left(), 0) << step;
@@ -192,7 +192,7 @@ TEST(CropFrame, KeepsTheShapeAndStaysInsideThePicture)
 
 TEST(PhotographFrameFile, ReadsBackItsFrameAndFallsBackOnAnythingElse)
 {
-    const QSize shape = windows::DistributorDialog::kPhotographSize;
+    const QSize shape = dialogs::DistributorDialog::kPhotographSize;
     const QSize picture(800, 600);  // frames 113 to 525.6 wide fit
 
     // What is written is read back as the same frame, also one as large as
@@ -252,7 +252,7 @@ TEST(PreparedPhotograph, IsTheFramedPartAsABaselineJpegOfTheDialogsSize)
     QImage picture(1200, 600, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QPainter(&picture).fillRect(0, 0, 600, 600, Qt::red);
-    const QSize size = windows::DistributorDialog::kPhotographSize;
+    const QSize size = dialogs::DistributorDialog::kPhotographSize;
     CropFrame frame(picture.size(), size);
     frame.moveBy({-1200, 0});
 

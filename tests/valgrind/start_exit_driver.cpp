@@ -9,7 +9,7 @@
 #include "app/Program.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "windows/MainWindow.h"
 
 #include "FakeAudioSink.h"
@@ -31,7 +31,7 @@ int main()
     {
         testsupport::ProgramFixture program;
         windows::MainWindow &window = program.mainWindow();
-        windows::DistributorDialog *dialog = window.distributorDialog();
+        dialogs::DistributorDialog *dialog = window.distributorDialog();
         QTimer::singleShot(0, [&] {
             testsupport::part<widgets::PictureButton>(&window, "distributorButton")->click();
             testsupport::part<widgets::PictureButton>(dialog, "playButton")->click();

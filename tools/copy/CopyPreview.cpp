@@ -3,7 +3,7 @@
 #include "Refusal.h"
 #include "core/Bytes.h"
 #include "core/TextFromResource.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 
 #include <QFile>
 
@@ -30,14 +30,14 @@ CopyPreview::CopyPreview(QWidget *window, const QByteArray &photo, const QByteAr
     if (!recording.isEmpty() && (!sound.open(QIODevice::WriteOnly | QIODevice::NewOnly) || sound.write(recording) != recording.size()))
         throw Refusal(tr("Cannot write the greeting for the preview: %1").arg(sound.errorString()));
     sound.close();
-    dialog_ = new windows::DistributorDialog(window, content_);
+    dialog_ = new dialogs::DistributorDialog(window, content_);
     dialog_->setObjectName(QStringLiteral("previewDialog"));
     dialog_->startSoundSystem();
 }
 
 CopyPreview::~CopyPreview() { delete dialog_.data(); }
 
-windows::DistributorDialog *CopyPreview::dialog() const { return dialog_.data(); }
+dialogs::DistributorDialog *CopyPreview::dialog() const { return dialog_.data(); }
 
 void CopyPreview::show() { dialog_->showOverMainWindow(); }
 

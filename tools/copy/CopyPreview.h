@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-namespace windows {
+namespace dialogs {
 class DistributorDialog;
 }
 
@@ -24,13 +24,13 @@ public:
                 const QByteArray &recording);
     ~CopyPreview() override;
 
-    windows::DistributorDialog *dialog() const;
+    dialogs::DistributorDialog *dialog() const;
     void show();
 
 private:
     QTemporaryDir folder_;
     core::DistributorContent content_;
-    QPointer<windows::DistributorDialog> dialog_;
+    QPointer<dialogs::DistributorDialog> dialog_;
 };
 
 } // namespace copywindow

@@ -17,7 +17,7 @@
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"
 #include "core/MappedFile.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -76,7 +76,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     choosePhotographButton_ =
         button(tr("Choose a photograph…"), tr("Photograph"), photographBox, "choosePhotographButton");
     choosePhotographButton_->setAccessibleDescription(tr("Chooses a JPEG or PNG photograph of you"));
-    frameView_ = new PhotographFrameView(windows::DistributorDialog::kPhotographSize, photographBox);
+    frameView_ = new PhotographFrameView(dialogs::DistributorDialog::kPhotographSize, photographBox);
     frameView_->setObjectName(QStringLiteral("frameView"));
     frameView_->setAccessibleName(tr("Photograph frame"));
     photographStatus_ = statusLabel(photographBox, "photographStatus");
@@ -268,7 +268,7 @@ bool CopyWindow::loadKeptOriginal()
         // where a new photograph's starts.
         if (const auto place = kept_.read(KeptInputs::kFrame))
             if (const auto frame = keptPhotographFrame(*place, frameView_->photograph().size(),
-                                                       windows::DistributorDialog::kPhotographSize))
+                                                       dialogs::DistributorDialog::kPhotographSize))
                 frameView_->setFrame(*frame);
         return true;
     }
@@ -354,7 +354,7 @@ void CopyWindow::photographFrameChanged()
         return;
     try {
         const QByteArray prepared = preparedPhotograph(frameView_->photograph(), frameView_->frameRect(),
-                                                       windows::DistributorDialog::kPhotographSize);
+                                                       dialogs::DistributorDialog::kPhotographSize);
         const QString error = kept_.write(KeptInputs::kPhotograph, prepared);
         if (!error.isEmpty())
             throw Refusal(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));

@@ -11,7 +11,7 @@ namespace sound {
 class RecordingPlayer;
 }
 
-namespace windows {
+namespace dialogs {
 
 // The distributor dialog, "About Distributor/Upline": the distributor's
 // photograph, letter and e-mail address, a mail link, and three picture
@@ -58,4 +58,4 @@ private:
     sound::RecordingPlayer *recordingPlayer_;
 };
 
-} // namespace windows
+} // namespace dialogs

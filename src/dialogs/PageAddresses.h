@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace windows {
+namespace dialogs {
 
 // The addresses of the main window's four site pages, in tab order
 // (SiteTabPages.h).
@@ -22,4 +22,4 @@ PageAddresses composePageAddresses(const QString &siteBaseAddress, const QString
 // The how-to dialog's page.
 QString howToPageAddress(const QString &siteBaseAddress);
 
-} // namespace windows
+} // namespace dialogs

@@ -13,7 +13,7 @@
 
 #include <QLabel>
 
-namespace windows {
+namespace dialogs {
 
 // The controls stand where the design puts them, by pixel; the mail link
 // grows right and down from its place while the pointer is on it.
@@ -53,7 +53,7 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     sealPicture->setObjectName(QStringLiteral("sealPicture"));
     sealPicture->setGeometry(296, 152, 89, 81);
     sealPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sealPicture->setPixmap(windows::sealPicture(ratio));
+    sealPicture->setPixmap(dialogs::sealPicture(ratio));
     sealPicture->setAccessibleName(tr("Seal"));
 
     // The letter has the focus; the two mail links follow it for the keyboard.
@@ -67,4 +67,4 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
 
 void AboutDialog::writeToAuthor() { desktop::handOff(desktop::mailtoAddress(authorMailAddress_)); }
 
-} // namespace windows
+} // namespace dialogs

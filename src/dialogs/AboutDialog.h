@@ -2,7 +2,7 @@
 
 #include "Dialog.h"
 
-namespace windows {
+namespace dialogs {
 
 // The About dialog: the author's portrait and letter, a seal, and an e-mail
 // link (the address and an envelope) that opens a new message to the author
@@ -22,4 +22,4 @@ private:
     QString authorMailAddress_;
 };
 
-} // namespace windows
+} // namespace dialogs

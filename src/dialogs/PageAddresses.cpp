@@ -4,7 +4,7 @@
 
 #include <QUrl>
 
-namespace windows {
+namespace dialogs {
 
 namespace {
 
@@ -29,4 +29,4 @@ QString howToPageAddress(const QString &siteBaseAddress)
     return siteBaseAddress + QStringLiteral("/howto/howto.php");
 }
 
-} // namespace windows
+} // namespace dialogs

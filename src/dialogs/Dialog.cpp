@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace windows {
+namespace dialogs {
 
 Dialog::Dialog(QWidget *mainWindow, const QString &title, const QSize &clientSize)
     : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -39,9 +39,4 @@ void Dialog::showOverMainWindow()
     activateWindow();
 }
 
-} // namespace windows
-
-// Compiled with this file rather than with the library's other meta-object
-// code, so that a program that links this dialog alone (the copy window's
-// preview) does not pull in the main window and the web engine with it.
-#include "moc_Dialog.cpp"
+} // namespace dialogs

@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace windows {
+namespace dialogs {
 
 using widgets::connectReportingErrors;
 using widgets::PictureButton;
@@ -195,9 +195,4 @@ void DistributorDialog::closeEvent(QCloseEvent *event)
     Dialog::closeEvent(event);
 }
 
-} // namespace windows
-
-// Compiled with this file rather than with the library's other meta-object
-// code, so that a program that links this dialog alone (the copy window's
-// preview) does not pull in the main window and the web engine with it.
-#include "moc_DistributorDialog.cpp"
+} // namespace dialogs
