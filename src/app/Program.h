@@ -37,6 +37,8 @@ public:
     void start(const ProgramSettings &settings, web::SiteProfile::PageLoader loadPage = {});
 
     windows::MainWindow *mainWindow() const { return mainWindow_.get(); }
+    // The web side, once start() has made it.
+    web::SiteProfile *siteProfile() const { return siteProfile_.get(); }
     // The distributor's content for the run, read by start(); its sound file
     // is removed when the main window closes.
     const core::DistributorContent &content() const { return content_; }

@@ -4,6 +4,7 @@
 #include "widgets/Fonts.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace dialogs {
 
@@ -37,6 +38,15 @@ void Dialog::showOverMainWindow()
         show();
     raise();
     activateWindow();
+}
+
+void Dialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace dialogs

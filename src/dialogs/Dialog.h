@@ -5,7 +5,9 @@
 namespace dialogs {
 
 // Base of the main window's dialogs: a fixed-size frame with a close box
-// only, owned by the main window. Closing a dialog hides it.
+// only, owned by the main window. Closing a dialog hides it; Escape closes
+// it, as on every other dialog of the desktop (a page in it, or its find
+// bar, takes Escape first when it has a use for it).
 class Dialog : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +18,9 @@ public slots:
     // showing it is centred over the main window (dialogPlaceOver), later it
     // comes back where it was left.
     void showOverMainWindow();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool shownOnce_ = false;

@@ -33,7 +33,8 @@ HowToDialog::HowToDialog(QWidget *mainWindow, const QString &siteBaseAddress, we
     closeButton->setDefault(false);
 
     // The page fills the area above the panel; the find and download bars,
-    // hidden until used, take their room from its top.
+    // hidden until used, take their room from its bottom, so that the page
+    // does not move under the pointer.
     auto *pageArea = new QWidget(this);
     pageArea->setGeometry(0, 0, 749, 448);
     howToView_ = new web::SiteView(siteProfile, pageArea);
@@ -44,9 +45,9 @@ HowToDialog::HowToDialog(QWidget *mainWindow, const QString &siteBaseAddress, we
     auto *pageLayout = new QVBoxLayout(pageArea);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
+    pageLayout->addWidget(howToView_, 1);
     pageLayout->addWidget(browsing->findBar());
     pageLayout->addWidget(browsing->downloadBar());
-    pageLayout->addWidget(howToView_, 1);
 
     // The panel's button first, then the web view.
     setTabOrder(closeButton, howToView_);

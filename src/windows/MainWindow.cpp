@@ -11,6 +11,8 @@
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
 #include "web/downloads/DownloadBar.h"
+#include "web/page/SiteNotifications.h"
+#include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
 #include "widgets/Artwork.h"
 #include "widgets/ErrorBox.h"
@@ -20,8 +22,12 @@
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QTabBar>
 #include <QUrl>
@@ -37,7 +43,8 @@ using widgets::PictureButton;
 
 MainWindow::MainWindow(const core::DistributorContent &content, const Addresses &addresses,
                        web::SiteProfile &siteProfile)
-    : QWidget(nullptr, Qt::Window), content_(content), addresses_(addresses), siteProfile_(siteProfile)
+    : QWidget(nullptr, Qt::Window), content_(content), addresses_(addresses), siteProfile_(siteProfile),
+      launcherCount_(QGuiApplication::desktopFileName())
 {
     setWindowTitle(QStringLiteral("Welcome To Zentravo  The Easy Way To Make Money Online Now!!!"));
     setWindowIcon(QIcon(widgets::renderArtwork(QStringLiteral("window-icon.svg"), {32, 32})));
@@ -66,6 +73,7 @@ MainWindow::MainWindow(const core::DistributorContent &content, const Addresses 
     howToDialog_ = std::make_unique<HowToDialog>(this, addresses_.siteBase, siteProfile_);
     watchStartPages();
     watchHomePage();
+    watchSiteNotifications();
     // GStreamer starts once the start's pages are in, off the user-interface
     // thread; the recording is made ready when the dialog first shows.
     connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &dialogs::DistributorDialog::startSoundSystem);
@@ -162,6 +170,65 @@ void MainWindow::buildSiteTabs()
         browsing_->addView(view);
     moveBrowsingBarsTo(siteTabs_->currentIndex());
     connect(siteTabs_, &QTabWidget::currentChanged, this, &MainWindow::moveBrowsingBarsTo);
+    addTabSwitchingKeys();
+}
+
+void MainWindow::addTabSwitchingKeys()
+{
+    const auto add = [this](const QList<QKeySequence> &keys, int step) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step] { siteTabs_->switchBy(step); });
+        addAction(action);
+    };
+    add({Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_Tab}, +1);
+    // Shift+Tab arrives as Backtab, with or without Shift named.
+    add({Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::Key_Backtab}, -1);
+}
+
+void MainWindow::watchSiteNotifications()
+{
+    web::SiteNotifications &notifications = siteProfile_.notifications();
+    connect(&notifications, &web::SiteNotifications::clicked, this, &MainWindow::showPageOfNotification);
+    connect(&notifications, &web::SiteNotifications::shown, this, [this] {
+        if (!isUserLooking())
+            launcherCount_.show(++unreadNotifications_);
+    });
+    // The user looks again: the count goes.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (unreadNotifications_ == 0 || !isUserLooking())
+            return;
+        unreadNotifications_ = 0;
+        launcherCount_.show(0);
+    });
+}
+
+bool MainWindow::isUserLooking() const
+{
+    // The window itself, or one of its dialogs or boxes.
+    for (const QWidget *active = QApplication::activeWindow(); active; active = active->parentWidget())
+        if (active == this)
+            return true;
+    return false;
+}
+
+void MainWindow::showPageOfNotification(QWebEnginePage *page)
+{
+    if (!isVisible())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    for (int index = 0; index < siteTabs_->count(); ++index)
+        for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_})
+            if (page && view->page() == page && siteTabs_->widget(index)->isAncestorOf(view)) {
+                siteTabs_->setCurrentIndex(index);
+                updateTabHint();
+                return;
+            }
+    if (page && howToDialog_->howToView()->page() == page)
+        howToDialog_->showOverMainWindow();
 }
 
 void MainWindow::moveBrowsingBarsTo(int tabIndex)
@@ -170,11 +237,12 @@ void MainWindow::moveBrowsingBarsTo(int tabIndex)
     auto *layout = page ? qobject_cast<QVBoxLayout *>(page->layout()) : nullptr;
     if (!layout)
         return;
-    int position = 0;
+    // Beneath the page: a bar that comes or goes takes its room from the
+    // page's bottom, and the page does not move under the pointer.
     for (QWidget *bar : {static_cast<QWidget *>(browsing_->findBar()), static_cast<QWidget *>(browsing_->downloadBar())}) {
         // A widget given a new parent is hidden: it keeps what it was.
         const bool shown = !bar->isHidden();
-        layout->insertWidget(position++, bar);
+        layout->addWidget(bar);
         bar->setVisible(shown);
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/DistributorContent.h"
+#include "desktop/LauncherCount.h"
 
 #include <QWidget>
 #include <memory>
+
+class QWebEnginePage;
 
 namespace web {
 class BrowsingControls;
@@ -31,6 +34,11 @@ class ToolBar;
 // "signUpButton", "distributorButton", "aboutButton", "exitButton", the
 // "siteTabs" and their views "homeView", "joinView", "loginView",
 // "contactView".
+// A notification of the site's that the user clicks brings the window to
+// the front on the tab (or the how-to dialog) whose page sent it; while
+// neither the window nor one of its own is the active window, the
+// notifications since the user last looked are counted on its launcher
+// (desktop::LauncherCount).
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +68,9 @@ public:
 
     // Hides the dialogs, then the window, without closing anything.
     void hideWithDialogs();
+
+    // The count of the site's notifications on the launcher.
+    int unreadNotifications() const { return unreadNotifications_; }
 
 signals:
     // The HOME page has begun to arrive (its response has come and it is
@@ -93,14 +104,22 @@ private:
     void watchHomePage();
     // The tabs' hint names the page now selected.
     void updateTabHint();
-    // The find bar and the download bar go with the page shown, under the
-    // tab row.
+    // The find bar and the download bar go with the page shown, beneath it.
     void moveBrowsingBarsTo(int tabIndex);
+    // Ctrl+PageDown, Ctrl+PageUp, Ctrl+Tab and Ctrl+Shift+Tab.
+    void addTabSwitchingKeys();
+    void watchSiteNotifications();
+    // Whether the active window is this one or one of its own.
+    bool isUserLooking() const;
+    // Brings the window, and the tab or dialog showing PAGE, to the front.
+    void showPageOfNotification(QWebEnginePage *page);
 
     const core::DistributorContent &content_;
     Addresses addresses_;
     web::SiteProfile &siteProfile_;
     int startPagesLoading_ = 0;
+    int unreadNotifications_ = 0;
+    desktop::LauncherCount launcherCount_;
 
     ToolBar *toolBar_ = nullptr;
     widgets::PictureButton *howToButton_ = nullptr;

@@ -27,9 +27,17 @@ bool SiteTabs::handleArrow(int key)
         step = 1;
     if (step == 0)
         return false;
-    setCurrentIndex((currentIndex() + step + n) % n);
-    emit clicked();
+    switchBy(step);
     return true;
+}
+
+void SiteTabs::switchBy(int step)
+{
+    const int n = count();
+    if (n == 0)
+        return;
+    setCurrentIndex(((currentIndex() + step) % n + n) % n);
+    emit clicked();
 }
 
 bool SiteTabs::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,10 @@ class SiteTabs : public QTabWidget {
 public:
     explicit SiteTabs(QWidget *parent);
 
+    // Goes STEP pages on (back when negative), wrapping around, as an
+    // arrow key does, click included.
+    void switchBy(int step);
+
 signals:
     void clicked();
 

@@ -3,7 +3,7 @@
 # four tabs come back by themselves once it is up; F5 fetches the shown page
 # again; Alt+Left goes back from a page one level down; a download lands in
 # the download folder with the server's bytes, and a second one under a new
-# name.
+# name; Enter in the print dialog prints.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -98,5 +98,13 @@ e2e_poll 30 cmp -s "$guide" "$downloads/member-guide (1).txt" ||
 cmp -s "$guide" "$downloads/member-guide.txt" || e2e_fail "the first download was changed by the second"
 e2e_screenshot download-bar-second >/dev/null
 (($(find "$downloads" -type f | wc -l) == 2)) || e2e_fail "unexpected files: $(ls -la "$downloads")"
+
+# ---- Enter in the print dialog prints (Qt's own "Print to File (PDF)" here)
+rm -f "$HOME/print.pdf"
+e2e_key "$MAIN" ctrl+p
+print_dialog=$(e2e_wait_for_window '^Print$' 30)
+e2e_key "$print_dialog" Return
+print_done() { [[ -s $HOME/print.pdf ]] && ! xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1; }
+e2e_poll 60 print_done || e2e_fail "Enter in the print dialog did not print: $(ls -la "$HOME")"
 
 e2e_log "browsing end to end: all checks passed"

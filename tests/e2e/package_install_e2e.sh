@@ -88,7 +88,8 @@ cmp -s <("$brand" --list "$bin/zentravo") <("$brand" --list "$BUILD_DIR/zentravo
 
 # ---- what Debian's policy asks beside the programs, and lintian's verdict
 for file in usr/share/doc/zentravo/copyright usr/share/doc/zentravo/changelog.gz \
-    usr/share/man/man1/zentravo.1.gz usr/share/metainfo/org.zentravo.zentravo.metainfo.xml; do
+    usr/share/man/man1/zentravo.1.gz usr/share/metainfo/org.zentravo.zentravo.metainfo.xml \
+    usr/share/zentravo/qtwebengine_dictionaries/en-US.bdic usr/share/zentravo/qtwebengine_dictionaries/de-DE.bdic; do
     [[ -f $root/$file ]] || e2e_fail "the package lacks /$file"
 done
 if command -v lintian >/dev/null 2>&1; then

@@ -154,8 +154,9 @@ e2e_screenshot renderer-killed-four-times >/dev/null
 ! e2e_poll 12 bash -c "xdotool search --onlyvisible --name '$FAULT_BOX_TITLE' >/dev/null 2>&1" ||
     e2e_fail "a box came up after the renderer ended: $(wmctrl -l)"
 # Its link "Reload" (a button under the heading of the page's centred
-# panel) loads the home page again.
-fault_click "$MAIN" 320 320
+# panel, where it stays with the download bar beneath the page) loads the
+# home page again.
+fault_click "$MAIN" 300 288
 e2e_poll 15 shows_colour "$home_green" || e2e_fail "the Reload link did not bring the home page back: $(view_colour)"
 fault_click "$MAIN" 530 20
 confirm=$(e2e_wait_for_window '^Confirm$' 30)

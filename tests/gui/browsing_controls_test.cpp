@@ -16,6 +16,7 @@
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/SiteAnswerWait.h"
 #include "web/recovery/UnreachableSiteRetry.h"
+#include "widgets/MessageBox.h"
 
 #include <QDir>
 #include <QLabel>
@@ -166,6 +167,45 @@ TEST_F(BrowsingControlsTest, KeysReloadGoBackAndForwardAndZoomTheShownView)
     QTest::keyClick(&w.window, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(w.views[1]->zoomFactor(), 1.1);
     EXPECT_EQ(shown->title(), "First");
+}
+
+// F5 on the answer to a form's POST asks before sending the form again: No
+// sends nothing, Yes sends it once; a page a GET brought reloads unasked.
+TEST_F(BrowsingControlsTest, ReloadingTheAnswerToAPostAsksBeforeSendingTheFormAgain)
+{
+    site.pages["/form"] = {"text/html", html("Form", "<form method=post action='/login'><input name=user value=a></form>"), {}};
+    site.pages["/login"] = {"text/html", html("Welcome", "logged in"), {}};
+    BrowsingWindow w(*profile);
+    w.useSitePage();
+    QWebEngineView *shown = w.views[0];
+    ASSERT_TRUE(w.load(shown, site.address("/form")));
+    QSignalSpy finished(shown, &QWebEngineView::loadFinished);
+    shown->page()->runJavaScript(QStringLiteral("document.forms[0].submit()"));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return shown->title() == "Welcome" && !finished.isEmpty(); }, 20000));
+    const auto posts = [&] { return site.methods.count("POST"); };
+    ASSERT_EQ(posts(), 1);
+
+    widgets::MessageBox::setScripted(true);
+    widgets::MessageBox::shown().clear();
+    widgets::MessageBox::setNextAnswer(QMessageBox::No);
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    ASSERT_EQ(widgets::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(widgets::MessageBox::shown().at(0).kind, widgets::MessageBox::Kind::Confirmation);
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return posts() > 1; }, 1500));
+
+    widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return posts() == 2; }, 20000));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+
+    // A page a GET brought: no question.
+    ASSERT_TRUE(w.load(shown, site.address("/second")));
+    const qsizetype before = site.requested.count("/second");
+    QTest::keyClick(&w.window, Qt::Key_F5);
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/second") > before; }, 20000));
+    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+    EXPECT_EQ(posts(), 2);
+    widgets::MessageBox::setScripted(false);
 }
 
 TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "desktop/Beep.h"
+#include "web/browsing/FindBar.h"
 #include "web/page/SiteView.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -315,3 +316,74 @@ TEST(Program, DestroysTheDialogsNewestFirstThenTheMainWindow)
 }
 
 #include "main_window_test.moc"
+
+// Ctrl+PageDown, Ctrl+PageUp, Ctrl+Tab and Ctrl+Shift+Tab switch tabs from
+// anywhere in the window, the page's view included, wrapping around, and
+// the hint follows as it does the arrows.
+TEST(MainWindow, CtrlPageAndCtrlTabKeysSwitchTabs)
+{
+    ProgramFixture program;
+    MainWindow &window = program.mainWindow();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *siteTabs = part<SiteTabs>(window, "siteTabs");
+    auto *home = part<SiteView>(window, "homeView");
+    home->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        const char *hint;
+    } keys[] = {{Qt::Key_PageDown, Qt::ControlModifier, 1, "Join"},
+                {Qt::Key_Tab, Qt::ControlModifier, 2, "Member Login"},
+                {Qt::Key_PageUp, Qt::ControlModifier, 1, "Join"},
+                {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0, "Home"},
+                {Qt::Key_PageUp, Qt::ControlModifier, 3, "Contact Us"},
+                {Qt::Key_PageDown, Qt::ControlModifier, 0, "Home"}};
+    for (const auto &k : keys) {
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(focused, k.key, k.modifiers);
+        EXPECT_EQ(siteTabs->currentIndex(), k.page) << k.hint;
+        EXPECT_EQ(siteTabs->toolTip(), QLatin1String(k.hint));
+    }
+}
+
+// Escape closes each dialog, as the desktop's other dialogs do, from the
+// control that has the keyboard; the distributor dialog closes as its
+// Close does.
+TEST(MainWindow, EscapeClosesTheDialogs)
+{
+    ProgramFixture program;
+    MainWindow &window = program.mainWindow();
+    window.show();
+    for (QWidget *dialog : std::initializer_list<QWidget *>{window.distributorDialog(), window.howToDialog(),
+                                                          window.aboutDialog()}) {
+        QMetaObject::invokeMethod(dialog, "showOverMainWindow");
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << dialog->metaObject()->className();
+        QWidget *focused = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << dialog->metaObject()->className();
+    }
+}
+
+// The find bar takes its room beneath the page: the page keeps its place
+// in the window, and what lies under the pointer stays there.
+TEST(MainWindow, TheFindBarDoesNotMoveThePage)
+{
+    ProgramFixture program;
+    MainWindow &window = program.mainWindow();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *home = part<SiteView>(window, "homeView");
+    auto *findBar = window.findChild<web::FindBar *>();
+    ASSERT_NE(findBar, nullptr);
+    const QPoint top = home->mapTo(&window, QPoint(0, 0));
+    const int height = home->height();
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return findBar->isVisible() && home->height() < height; }));
+    EXPECT_EQ(home->mapTo(&window, QPoint(0, 0)), top);
+    EXPECT_GE(findBar->mapTo(&window, QPoint(0, 0)).y(), top.y() + home->height());
+}

@@ -4,6 +4,7 @@
 #include "LoopbackSite.h"
 #include "TestSupport.h"
 #include "web/boxes/ScriptBox.h"
+#include "web/browsing/BrowsingControls.h"
 #include "web/page/SitePage.h"
 #include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
@@ -26,6 +27,11 @@
 #include <QWebEnginePage>
 #include <QTest>
 #include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QTimer>
 #include <QWebEngineSettings>
 #include <QWidget>
@@ -448,12 +454,14 @@ TEST(SitePage, AShownPageIsAskedWhetherItAnswersOnlyWhileItLoadsOrTheUserActs)
 
 
 // A page asks for the camera, the microphone, the location and to show
+// notifications, and a frame of another origin inside it to show
 // notifications: the engine puts each question to the page, and the page's
-// scripts get a refusal (not an answer that never comes, nor a grant), on
-// every Qt this builds with. The engine offers a fake camera and microphone
+// scripts get a refusal (not an answer that never comes, nor a grant) for
+// all but the site page's notifications, which are granted, on every Qt
+// this builds with. The engine offers a fake camera and microphone
 // here (tests/CMakeLists.txt), so that the page's request for one reaches
 // the question rather than failing for want of a device.
-TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
+TEST(SitePage, CameraMicrophoneLocationAreRefusedAndNotificationsGrantedToTheSiteOnly)
 {
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", R"(<html><head><title>Asks</title><script>
@@ -465,7 +473,14 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
         navigator.geolocation.getCurrentPosition(() => { answers.location = 'granted'; },
             error => { answers.location = error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code; });
         Notification.requestPermission().then(answer => { answers.notifications = answer; });
-        </script></head><body>asks</body></html>)", {}};
+        window.addEventListener('message', event => { answers.frame = event.data; });
+        </script></head><body>asks<iframe src="FRAME"></iframe></body></html>)", {}};
+    testsupport::LoopbackSite other;
+    other.pages["/frame"] = {"text/html", R"(<html><body><script>
+        Notification.requestPermission().then(answer => parent.postMessage(answer, '*'),
+                                              error => parent.postMessage(error.name, '*'));
+        </script></body></html>)", {}};
+    site.pages["/"].body.replace("FRAME", other.address("/frame").toUtf8());
     // Outlives the page's pending answers to the test's scripts.
     const auto answers = std::make_shared<QVariantMap>();
     QStringList asked;
@@ -501,15 +516,19 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
     const bool allAnswered = testsupport::waitInEventLoop([&] {
         page->runJavaScript(QStringLiteral("typeof answers === 'object' ? answers : null"),
                             [answers](const QVariant &result) { *answers = result.toMap(); });
-        return answers->size() == 5;
+        return answers->size() == 6;
     }, 20000);
     const std::string shown = QJsonDocument::fromVariant(*answers).toJson().toStdString();
     ASSERT_TRUE(allAnswered) << shown;
+    // The frame's question may be settled by the engine before it reaches
+    // the page: its refusal is the page's answer either way.
     asked.sort();
+    asked.removeDuplicates();
     EXPECT_EQ(asked, QStringList({"camera", "location", "microphone", "notifications"}));
     EXPECT_EQ(answers->value("secure"), "true");
     EXPECT_EQ(answers->value("location"), "denied") << shown;
-    EXPECT_EQ(answers->value("notifications"), "denied") << shown;
+    EXPECT_EQ(answers->value("notifications"), "granted") << shown;
+    EXPECT_EQ(answers->value("frame"), "denied") << shown;
     // A refused capture: Qt 6.8 tells the page it was not allowed; Qt 6.4
     // tells it there is no device to capture from, as it does for any
     // capture it does not grant.
@@ -520,6 +539,68 @@ TEST(SitePage, CameraMicrophoneLocationAndNotificationsAreRefused)
     }
 }
 } // namespace
+
+// A misspelt word in a site's text field, in the desktop's language
+// (English here): the context menu offers the dictionary's suggestions, and
+// the one chosen replaces the word in the field.
+TEST(SitePage, SpellingSuggestionsInTheContextMenuReplaceTheMisspeltWord)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html",
+                       "<html><body style='margin:0'><textarea id=field spellcheck=true "
+                       "style='width:500px;height:120px;font-size:40px;padding:0;border:0'>my frend</textarea>"
+                       "</body></html>",
+                       {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    ASSERT_TRUE(profile.engineProfile()->isSpellCheckEnabled());
+    ASSERT_EQ(profile.engineProfile()->spellCheckLanguages(), QStringList{"en-US"});
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new web::SiteView(profile, &window);
+    layout->addWidget(view);
+    // The program's context menu, as its windows give it to their views.
+    auto *controls = new web::BrowsingControls(&window, profile);
+    controls->addView(view);
+    window.resize(600, 300);
+    window.show();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->load(QUrl(site.address("/")));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000));
+    view->page()->runJavaScript(QStringLiteral("field.focus(); field.setSelectionRange(8, 8);"));
+
+    // Right-clicks on "frend" until the engine has checked the field.
+    QWidget *input = view->focusProxy() ? view->focusProxy() : view;
+    QSignalSpy asked(view, &QWidget::customContextMenuRequested);
+    QString word;
+    const bool offered = testsupport::waitInEventLoop([&] {
+        if (auto *open = QApplication::activePopupWidget())
+            open->close();
+        const qsizetype before = asked.size();
+        QTest::mouseClick(input, Qt::RightButton, {}, QPoint(110, 25));
+        if (!testsupport::waitInEventLoop([&] { return asked.size() > before; }, 3000))
+            return false;
+        const QWebEngineContextMenuRequest *request = view->lastContextMenuRequest();
+        word = request ? request->misspelledWord() : QString();
+        return word == "frend" && qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }, 20000);
+    ASSERT_TRUE(offered) << word.toStdString();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    EXPECT_TRUE(view->lastContextMenuRequest()->spellCheckerSuggestions().contains("friend"));
+    QAction *friendAction = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().remove('&') == "friend")
+            friendAction = action;
+    ASSERT_NE(friendAction, nullptr);
+    friendAction->trigger();
+    menu->close();
+
+    auto value = std::make_shared<QString>();
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] {
+        view->page()->runJavaScript(QStringLiteral("field.value"), [value](const QVariant &v) { *value = v.toString(); });
+        return *value == "my friend";
+    }, 20000)) << value->toStdString();
+}
 
 // Enter hands off only a link the user focused. A page that moves the
 // focus to a link of its choosing (from a timer after a keystroke, from its

@@ -35,11 +35,21 @@ void LoopbackSite::answer(QTcpSocket *socket)
 {
     QByteArray &received = buffers_[socket];
     received += socket->readAll();
-    if (!received.contains("\r\n\r\n"))
+    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
         return;
-    const QByteArray path = received.split(' ').value(1);
-    received.clear();
+    // A form's body follows its headers.
+    qsizetype bodyLength = 0;
+    for (const QByteArray &line : received.left(headerEnd).split('\n'))
+        if (line.toLower().startsWith("content-length:"))
+            bodyLength = line.mid(15).trimmed().toLongLong();
+    if (received.size() < headerEnd + 4 + bodyLength)
+        return;
+    const QList<QByteArray> requestLine = received.left(received.indexOf("\r\n")).split(' ');
+    const QByteArray path = requestLine.value(1);
+    received.remove(0, headerEnd + 4 + bodyLength);
     requested.append(path);
+    methods.append(requestLine.value(0));
     if (held.contains(path))
         waiting_.append({socket, path});
     else

@@ -11,8 +11,8 @@ class QTcpSocket;
 
 namespace testsupport {
 
-// A site on loopback that answers GET with fixed pages and notes each path
-// it is asked for. A path that is held gets its answer only when released.
+// A site on loopback that answers GET (and POST, whatever its form) with
+// fixed pages and notes each path and method it is asked for. A path that is held gets its answer only when released.
 class LoopbackSite : public QTcpServer {
 public:
     struct Page {
@@ -23,6 +23,7 @@ public:
     };
     QMap<QByteArray, Page> pages;
     QList<QByteArray> requested;
+    QList<QByteArray> methods;  // of each request, in the order of requested
     QSet<QByteArray> held;
 
     LoopbackSite();

@@ -1,9 +1,11 @@
 // Pure rules behind the browser habits: download names, the no-overwrite
-// rename, the pauses before a page reloads by itself, the zoom steps.
+// rename, the pauses before a page reloads by itself, the zoom steps, the
+// spelling dictionary for the desktop's languages.
 #include "web/browsing/ZoomMemory.h"
 #include "web/browsing/ZoomSteps.h"
 #include "web/downloads/DownloadNames.h"
 #include "web/page/SiteProfile.h"
+#include "web/page/SpellingDictionaries.h"
 #include "web/recovery/UnreachableSiteRetry.h"
 
 #include <QDir>
@@ -234,4 +236,30 @@ TEST(WebProfileFolder, WhatCannotKeepTheProfileIsToldWithItsReason)
         ASSERT_TRUE(problem.has_value()) << unusable.toStdString();
         EXPECT_FALSE(problem->isEmpty());
     }
+}
+
+// The desktop's first language that has a dictionary, by language and
+// region, then by language alone; English when none has one.
+TEST(SpellingDictionaries, TheDesktopsLanguageWithEnglishAsTheFallback)
+{
+    const QStringList shipped{"de-DE", "en-US", "es-ES", "fr-FR", "it-IT", "pt-BR", "pt-PT"};
+    const struct {
+        QStringList uiLanguages;
+        const char *chosen;
+    } cases[] = {
+        {{"de-DE", "de"}, "de-DE"},
+        {{"de-AT", "de"}, "de-DE"},
+        {{"pt-PT", "pt"}, "pt-PT"},
+        {{"pt_BR"}, "pt-BR"},
+        {{"fr-ca"}, "fr-FR"},
+        {{"nl-NL", "fr-BE"}, "fr-FR"},  // the second language the user reads
+        {{"nl-NL", "nl"}, "en-US"},
+        {{"C"}, "en-US"},
+        {{}, "en-US"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(web::spellingLanguageFor(c.uiLanguages, shipped), QLatin1String(c.chosen))
+            << c.uiLanguages.join(',').toStdString();
+    EXPECT_EQ(web::spellingLanguageFor({"nl-NL"}, {"en-GB", "fr-FR"}), "en-GB");
+    EXPECT_EQ(web::spellingLanguageFor({"nl-NL"}, {"fr-FR"}), "");
 }

@@ -2,6 +2,7 @@
 #include "web/policy/ActivatedLink.h"
 #include "web/policy/NavigationPolicy.h"
 #include "web/policy/OwnPageAddresses.h"
+#include "web/policy/PermissionRefusal.h"
 #include "web/policy/SiteOrigins.h"
 #include "web/policy/TopPageGuard.h"
 
@@ -290,6 +291,37 @@ TEST(SiteProfile, AllowsOnlyTheSitesOwnCookies)
 // The top page's requests: the program's own and a site page's go out; a
 // frame of another origin (another port, host or an opaque origin) starts
 // none.
+// Notifications for the site's own origins only (a frame of another
+// origin inside a site page asks with its own origin); nothing else for
+// anyone, the site included.
+TEST(PermissionRefusal, GrantsNotificationsToTheSitesOwnOriginsOnly)
+{
+    using Kind = web::PermissionKind;
+    const SiteOrigins origins =
+        SiteOrigins::fromAddresses(QStringLiteral("https://members.zentravo.example https://pay.example.org:8443"));
+    const struct {
+        Kind kind;
+        const char *origin;
+        bool granted;
+    } cases[] = {
+        {Kind::Notifications, "https://members.zentravo.example", true},
+        {Kind::Notifications, "https://members.zentravo.example:443/", true},
+        {Kind::Notifications, "https://pay.example.org:8443", true},
+        {Kind::Notifications, "https://pay.example.org", false},
+        {Kind::Notifications, "http://members.zentravo.example", false},
+        {Kind::Notifications, "https://video.example.net", false},
+        {Kind::Notifications, "https://evil.members.zentravo.example", false},
+        {Kind::Notifications, "null", false},
+        {Kind::Notifications, "", false},
+        {Kind::Notifications, "zentravo-own://page", false},
+        {Kind::Other, "https://members.zentravo.example", false},
+        {Kind::Other, "https://video.example.net", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(web::grantsPermission(c.kind, QUrl(QString::fromLatin1(c.origin)), origins), c.granted)
+            << c.origin << (c.kind == Kind::Notifications ? " notifications" : " other");
+}
+
 TEST(TopPageGuard, LetsOnlyTheProgramAndSitePagesStartTopPages)
 {
     const SiteOrigins site = SiteOrigins::fromAddresses(QStringLiteral("http://127.0.0.1:47653"));

@@ -35,7 +35,7 @@ class ViewInput;
 // itself, whichever window shows it: its SitePage sees to that.)
 // The keys are the window's actions: they work while WINDOW is the active
 // window. The find bar and the download bar are made as WINDOW's children,
-// hidden: the window puts them in its layout, under its tab row.
+// hidden: the window puts them in its layout, beneath the page shown.
 class BrowsingControls : public QObject {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@ namespace web {
 
 class SavedDownload;
 
-// The bar under the tab row that shows a window's downloads: for each its
+// The bar beneath the page shown that shows a window's downloads: for each its
 // file name and progress, then "Open" and "Show in folder" once it is saved
 // (handed to the desktop as file:// addresses; no "Open" for a program,
 // library, script or desktop entry), or that it failed and why. Hidden

@@ -13,6 +13,12 @@ namespace web {
 // ends it, as QApplication takes it; the switches' text lives as long as
 // the program. Where QTWEBENGINE_CHROMIUM_FLAGS is set (Qt then reads the
 // engine's switches from it alone), the switches are added to it instead.
-std::vector<char *> engineArguments(int argc, char **argv);
+// DARK (the desktop prefers dark colours) adds the switch that makes the
+// pages' prefers-color-scheme dark, for the whole run.
+std::vector<char *> engineArguments(int argc, char **argv, bool dark = false);
+
+// Whether the engine was started with dark colours (engineArguments()):
+// the views' background before a page draws is then dark too.
+bool engineColorsAreDark();
 
 } // namespace web

@@ -1,5 +1,7 @@
 #include "SitePage.h"
 
+#include "SiteNotifications.h"
+#include "EngineArguments.h"
 #include "SiteProfile.h"
 #include "ViewInput.h"
 #include "core/MonotonicClock.h"
@@ -13,6 +15,7 @@
 #include "web/recovery/RendererRecovery.h"
 #include "web/recovery/ResponsivenessWatch.h"
 #include "web/recovery/UnreachableSiteRetry.h"
+#include "widgets/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
@@ -24,6 +27,12 @@
 #include <utility>
 
 namespace web {
+namespace {
+
+// The engine's own dark page background.
+constexpr QColor kDarkBackground(0x12, 0x12, 0x12);
+
+} // namespace
 
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
@@ -32,7 +41,7 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
     connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
-    new TopPageGuard(this, siteOrigins_);
+    topPageGuard_ = new TopPageGuard(this, siteOrigins_);
     // A page the site could not serve comes back once the site answers,
     // whichever window shows it.
     new UnreachableSiteRetry(this, profile.answerWait(), this);
@@ -42,7 +51,11 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     // requests never reach createWindow() and never leave pages behind, in
     // this process or the renderer's, however many it makes.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    refusePermissions(this);
+    // In a dark desktop the view is dark before its first page draws.
+    if (engineColorsAreDark())
+        setBackgroundColor(kDarkBackground);
+    answerPermissions(this, siteOrigins_);
+    profile.notifications().watchPage(this);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
@@ -152,16 +165,31 @@ bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
 void SitePage::triggerAction(WebAction action, bool checked)
 {
     switch (action) {
-    case Back:
-    case Forward:
     case Reload:
     case ReloadAndBypassCache:
+        if (!mayResendForm())
+            return;
+        programNavigates_ = true;
+        break;
+    case Back:
+    case Forward:
         programNavigates_ = true;
         break;
     default:
         break;
     }
     QWebEnginePage::triggerAction(action, checked);
+}
+
+bool SitePage::mayResendForm()
+{
+    if (!topPageGuard_->showsFormAnswer() || !siteOrigins_.contains(url()))
+        return true;
+    return widgets::MessageBox::confirm(QCoreApplication::applicationName(),
+                                        QStringLiteral("This page is the answer to a form you sent. Reloading it "
+                                                       "sends the form again, and whatever it did (a login, an "
+                                                       "order, a message) may happen twice. Send it again?")) ==
+           QMessageBox::Yes;
 }
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)

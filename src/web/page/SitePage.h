@@ -19,6 +19,7 @@ namespace web {
 class LinkActivationListener;
 class RendererRecovery;
 class SiteProfile;
+class TopPageGuard;
 class ViewInput;
 
 // The page of every view of the site (the main window's tabs, the how-to
@@ -43,10 +44,12 @@ class ViewInput;
 //   the program's own page until the site answers (UnreachableSiteRetry);
 // - its renderer's abnormal end is reported to RendererRecovery, and a
 //   shown page that stops answering is noticed (ResponsivenessWatch);
-// - every permission (camera, microphone, location, notifications, screen
-//   capture, ...) refused without asking (refusePermissions()), as are protocol handlers, file
-//   system access, the file-system API's save picker and certificate
-//   errors; a form's file field still opens the desktop's file dialog.
+// - notifications granted to the site's own origins, and every other
+//   permission (camera, microphone, location, screen capture, ...) and
+//   every other origin refused, without asking (answerPermissions()), as
+//   are protocol handlers, file system access, the file-system API's save
+//   picker and certificate errors; a form's file field still opens the
+//   desktop's file dialog.
 class SitePage : public QWebEnginePage, public OwnPageHost, public DownloadClaims {
     Q_OBJECT
 public:
@@ -69,7 +72,8 @@ public:
     void cancelScriptBox();
 
     // The program's reload, back and forward (its keys, its menu, its
-    // recovery) are the user's or its own, never the page's.
+    // recovery) are the user's or its own, never the page's. A reload of a
+    // page a form's POST brought asks first (mayResendForm()).
     void triggerAction(WebAction action, bool checked = false) override;
 
 protected:
@@ -84,6 +88,9 @@ protected:
 
 private:
     bool isShown() const;
+    // Whether a reload may go ahead: on a page a form's POST brought, only
+    // when the user says to send the form again.
+    bool mayResendForm();
     // Whether a main-frame navigation of TYPE is the page's own doing.
     bool isPagesOwnNavigation(NavigationType type, bool pointed);
     void linkActivated(const QUrl &address);
@@ -91,6 +98,7 @@ private:
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
 
     SiteOrigins siteOrigins_;
+    TopPageGuard *topPageGuard_ = nullptr;
     RendererRecovery *recovery_;
     QWidget *view_;
     ViewInput *userInput_;

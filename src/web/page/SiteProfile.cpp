@@ -1,15 +1,20 @@
 #include "SiteProfile.h"
 
+#include "SiteNotifications.h"
+#include "SpellingDictionaries.h"
+
 #include "web/downloads/DownloadGate.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RendererRecovery.h"
 #include "web/recovery/SiteAnswerWait.h"
 
 #include "core/Files.h"
+#include "desktop/DesktopNotifications.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
@@ -71,6 +76,12 @@ QWebEngineProfile *makeEngineProfile(const QString &storageFolder, QObject *owne
     // cache on disk would save little, and the user's data folder is no
     // place for disposable copies: they are kept in memory for the run.
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Every question is answered by the program's rule (answerPermissions())
+    // at each run: an answer kept on disk from an earlier version would
+    // stand in for the rule without asking it.
+    profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::StoreInMemory);
+#endif
     return profile;
 }
 
@@ -80,9 +91,16 @@ SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolde
                          QObject *parent)
     : QObject(parent), origins_(origins), loadPage_(std::move(loadPage)),
       profile_(makeEngineProfile(storageFolder, this)), downloads_(new DownloadGate(profile_, origins_)),
-      recovery_(new RendererRecovery(this)), answerWait_(new SiteAnswerWait(this))
+      recovery_(new RendererRecovery(this)), answerWait_(new SiteAnswerWait(this)),
+      notifications_(new SiteNotifications(
+          profile_, origins_,
+          new desktop::DesktopNotifications({QCoreApplication::applicationName(), QStringLiteral("zentravo"),
+                                             QGuiApplication::desktopFileName()},
+                                            this),
+          this))
 {
     serveOwnPages(profile_);
+    useDesktopSpelling(profile_);
     profile_->cookieStore()->setCookieFilter([origins = origins_](const QWebEngineCookieStore::FilterRequest &request) {
         return allowsCookie(request.firstPartyUrl, request.origin, origins);
     });

@@ -16,6 +16,7 @@ namespace web {
 
 class RendererRecovery;
 class SiteAnswerWait;
+class SiteNotifications;
 class DownloadGate;
 
 // The folder of the web profile: "web-profile" in the user's data folder for
@@ -40,7 +41,9 @@ bool allowsCookie(const QUrl &firstParty, const QUrl &origin, const SiteOrigins 
 // of all its views (DownloadGate), the program's own pages (OwnPages),
 // the recovery of its views when their renderer ends (RendererRecovery)
 // and the waiting of its views for the site when it cannot be reached
-// (SiteAnswerWait).
+// (SiteAnswerWait), and the notifications of the site's own origins on the
+// desktop (SiteNotifications); its text fields are spell-checked in the
+// desktop's language (useDesktopSpelling()).
 // It loads the pages its views ask for.
 class SiteProfile : public QObject {
     Q_OBJECT
@@ -59,6 +62,7 @@ public:
     DownloadGate *downloads() const { return downloads_; }
     RendererRecovery &rendererRecovery() const { return *recovery_; }
     SiteAnswerWait &answerWait() const { return *answerWait_; }
+    SiteNotifications &notifications() const { return *notifications_; }
 
     // Starts loading ADDRESS in VIEW and returns at once.
     void load(QWebEngineView &view, const QUrl &address) const;
@@ -70,6 +74,7 @@ private:
     DownloadGate *downloads_;
     RendererRecovery *recovery_;
     SiteAnswerWait *answerWait_;
+    SiteNotifications *notifications_;
 };
 
 } // namespace web

@@ -14,16 +14,21 @@ namespace {
 // Blocks the top page's requests that a frame of another origin started.
 class TopRequestFilter : public QWebEngineUrlRequestInterceptor {
 public:
-    TopRequestFilter(const SiteOrigins &siteOrigins, std::function<void()> blocked, QObject *parent)
-        : QWebEngineUrlRequestInterceptor(parent), siteOrigins_(siteOrigins), blocked_(std::move(blocked))
+    TopRequestFilter(const SiteOrigins &siteOrigins, std::function<void()> blocked,
+                     std::function<void(const QUrl &, bool)> sent, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent), siteOrigins_(siteOrigins), blocked_(std::move(blocked)),
+          sent_(std::move(sent))
     {
     }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
-            TopPageGuard::mayStartTopPage(info.initiator(), siteOrigins_))
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
             return;
+        if (TopPageGuard::mayStartTopPage(info.initiator(), siteOrigins_)) {
+            sent_(info.requestUrl(), info.requestMethod() == "POST");
+            return;
+        }
         info.block(true);
         blocked_();
     }
@@ -31,6 +36,7 @@ public:
 private:
     SiteOrigins siteOrigins_;
     std::function<void()> blocked_;
+    std::function<void(const QUrl &, bool)> sent_;
 };
 
 } // namespace
@@ -48,9 +54,20 @@ TopPageGuard::TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins)
                     guard->returnAfterBlock_ = true;
             });
         },
+        [guard](const QUrl &url, bool post) {
+            QMetaObject::invokeMethod(guard, [guard, url, post] {
+                if (guard)
+                    guard->lastFormAnswer_ = post ? url : QUrl();
+            });
+        },
         this));
     connect(page, &QWebEnginePage::urlChanged, this, &TopPageGuard::urlChanged);
     connect(page, &QWebEnginePage::loadFinished, this, &TopPageGuard::loadFinished);
+}
+
+bool TopPageGuard::showsFormAnswer() const
+{
+    return !lastFormAnswer_.isEmpty() && page_->url() == lastFormAnswer_;
 }
 
 bool TopPageGuard::mayStartTopPage(const QUrl &initiator, const SiteOrigins &siteOrigins)

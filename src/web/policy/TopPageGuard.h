@@ -17,10 +17,17 @@ namespace web {
 // - A frame of another origin cannot take the top page anywhere, not even
 //   to a site page: the top page's requests that such a frame started are
 //   blocked before they are sent, and the view returns to where it was.
+// It notes, of the top page's requests it lets through, whether the page
+// shown is the answer to a form's POST (showsFormAnswer()), which a reload
+// would send again.
 class TopPageGuard : public QObject {
     Q_OBJECT
 public:
     TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins);
+
+    // Whether the top page shown came from a POST (a form sent), and no
+    // other request for the top page has been sent since.
+    bool showsFormAnswer() const;
 
     // Whether a request for the top page that INITIATOR started may be sent:
     // one the program started (no initiator), a site page's or one of the
@@ -35,6 +42,8 @@ private:
     QWebEnginePage *page_;
     SiteOrigins siteOrigins_;
     QUrl lastSitePage_;
+    // The address of the last top-page request, when it was a POST.
+    QUrl lastFormAnswer_;
     bool returnAfterBlock_ = false;
 };
 

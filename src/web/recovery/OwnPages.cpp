@@ -27,11 +27,13 @@ public:
     }
 };
 
-// The sample site's plain look: its header bar and a white panel.
+// The sample site's plain look: its header bar and a white panel; dark
+// where the engine's colours are (a dark desktop).
 QByteArray page(const QString &title, const QString &body)
 {
     return QStringLiteral(R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">
+<meta name="color-scheme" content="light dark">
 <meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
 <title>%1</title>
 <style>
@@ -43,6 +45,12 @@ h1 { margin-top: 0; font-size: 26px; }
 .note { color: #52606d; }
 a.button { display: inline-block; padding: 7px 16px; border-radius: 4px; background: #1d6fa5; color: #fff; text-decoration: none; }
 a.button:hover { background: #155a87; }
+@media (prefers-color-scheme: dark) {
+  body { color: #e4e7eb; background: #121212; }
+  header { background: #164f75; }
+  main { background: #1f2428; border-color: #3a434b; }
+  .note { color: #aab4bd; }
+}
 </style></head>
 <body><header>Zentravo</header><main>
 %2
