@@ -4,11 +4,11 @@
 #include "StartSequence.h"
 #include "core/FreedMemory.h"
 #include "core/Resources.h"
-#include "web/page/EngineDrawing.h"
 #include "web/recovery/RendererRecovery.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramStyle.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <QSocketNotifier>
@@ -37,20 +37,8 @@ QString executablePath()
 
 } // namespace
 
-Program::Program(int &argc, char **argv)
+Program::Program()
 {
-    // Where the web views draw through Qt Quick over OpenGL, Qt would keep
-    // the compiled shader programs under the user's cache folder: a handful
-    // of small shaders, cheaper to compile at each start than a folder the
-    // program leaves behind.
-    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-    // Tests bring their own QApplication.
-    web::EngineDrawing drawing;
-    if (!QCoreApplication::instance()) {
-        drawing = web::EngineDrawing::chooseBeforeApplication();
-        application_ = std::make_unique<QApplication>(argc, argv);
-    }
-    drawing.chooseWithApplication();
     title_ = applicationTitleFromPath(executablePath());
     QCoreApplication::setApplicationName(title_);
     // The installed desktop entry's name: a Wayland compositor matches the

@@ -5,7 +5,6 @@
 #include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
 
-#include <QApplication>
 #include <QString>
 #include <memory>
 
@@ -17,12 +16,12 @@ public:
     using core::Error::Error;
 };
 
-// The program as a whole: its title, icon and hint timing, the start (the
-// connection check, the distributor's content, the main window and its
-// dialogs), the event loop and the end.
+// The program as a whole, in the application Application made: its title,
+// icon and hint timing, the start (the connection check, the distributor's
+// content, the main window and its dialogs), the event loop and the end.
 class Program {
 public:
-    Program(int &argc, char **argv);
+    Program();
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
@@ -78,7 +77,6 @@ private:
     // The engine can start no renderer: offers to start the program again.
     void offerRestart();
 
-    std::unique_ptr<QApplication> application_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
     // Outlives the windows, which show it.
     core::DistributorContent content_;

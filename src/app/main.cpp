@@ -1,19 +1,15 @@
+#include "Application.h"
 #include "BuiltInSettings.h"
 #include "Program.h"
 #include "core/FreedMemory.h"
 #include "desktop/ColorSchemePreference.h"
-#include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
-#include "web/page/EngineArguments.h"
 #include "web/page/SiteProfile.h"
-#include "web/page/SpellingDictionaries.h"
-#include "web/recovery/OwnPages.h"
 #include "widgets/MessageBox.h"
 
 #include <QFileInfo>
 #include <cstdio>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -21,20 +17,15 @@ namespace {
 // starts again.
 int runProgram(char **argv, bool &restart)
 {
-    // Before anything can ask for a session bus.
-    const bool sessionBus = desktop::keepSessionBusFromStarting();
     // The program reads no command line of its own: Qt and its web engine
     // get only the program's name and the engine's switches, in the
-    // desktop's colours (the engine takes them once, at its start).
-    std::vector<char *> arguments = web::engineArguments(1, argv, sessionBus && desktop::desktopPrefersDark());
-    int count = int(arguments.size()) - 1;
-    web::registerOwnPageScheme();
-    web::pointEngineAtDictionaries();
-    app::Program program(count, arguments.data());
+    // desktop's colours.
+    app::Application application(1, argv, desktop::desktopPrefersDark);
+    app::Program program;
 
     // One running program per copy and user, settled before anything is
     // asked, written or requested.
-    desktop::SingleInstance instance(program.title(), web::webProfileFolder(), sessionBus);
+    desktop::SingleInstance instance(program.title(), web::webProfileFolder(), application.hasSessionBus());
     switch (instance.claim()) {
     case desktop::SingleInstance::Claim::HandedOver:
         return 0;

@@ -78,10 +78,7 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected,
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
     previousDirectory_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
-    static int argc = 1;
-    static char name[] = "zentravo";
-    static char *argv[] = {name, nullptr};
-    program_ = std::make_unique<app::Program>(argc, argv);
+    program_ = std::make_unique<app::Program>();
     program_->start(app::builtInSettings(), [this](QWebEngineView &, const QUrl &address) {
         navigated << QString::fromUtf8(address.toEncoded());
     });

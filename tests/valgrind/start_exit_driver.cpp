@@ -6,6 +6,7 @@
 // that a definite leak valgrind reports is one of ours.
 //
 // Exit status: 0 when the program ended through Exit, 1 otherwise.
+#include "app/Application.h"
 #include "app/Program.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -21,10 +22,11 @@
 #include <cstdio>
 
 
-int main()
+int main(int, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::Application application(1, argv, [] { return false; });
     testsupport::FakeAudioSink::install();
 
     bool exited = false;
