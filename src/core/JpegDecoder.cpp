@@ -48,11 +48,13 @@ struct Session {
 
 // Warnings and trace messages are not shown: a damaged picture still shows
 // what could be decoded, and libjpeg never prints. Only the end of the data
-// before the end of the picture is noted (level -1 is a warning).
+// before the end of the picture is noted (level -1 is a warning): the file
+// ends, or its end marker comes, while pixels are still to come.
 void emitMessage(j_common_ptr cinfo, int level)
 {
     auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
-    if (errors->notes && level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    const int code = cinfo->err->msg_code;
+    if (errors->notes && level == -1 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
         errors->notes->cutShort = true;
 }
 void outputMessage(j_common_ptr) {}

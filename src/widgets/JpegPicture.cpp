@@ -14,6 +14,9 @@ void JpegPicture::paintEvent(QPaintEvent *)
     if (decodeFailed_)
         return;
     QPainter painter(this);
+    // A picture kept larger than the widget (for a screen that draws two
+    // pixels for one) is scaled down smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     try {
         painter.drawImage(rect(), image_.image());
     } catch (const core::Error &e) {

@@ -9,6 +9,7 @@ over AT-SPI (pyatspi: Debian's python3-pyatspi, run with /usr/bin/python3).
                                          and links, one a line: KIND, tab, NAME, tab, and "named"
                                          or "unnamed" (no name a person understands)
     atspi.py APP text WINDOW NAME        the text of the text box NAME in the window titled WINDOW
+    atspi.py APP wait-label WINDOW PREFIX [S]  waits until a label whose text starts with PREFIX shows
 
 APP is the application's name on the bus (the program's application title).
 Every command waits up to its deadline (default 30 s) for what it needs and
@@ -182,6 +183,20 @@ def main(argv):
         if node is None:
             fail(f"no text box {args[1]!r} in the window titled {args[0]!r}")
         print(node.queryText().getText(0, -1))
+    elif command == "wait-label":
+        if len(args) > 2:
+            deadline = float(args[2])
+
+        def label():
+            w = window(app_name, args[0])
+            if w is None:
+                return None
+            return next((node for node in walk(w, outside_web_content)
+                         if node.getRole() == pyatspi.ROLE_LABEL and (node.name or "").startswith(args[1])
+                         and showing(node)), None)
+
+        if poll(deadline, label) is None:
+            fail(f"no label starting {args[1]!r} in the window titled {args[0]!r} after {deadline:g} s")
     elif command == "controls":
         w = poll(deadline, lambda: window(app_name, args[0]))
         if w is None:

@@ -4,7 +4,7 @@
 # null sink, whose monitor is the default microphone, is recorded as the
 # greeting; a PNG photograph, a letter and an address are given; the copy of
 # the demo program is made, and --extract of it gives back the framed
-# photograph (113 x 129, baseline), the letter with CR LF line ends, the
+# photograph (226 x 258, twice the dialog's picture, baseline), the letter with CR LF line ends, the
 # address and a recording in which the tone sounds. Then the copy runs as a
 # member runs it: its distributor dialog shows the framed part of the
 # photograph (a screenshot's colours) and the typed letter (read over
@@ -38,9 +38,19 @@ mkdir -p "$work"
 convert -size 900x600 xc:'#e020e0' -fill '#20c020' -draw 'rectangle 150,0 749,299' \
     -fill '#2040e0' -draw 'rectangle 150,300 749,599' -strip "$work/me.png"
 
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_start_program "$brand"
 window=$(e2e_wait_for_window '^Make a copy for your members$' 60)
 e2e_wait_until_settled "$window"
+copy_title='Make a copy for your members'
+atspi_app zentravo-brand
+
+# ---- a second start raises the window that is open, and ends
+"$BUILD_DIR/zentravo-copy" >>"$E2E_DIR/second-start.log" 2>&1 &
+second=$!
+e2e_poll 20 bash -c "! kill -0 $second 2>/dev/null" || e2e_fail "a second start of the window does not end"
+wait "$second" || e2e_fail "a second start of the window failed: $(cat "$E2E_DIR/second-start.log")"
+(($(xdotool search --onlyvisible --name "^$copy_title\$" | wc -l) == 1)) || e2e_fail "a second window opened"
 
 # A file dialog that opens from the window: the path typed into it.
 choose_file() {
@@ -67,6 +77,20 @@ xdotool type --delay 10 "this copy was made in the window."
 e2e_key "$window" alt+e
 xdotool type --delay 10 "zed.window@example.com"
 
+# ---- a microphone that sends nothing: a pipe source nobody writes into.
+# Stop answers, the window says so, and records again afterwards.
+stalled=$(pactl load-module module-pipe-source source_name=zentravo_stalled file="$E2E_DIR/stalled.fifo" \
+    format=s16le rate=44100 channels=1) || e2e_fail "no pipe source"
+pactl set-default-source zentravo_stalled || e2e_fail "cannot make the stalled source the default"
+e2e_key "$window" alt+r
+atspi wait-label "$copy_title" 'Recording' 10 || e2e_fail "recording from the stalled source did not start"
+e2e_key "$window" alt+s
+atspi wait-label "$copy_title" 'The microphone sends no sound' 20 ||
+    e2e_fail "the stalled microphone is not said so: $(e2e_screenshot stalled)"
+[[ ! -e $kept/recording.mp3 ]] || e2e_fail "a greeting was kept from the stalled microphone"
+pactl set-default-source zentravo_tone.monitor || e2e_fail "cannot make the tone the default source again"
+pactl unload-module "$stalled" || e2e_fail "cannot remove the pipe source"
+
 # ---- the greeting: Record; once its stream takes the microphone's sound,
 # two seconds of the tone; Stop
 recording_stream() {
@@ -86,8 +110,8 @@ choose_file 'Where to save the copy' "$work/zentravo-zed"
 e2e_poll 60 test -s "$work/zentravo-zed" || e2e_fail "no copy made: $(e2e_screenshot no-copy)"
 
 "$brand" --extract "$work/extracted" "$work/zentravo-zed" || e2e_fail "--extract of the copy failed"
-[[ $(identify -format '%wx%h %[interlace]' "$work/extracted/photo.jpg") == '113x129 None' ]] ||
-    e2e_fail "the photograph is not a 113 x 129 baseline JPEG: $(identify "$work/extracted/photo.jpg")"
+[[ $(identify -format '%wx%h %[interlace]' "$work/extracted/photo.jpg") == '226x258 None' ]] ||
+    e2e_fail "the photograph is not a 226 x 258 baseline JPEG: $(identify "$work/extracted/photo.jpg")"
 printf 'Dear friend,\r\nthis copy was made in the window.' | cmp -s - "$work/extracted/letter.txt" ||
     e2e_fail "the letter differs: $(od -c "$work/extracted/letter.txt" | head -n 5)"
 printf 'zed.window@example.com\r\n' | cmp -s - "$work/extracted/email.txt" || e2e_fail "the address differs"

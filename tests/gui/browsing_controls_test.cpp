@@ -193,9 +193,12 @@ TEST_F(BrowsingControlsTest, ReloadingTheAnswerToAPostAsksBeforeSendingTheFormAg
     EXPECT_EQ(widgets::MessageBox::shown().at(0).kind, widgets::MessageBox::Kind::Confirmation);
     EXPECT_FALSE(testsupport::waitInEventLoop([&] { return posts() > 1; }, 1500));
 
+    // The form sent again, and its answer shown: the next load is not
+    // taken for the end of this one.
+    finished.clear();
     widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
     QTest::keyClick(&w.window, Qt::Key_F5);
-    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return posts() == 2; }, 20000));
+    EXPECT_TRUE(testsupport::waitInEventLoop([&] { return posts() == 2 && !finished.isEmpty(); }, 20000));
     EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
 
     // A page a GET brought: no question.

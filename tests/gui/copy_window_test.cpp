@@ -1,7 +1,9 @@
 // The copy window's states: what it asks for, what it refuses, what it
 // keeps, and the copy it makes.
 #include "CopyWindow.h"
+#include "desktop/DesktopHandOff.h"
 #include "widgets/JpegPicture.h"
+#include "widgets/MessageBox.h"
 #include "widgets/LetterView.h"
 #include "dialogs/DistributorDialog.h"
 #include "KeptInputs.h"
@@ -18,6 +20,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextOption>
+#include <QUrl>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -115,7 +120,10 @@ TEST_F(CopyWindowTest, LetterOverCapacityAndBadAddressHoldMakeBack)
     const auto window = newWindow();
     fillIn(*window);
     auto *letter = part<QPlainTextEdit>(window.get(), "letterEdit");
+    // The counter shows only as the letter nears the capacity.
+    EXPECT_TRUE(part<QLabel>(window.get(), "lettersLeftLabel")->isHidden());
     letter->setPlainText(QString(core::kTextCapacity, QLatin1Char('a')));
+    EXPECT_FALSE(part<QLabel>(window.get(), "lettersLeftLabel")->isHidden());
     EXPECT_EQ(text(*window, "lettersLeftLabel"), QStringLiteral("0 characters left"));
     EXPECT_TRUE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
     letter->appendPlainText(QStringLiteral("b"));  // a line end (two) and a letter
@@ -123,12 +131,24 @@ TEST_F(CopyWindowTest, LetterOverCapacityAndBadAddressHoldMakeBack)
     EXPECT_FALSE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
     EXPECT_TRUE(text(*window, "missingLabel").contains(QStringLiteral("letter")));
     letter->setPlainText(QStringLiteral("Short again."));
+    EXPECT_EQ(letter->wordWrapMode(), QTextOption::WordWrap);
+    // One paragraph of letters heaped with combining marks, with no space:
+    // wrapped anywhere, which the box lays out at once; the control above is
+    // wrapped at words.
+    letter->setPlainText(QString::fromUtf8("a\u0301\u0302").repeated(20000));
+    EXPECT_EQ(letter->wordWrapMode(), QTextOption::WrapAnywhere);
+    letter->setPlainText(QStringLiteral("Short again."));
+    EXPECT_EQ(letter->wordWrapMode(), QTextOption::WordWrap);
 
     auto *email = part<QLineEdit>(window.get(), "emailEdit");
     email->setText(QStringLiteral("zed@example"));
-    EXPECT_TRUE(text(*window, "emailStatus").startsWith(QStringLiteral("Not a plain e-mail address")))
-        << qPrintable(text(*window, "emailStatus"));
+    // Said once typing pauses, in the window's words, without the address.
+    EXPECT_TRUE(text(*window, "emailStatus").isEmpty()) << qPrintable(text(*window, "emailStatus"));
     EXPECT_FALSE(part<QPushButton>(window.get(), "makeButton")->isEnabled());
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !text(*window, "emailStatus").isEmpty(); }, 10000));
+    EXPECT_EQ(text(*window, "emailStatus"),
+              QStringLiteral("This is not an e-mail address yet: the domain \"example\" has no dot (an address ends "
+                             "like @example.com). An address looks like anna@example.com."));
     email->setText(QStringLiteral("zed+news@example.com"));
     EXPECT_EQ(text(*window, "emailStatus"),
               QStringLiteral("Members join at https://members.test.example/member/member.php?ref=zed%2Bnews@example.com"));
@@ -160,17 +180,50 @@ TEST_F(CopyWindowTest, InputsAreKeptAsFilesForTheNextRun)
         const auto window = newWindow();
         fillIn(*window);
     }
-    // The photograph as the dialog shows it; the texts with CR LF.
+    // The photograph at twice the dialog's picture; the texts with CR LF.
     const core::JpegImage photo = core::JpegImage::load(core::bytesOf(readFile(path("kept/photo.jpg"))));
-    EXPECT_EQ(QSize(photo.width(), photo.height()), QSize(113, 129));
+    EXPECT_EQ(QSize(photo.width(), photo.height()), QSize(226, 258));
     EXPECT_FALSE(photo.progressive());
     EXPECT_EQ(readFile(path("kept/letter.txt")), QByteArray("Hello,\r\nwelcome.\r\n"));
     EXPECT_EQ(readFile(path("kept/email.txt")), QByteArray("zed@example.com\r\n"));
+    // A no-break space and a line separator reach the kept letter as typed.
+    {
+        const auto window = newWindow();
+        part<QPlainTextEdit>(window.get(), "letterEdit")->setPlainText(QString::fromUtf8("a\u00a0b\u2028c\nd"));
+    }
+    EXPECT_EQ(readFile(path("kept/letter.txt")), QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c\r\nd"));
+    {
+        const auto window = newWindow();
+        part<QPlainTextEdit>(window.get(), "letterEdit")->setPlainText(QStringLiteral("Hello,\nwelcome.\n"));
+    }
 
     const auto again = newWindow();
     EXPECT_EQ(part<QPlainTextEdit>(again.get(), "letterEdit")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
     EXPECT_EQ(part<QLineEdit>(again.get(), "emailEdit")->text(), QStringLiteral("zed@example.com"));
     EXPECT_TRUE(again->missingPieces().isEmpty()) << qPrintable(again->missingPieces().join("; "));
+}
+
+// Kept files of gigabytes (damaged, or not the window's) are refused by
+// their size before any of them is read; the window opens without them.
+// The control: the same files of their usual size come back.
+TEST_F(CopyWindowTest, HugeKeptFilesAreRefusedByTheirSize)
+{
+    {
+        const auto window = newWindow();
+        fillIn(*window);
+    }
+    for (const char *name : {"letter.txt", "email.txt", "recording.mp3", "photo.jpg", "photo-original.png"}) {
+        QFile file(path("kept/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << name;
+        // Sparse: gigabytes of size, none on disk.
+        ASSERT_TRUE(file.resize(qint64(3) << 30)) << name;
+    }
+    const auto window = newWindow();
+    EXPECT_TRUE(part<QPlainTextEdit>(window.get(), "letterEdit")->toPlainText().isEmpty());
+    EXPECT_TRUE(part<QLineEdit>(window.get(), "emailEdit")->text().isEmpty());
+    const QString missing = window->missingPieces().join(QStringLiteral("; "));
+    for (const char *piece : {"the photograph", "the letter", "the e-mail address", "the greeting"})
+        EXPECT_TRUE(missing.contains(QLatin1String(piece))) << piece << qPrintable(missing);
 }
 
 TEST_F(CopyWindowTest, NextRunShowsTheChosenPhotographWithTheFrameWhereItWasLeft)
@@ -229,15 +282,38 @@ TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
     fillIn(*window);
 
     QSignalSpy made(window.get(), &CopyWindow::copyMade), failed(window.get(), &CopyWindow::copyFailed);
+    // The copy carries what the window shows, also when the kept files are
+    // changed meanwhile (by another window over the same folder).
+    const QByteArray shownPhoto = readFile(path("kept/photo.jpg"));
+    QImage other(113, 129, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    ASSERT_TRUE(other.save(path("kept/photo.jpg"), "JPEG"));
+    writeFile(path("kept/recording.mp3"), readFile(testData(QStringLiteral("audio/short.mp3"))) + "changed");
     window->makeCopy(CopyMaker::Kind::Executable, path("zentravo"), path("zentravo-zed"));
     ASSERT_TRUE(made.wait(30000)) << qPrintable(failed.isEmpty() ? QString() : failed.front().front().toString());
     const QByteArray copy = readFile(path("zentravo-zed"));
     const auto parsed = core::ResourceBundle::parse(core::bytesOf(copy));
-    EXPECT_EQ(resource(parsed, "JPEG", "MYJPEG"), readFile(path("kept/photo.jpg")));
+    EXPECT_EQ(resource(parsed, "JPEG", "MYJPEG"), shownPhoto);
     EXPECT_EQ(resource(parsed, "TEXT", "MYTEXT"), QByteArray("Hello,\r\nwelcome.\r\n"));
     EXPECT_EQ(resource(parsed, "TEXT", "MYEMAIL"), QByteArray("zed@example.com\r\n"));
     EXPECT_EQ(resource(parsed, "MP3", "MYMP3"), readFile(testData(QStringLiteral("audio/short.mp3"))));
     EXPECT_TRUE(text(*window, "makeStatus").contains(QStringLiteral("The copy is made")));
+    // The window offers to show the copy in its folder, handed to the desktop.
+    auto *show = part<QPushButton>(window.get(), "showCopyButton");
+    EXPECT_FALSE(show->isHidden());
+    QStringList handedOff;
+    desktop::setHandOffStandIn([&](const QString &address) { handedOff << address; });
+    show->click();
+    desktop::setHandOffStandIn({});
+    EXPECT_EQ(handedOff, QStringList{QUrl::fromLocalFile(folder.path()).toString()});
+
+    // Never saved over the program it is made from.
+    const QByteArray program = readFile(path("zentravo"));
+    failed.clear();
+    window->makeCopy(CopyMaker::Kind::Executable, path("zentravo"), path("zentravo"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(text(*window, "makeStatus").startsWith(QStringLiteral("The copy cannot be saved over the program")));
+    EXPECT_EQ(readFile(path("zentravo")), program);
 
     // Refused by the tool, in its own words; nothing new in the folder.
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -285,6 +361,33 @@ TEST_F(CopyWindowTest, RecordedGreetingIsKeptAsMp3)
     EXPECT_FALSE(readFile(path("kept/recording.mp3")).isEmpty());
 }
 
+// A microphone that delivers nothing (a stalled device): Stop answers at
+// once, and the window says so within seconds and takes a new recording,
+// whether Stop was pressed or not.
+TEST_F(CopyWindowTest, MicrophoneThatSendsNothingIsSaidSo)
+{
+    for (const bool pressStop : {false, true}) {
+        CopyWindow window(kSite, kTool, kept(),
+                          QStringLiteral("appsrc is-live=true format=time "
+                                         "caps=audio/x-raw,format=S16LE,rate=44100,channels=1,layout=interleaved"));
+        auto *record = part<QPushButton>(&window, "recordButton");
+        auto *stop = part<QPushButton>(&window, "stopButton");
+        record->click();
+        ASSERT_TRUE(stop->isEnabled()) << qPrintable(text(window, "recordingStatus"));
+        if (pressStop) {
+            stop->click();
+            EXPECT_FALSE(stop->isEnabled());
+            EXPECT_FALSE(record->isEnabled());
+            EXPECT_EQ(text(window, "recordingStatus"), QStringLiteral("Finishing the recording…"));
+        }
+        ASSERT_TRUE(testsupport::waitInEventLoop([&] { return record->isEnabled(); }, 20000)) << pressStop;
+        EXPECT_TRUE(text(window, "recordingStatus").startsWith(QStringLiteral("The microphone sends no sound")))
+            << qPrintable(text(window, "recordingStatus"));
+        EXPECT_TRUE(window.missingPieces().contains(QStringLiteral("the greeting")));
+        EXPECT_FALSE(QFile::exists(path("kept/recording.mp3")));
+    }
+}
+
 // Cancel stops the tool (which removes what it had written, as its own
 // tests show) and gives the window back.
 TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)
@@ -306,7 +409,79 @@ TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)
     EXPECT_TRUE(part<QPushButton>(&window, "makeButton")->isEnabled());
 }
 
-// Preview is the program's own distributor dialog with the copy's pieces.
+// A stand-in for zentravo-brand that has written what a run writes (a
+// temporary file beside the output, a folder in its TMPDIR, whose path it
+// notes in `marks`), then waits; `onTerm` is what it does at SIGTERM.
+QString waitingTool(const QString &folder, const QString &marks, const char *onTerm)
+{
+    const QString tool = folder + QStringLiteral("/waiting-tool");
+    writeFile(tool, QByteArray("#!/bin/sh\n"
+                               "while [ $# -gt 1 ]; do [ \"$1\" = --output ] && out=$2; shift; done\n"
+                               "tmp=\"$(dirname \"$out\")/.$(basename \"$out\").Ab12Cd\"\n"
+                               "mkdir \"$TMPDIR/root\" && touch \"$tmp\"\n"
+                               "trap '") + onTerm + QByteArray("' TERM\n"
+                               "echo \"$TMPDIR\" > \"") + QFile::encodeName(marks) + QByteArray(".new\"\n"
+                               "mv \"") + QFile::encodeName(marks) + QByteArray(".new\" \"") + QFile::encodeName(marks) +
+                               QByteArray("\"\n"
+                               "while :; do sleep 0.1; done\n"));
+    EXPECT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner));
+    return tool;
+}
+
+// Cancel in the middle: nothing is left beside the output or in the
+// temporary folder, even from a tool that ends without its own cleaning up.
+// Cancel that comes once the copy is in place (the tool then ends with
+// success) reports the copy as made. Closing the window while a copy is
+// being made asks, and a Yes cancels and closes once the tool has ended.
+TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
+{
+    const struct {
+        const char *what;
+        const char *onTerm;
+        bool byClose;
+        const char *status;
+    } cases[] = {
+        {"killed by Cancel", "kill -KILL $$", false, "Cancelled; nothing was written."},
+        {"in place at Cancel", "mv \"$tmp\" \"$out\"; exit 0", false, "The copy is made"},
+        {"killed by closing", "kill -KILL $$", true, "Cancelled; nothing was written."},
+    };
+    widgets::MessageBox::setScripted(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString marks = path("tmpdir"), output = path("copy.deb");
+        QFile::remove(marks);
+        QFile::remove(output);
+        CopyWindow window(kSite, waitingTool(folder.path(), marks, c.onTerm), kept());
+        fillIn(window);
+        window.show();
+        QSignalSpy made(&window, &CopyWindow::copyMade), failed(&window, &CopyWindow::copyFailed);
+        window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), output);
+        ASSERT_TRUE(testsupport::waitInEventLoop([&] { return QFile::exists(marks); }, 20000));
+        const QString tmpdir = QString::fromLocal8Bit(readFile(marks).trimmed());
+        ASSERT_TRUE(QFileInfo(tmpdir + "/root").isDir()) << qPrintable(tmpdir);
+        if (c.byClose) {
+            // No: the copy goes on.
+            widgets::MessageBox::setNextAnswer(QMessageBox::No);
+            EXPECT_FALSE(window.close());
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(part<QPushButton>(&window, "cancelButton")->isEnabled());
+            widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+            window.close();
+            ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !window.isVisible(); }, 20000));
+        } else {
+            part<QPushButton>(&window, "cancelButton")->click();
+            ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !made.isEmpty() || !failed.isEmpty(); }, 20000));
+        }
+        EXPECT_TRUE(text(window, "makeStatus").startsWith(QLatin1String(c.status))) << qPrintable(text(window, "makeStatus"));
+        EXPECT_EQ(QFile::exists(output), !made.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(tmpdir)) << "the tool's temporary folder is left";
+        EXPECT_EQ(QDir(folder.path()).entryList({".copy.deb.*"}, QDir::Files | QDir::Hidden).size(), 0)
+            << "the tool's temporary file is left";
+    }
+    widgets::MessageBox::setScripted(false);
+}
+
+// Preview is the program's own distributor dialog with the copy's pieces.// Preview is the program's own distributor dialog with the copy's pieces.
 TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
 {
     CopyWindow window(kSite, kTool, kept());
@@ -315,8 +490,8 @@ TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
     auto *dialog = part<dialogs::DistributorDialog>(&window, "previewDialog");
     ASSERT_TRUE(testsupport::waitInEventLoop([&] { return dialog->isVisible(); }));
     const core::JpegImage photo = part<widgets::JpegPicture>(dialog, "photoView")->image();
-    EXPECT_EQ(QSize(photo.width(), photo.height()), dialogs::DistributorDialog::kPhotographSize);
-    EXPECT_NEAR(photo.image().pixelColor(56, 64).red(), 200, 8) << "the PNG's red";
+    EXPECT_EQ(QSize(photo.width(), photo.height()), dialogs::DistributorDialog::kPhotographSize * 2);
+    EXPECT_NEAR(photo.image().pixelColor(113, 129).red(), 200, 8) << "the PNG's red";
     EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
     EXPECT_TRUE(part<QWidget>(dialog, "emailLink")->accessibleName().contains(QStringLiteral("zed@example.com")));
 }

@@ -322,6 +322,19 @@ TEST_F(BrandTool, HelpExplainsEveryOptionAndBadOptionsExitWith2)
                                "--init", "--help", "strip"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 
+    // What cannot be written (a full disk) is a failure; the control: the
+    // same into /dev/null.
+    for (const QStringList &arguments : {QStringList{"--help"}, QStringList{"--list", path("zentravo")}}) {
+        for (const char *device : {"/dev/full", "/dev/null"}) {
+            QProcess p;
+            p.setStandardOutputFile(QLatin1String(device));
+            p.start(kTool, arguments);
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(p.exitCode() != 0, std::strcmp(device, "/dev/full") == 0)
+                << qPrintable(arguments.join(' ')) << " into " << device << ": " << p.readAllStandardError().constData();
+        }
+    }
+
     for (const QStringList &arguments : {QStringList{"--bogus", path("zentravo")}, QStringList{"--photo"},
                                           QStringList{"--photo", path("photo.jpg"), path("zentravo")},
                                           QStringList{"--list", path("zentravo"), path("zentravo")}}) {
@@ -458,6 +471,17 @@ TEST_F(BrandTool, EachBadInputFailsWithItsMessageAndWritesNothing)
         {"PNG as photograph", "Not a JPEG file", withInput("photo.jpg", readFile(testData("jpeg/png.png")))},
         {"JPEG cut inside its header", "JPEG error #", withInput("photo.jpg", jpeg.left(150))},
         {"JPEG cut inside its picture data", "cut short", withInput("photo.jpg", jpeg.left(295))},
+        // A few kilobytes whose header says 7000 x 7000: libjpeg would fill
+        // in all but the first blocks, and every start would decode 49 MP.
+        {"JPEG larger in its header than in its data", "cut short", withInput("photo.jpg", [&] {
+             QByteArray big = jpeg;
+             const auto sof = big.indexOf(QByteArray("\xff\xc0", 2));
+             big[sof + 5] = char(7000 >> 8);
+             big[sof + 6] = char(7000 & 0xff);
+             big[sof + 7] = char(7000 >> 8);
+             big[sof + 8] = char(7000 & 0xff);
+             return big;
+         }())},
         {"empty photograph", "photograph", withInput("photo.jpg", {})},
         {"letter with a NUL byte", "NUL byte at offset 5", withInput("letter.txt", QByteArray("Dear \0friend\n", 13))},
         {"letter in Latin-1", "not UTF-8", withInput("letter.txt", "Caf\xe9 au lait\n")},
@@ -940,11 +964,43 @@ TEST_F(BrandTool, PackageNamesAreTheBytesGiven)
 }
 
 
+// A temporary folder without room is said so, not taken for a package that
+// cannot be unpacked; the control: the same run with room.
+TEST_F(BrandTool, AFullTemporaryFolderIsSaidSo)
+{
+    const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
+    QDir(dir->path()).mkdir("tmp");
+    const QString tmp = path("tmp");
+    if (run("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=4k none \"$1\"", "sh", tmp}).exitCode != 0)
+        GTEST_SKIP() << "no tmpfs in a private mount namespace here (needs unshare -m as root)";
+    for (const char *size : {"4k", "64m"}) {
+        SCOPED_TRACE(size);
+        QFile::remove(path("zed.deb"));
+        QStringList arguments = packageArguments(*this, deb, path("zed.deb"));
+        arguments.prepend(kTool);
+        const Outcome r = run("unshare",
+                              QStringList{"-m", "sh", "-c",
+                                          QStringLiteral("mount -t tmpfs -o size=%1 none \"$1\" && shift && exec \"$@\"")
+                                              .arg(QLatin1String(size)),
+                                          "sh", tmp} +
+                                  arguments,
+                              {}, tmp);
+        if (std::strcmp(size, "4k") == 0) {
+            EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
+            EXPECT_TRUE(r.err.contains(QLatin1String("there is no room in the temporary folder"))) << qPrintable(r.err);
+            EXPECT_FALSE(QFile::exists(path("zed.deb")));
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        }
+    }
+}
+
 // A --deb run ended by Ctrl+C or a signal while dpkg-deb works: the tool
 // ends dpkg-deb and what it started, removes its temporary folder, writes
-// no output and exits with 128 and the signal's number. The dpkg-deb first
-// on PATH unpacks as the real one does, then stays with a child of its own
-// until it is ended.
+// no output and exits with 128 and the signal's number. Killed outright
+// (SIGKILL), it can remove nothing, but dpkg-deb and what it started still
+// end with it. The dpkg-deb first on PATH unpacks as the real one does, then
+// stays with a child of its own until it is ended.
 TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
 {
     const QString deb = makePackage(*this, "zentravo_1.0.0_all.deb", "zentravo", readFile(path("zentravo")));
@@ -957,7 +1013,7 @@ TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
                                  "wait\n");
     QFile::setPermissions(bin + "/dpkg-deb", QFile::ReadOwner | QFile::ExeOwner);
 
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal);
         const QString tmp = path(QStringLiteral("tmp%1").arg(signal)), marks = path(QStringLiteral("marks%1").arg(signal));
         QDir().mkpath(tmp);
@@ -973,9 +1029,11 @@ TEST_F(BrandTool, AnInterruptedPackageRunLeavesNothingBehind)
         EXPECT_FALSE(QDir(tmp).isEmpty()) << "no temporary folder while dpkg-deb runs";
         ::kill(pid_t(tool.processId()), signal);
         ASSERT_TRUE(tool.waitForFinished(30000)) << "the tool did not end";
-        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(tool.exitCode(), 128 + signal) << tool.readAllStandardError().constData();
-        EXPECT_TRUE(QDir(tmp).isEmpty()) << "the temporary folder is left";
+        if (signal != SIGKILL) {
+            EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(tool.exitCode(), 128 + signal) << tool.readAllStandardError().constData();
+            EXPECT_TRUE(QDir(tmp).isEmpty()) << "the temporary folder is left";
+        }
         EXPECT_FALSE(QFile::exists(path("zed.deb")));
         EXPECT_EQ(QDir(dir->path()).entryList({".zed.deb*"}, QDir::Files | QDir::Hidden).size(), 0);
         for (const QByteArray &pid : readFile(marks + "/pids").trimmed().split(' ')) {

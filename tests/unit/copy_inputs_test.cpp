@@ -1,5 +1,6 @@
 // The copy window's inputs without the window: the photograph turned
 // upright, framed, scaled and saved; the letter's counter; the address.
+#include "CopyMaker.h"
 #include "CropFrame.h"
 #include "EmailAddress.h"
 #include "KnownPackageFile.h"
@@ -141,6 +142,46 @@ TEST(UprightPhotograph, RefusesWhatItCannotTakeAndNamesWhy)
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     EXPECT_TRUE(refusalOf([&] { uprightPhotograph(fifo); }).contains("FIFO"));
     EXPECT_TRUE(refusalOf([&] { uprightPhotograph(folder.path()); }).contains("folder"));
+
+    // A file of gigabytes with a good picture at its start: refused by its
+    // size (sparse, so nothing is on disk).
+    const QString hugeFile = folder.filePath("huge.png");
+    {
+        QFile file(hugeFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encoded(small, "PNG"));
+        ASSERT_TRUE(file.resize(qint64(3) << 30));
+    }
+    EXPECT_TRUE(refusalOf([&] { uprightPhotograph(hugeFile); }).contains("larger than 256 MB"));
+}
+
+// Large photographs up to the limit decode on every Qt release (Qt 6.4's
+// readers allow 128 MiB a picture by default), and pictures of one bit or a
+// palette a pixel keep their colours once framed and scaled.
+TEST(UprightPhotograph, TakesLargePhotographsAndPicturesOfFewColours)
+{
+    for (const QSize size : {QSize(5000, 4000), QSize(8000, 6000)}) {
+        QImage large(size, QImage::Format_RGB32);
+        large.fill(QColor(30, 160, 60));
+        const QByteArray jpeg = encoded(large, "JPEG");
+        large = QImage();
+        const QImage upright = uprightPhotograph(core::bytesOf(jpeg));
+        EXPECT_EQ(upright.size(), size);
+    }
+
+    // Left half black, right half white; the frame over the whole height.
+    const QSize shape = dialogs::DistributorDialog::kPhotographSize;
+    for (const QImage::Format format : {QImage::Format_Indexed8, QImage::Format_Mono}) {
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).fillRect(0, 0, 200, 300, Qt::black);
+        const QByteArray png = encoded(picture.convertToFormat(format), "PNG");
+        const QImage upright = uprightPhotograph(core::bytesOf(png));
+        const CropFrame frame(upright.size(), shape);
+        const QImage shown = core::JpegImage::load(core::bytesOf(preparedPhotograph(upright, frame.pixelRect(), shape))).image();
+        EXPECT_LT(shown.pixelColor(10, shape.height() / 2).lightness(), 40) << format;
+        EXPECT_GT(shown.pixelColor(shape.width() - 10, shape.height() / 2).lightness(), 215) << format;
+    }
 }
 
 TEST(CropFrame, KeepsTheShapeAndStaysInsideThePicture)
@@ -306,9 +347,42 @@ TEST(EmailAddress, IsCheckedAsTheToolChecksItAndGivesTheJoinPage)
     };
     for (const auto &c : cases)
         EXPECT_EQ(!emailProblem(QString::fromUtf8(c.typed)).has_value(), c.taken) << c.typed;
+    // Mail's limits: 64 characters before the @, 254 in all.
+    const struct {
+        QString typed;
+        bool taken;
+    } lengths[] = {
+        {QString(64, QLatin1Char('a')) + QStringLiteral("@example.com"), true},
+        {QString(65, QLatin1Char('a')) + QStringLiteral("@example.com"), false},
+        {QString(200, QLatin1Char('a')) + QStringLiteral("@example.com"), false},
+        {QStringLiteral("a@") + QStringList(4, QString(60, QLatin1Char('d'))).join('.') + QStringLiteral(".com"), true},
+        {QString(64, QLatin1Char('a')) + QStringLiteral("@") + QStringList(4, QString(46, QLatin1Char('d'))).join('.') +
+             QStringLiteral(".com"),
+         false},
+    };
+    for (const auto &c : lengths)
+        EXPECT_EQ(!emailProblem(c.typed).has_value(), c.taken) << c.typed.size();
+
     EXPECT_EQ(emailFile(QStringLiteral(" anna@example.com ")), QByteArray("anna@example.com\r\n"));
     EXPECT_EQ(joinPageAddress(QStringLiteral("https://members.test.example"), QStringLiteral("a+b@example.com")),
               QStringLiteral("https://members.test.example/member/member.php?ref=a%2Bb@example.com"));
+}
+
+TEST(CopyMaker, SaysTheToolsMessagesWithoutTerminalAdvice)
+{
+    const struct {
+        const char *tool, *window;
+    } cases[] = {
+        {"x.deb is not the zentravo package (it has no control file); give the zentravo .deb file with --deb",
+         "x.deb is not the zentravo package (it has no control file)."},
+        {"cannot make a temporary folder: No space left on device; set TMPDIR to a writable folder",
+         "cannot make a temporary folder: No space left on device."},
+        {"there is no room for the new package in /home/a; free some space there, or choose another output path",
+         "there is no room for the new package in /home/a; free some space there, or choose another output path."},
+        {"photo.jpg is a FIFO, not a regular file", "photo.jpg is a FIFO, not a regular file."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CopyMaker::inWindowWords(QString::fromUtf8(c.tool)), QString::fromUtf8(c.window)) << c.tool;
 }
 
 TEST(KnownPackageFile, IsTheNewestPackageOfTheProgramInTheCache)

@@ -134,6 +134,12 @@ std::optional<QString> addressProblem(const QString &address)
     const QString local = address.left(at), domain = address.mid(at + 1);
     if (local.isEmpty())
         return QStringLiteral("it has nothing before the @");
+    // The limits of mail's own rules (RFC 5321): 64 octets before the @,
+    // 254 in all.
+    if (local.toUtf8().size() > 64)
+        return QStringLiteral("the part before the @ is longer than 64 characters");
+    if (address.toUtf8().size() > 254)
+        return QStringLiteral("it is longer than 254 characters");
     if (local.startsWith(QLatin1Char('.')) || local.endsWith(QLatin1Char('.')) || local.contains(QLatin1String("..")))
         return QStringLiteral("the part before the @ has a misplaced dot");
     const QStringList labels = domain.split(QLatin1Char('.'));

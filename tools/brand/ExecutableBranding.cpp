@@ -170,6 +170,7 @@ int brandExecutable(const BrandOptions &o)
     interruption.check();
     if (!out.commit())
         throw writeFailure(out.errorString());
+    interruption.committed();
     return 0;
 }
 

@@ -4,18 +4,16 @@
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"
 
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace brand {
 
@@ -58,7 +56,8 @@ Interruption::Interruption()
 Interruption::~Interruption()
 {
     ::close(descriptor_);
-    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    if (!committed_)
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void Interruption::interrupted(int signal)
@@ -78,26 +77,15 @@ void Interruption::check()
 Interruption::Finished Interruption::run(const QString &program, const QStringList &arguments)
 {
     check();
+    const QByteArray file = core::encodeFileName(program);
+    // Looked up before the fork, so that a missing program is said so.
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        throw BrandFailure(QStringLiteral("cannot run %1 (%2); install the dpkg package")
+                               .arg(program, core::systemErrorText(ENOENT)));
     int errors[2];
     if (::pipe2(errors, O_CLOEXEC) != 0)
         throw BrandFailure(QStringLiteral("cannot run %1: %2").arg(program, core::systemErrorText(errno)));
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    const sigset_t handled = handledSignals();
-    posix_spawnattr_setsigmask(&attributes, &previous_);
-    posix_spawnattr_setsigdefault(&attributes, &handled);
-    // A group of its own: a Ctrl+C at the terminal reaches this process
-    // alone, which ends the whole group and waits for it.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-    const QByteArray file = core::encodeFileName(program);
     std::vector<QByteArray> encoded{file};
     for (const QString &a : arguments)
         encoded.push_back(core::encodeFileName(a));
@@ -106,15 +94,55 @@ Interruption::Finished Interruption::run(const QString &program, const QStringLi
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    pid_t child = -1;
-    const int spawned = ::posix_spawnp(&child, file.constData(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(errors[1]);
-    if (spawned != 0) {
+    const pid_t self = ::getpid();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
         ::close(errors[0]);
-        throw BrandFailure(QStringLiteral("cannot run %1 (%2); install the dpkg package").arg(program, core::systemErrorText(spawned)));
+        ::close(errors[1]);
+        throw BrandFailure(QStringLiteral("cannot run %1: %2").arg(program, core::systemErrorText(error)));
     }
+    if (child == 0) {
+        // The guard: it leads a process group of its own, in which the
+        // program and everything it starts run, and ends the whole group
+        // when this process ends (its parent-death signal), also by SIGKILL,
+        // or when this process ends the group. A Ctrl+C at the terminal
+        // reaches this process alone, which then ends the group.
+        ::close(errors[0]);
+        ::close(descriptor_);
+        ::setpgid(0, 0);
+        sigset_t waited = handledSignals();
+        sigaddset(&waited, SIGCHLD);
+        ::sigprocmask(SIG_BLOCK, &waited, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != self)
+            ::kill(0, SIGKILL);
+        const pid_t worker = ::fork();
+        if (worker == 0) {
+            ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+            const int input = ::open("/dev/null", O_RDONLY);
+            const int output = ::open("/dev/null", O_WRONLY);
+            if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors[1], 2) < 0)
+                ::_exit(127);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(errors[1]);
+        if (worker < 0)
+            ::_exit(127);
+        for (;;) {
+            siginfo_t info {};
+            if (::sigwaitinfo(&waited, &info) < 0)
+                continue;
+            if (info.si_signo != SIGCHLD)
+                ::kill(0, SIGKILL);
+            int status = 0;
+            const pid_t ended = ::waitpid(worker, &status, WNOHANG);
+            if (ended == worker)
+                ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
+    }
+    ::close(errors[1]);
 
     Finished finished{-1, {}};
     int signal = 0;
@@ -147,10 +175,17 @@ Interruption::Finished Interruption::run(const QString &program, const QStringLi
         reapAll();
         interrupted(signal);
     }
+    // Whatever the program left running in its group goes with it; the
+    // guard is waited for but kept until then, so that its group's number
+    // cannot be taken by another process.
+    siginfo_t ended {};
+    while (::waitid(P_PID, id_t(child), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    ::kill(-child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status))
+    if (WIFEXITED(status) && WEXITSTATUS(status) < 128)
         finished.exitCode = WEXITSTATUS(status);
     return finished;
 }

@@ -12,7 +12,7 @@ namespace brand {
 // check() by throwing a BrandFailure with exit code 128 + the signal's
 // number, so that the destructors on the way out remove its temporary files
 // and folders. Made before them, it goes after them; it then lets through
-// a signal that came too late to be checked.
+// a signal that came too late to be checked, unless the output was committed.
 class Interruption {
 public:
     Interruption();
@@ -22,6 +22,10 @@ public:
 
     // Throws when one of the signals has come.
     void check();
+    // The output is in place: the run has succeeded, and a signal that
+    // comes from now on changes nothing. The signals stay blocked until the
+    // process ends, so that none ends it as if nothing was written.
+    void committed() { committed_ = true; }
 
     struct Finished {
         int exitCode;       // -1 when the program did not exit by itself
@@ -39,6 +43,7 @@ private:
 
     sigset_t previous_;
     int descriptor_ = -1;
+    bool committed_ = false;
 };
 
 } // namespace brand

@@ -3,11 +3,36 @@
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"
 
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
 namespace brand {
+
+namespace {
+
+// The process's umask, as the kernel reports it in /proc/self/status:
+// reading it with umask() would set it for a moment, for every thread of
+// the process (the copy window's included).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line; !(line = status.readLine(256)).isEmpty();) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    // A kernel older than 4.7 does not say: the usual mask.
+    return 022;
+}
+
+} // namespace
 
 OutputFile::OutputFile(QString path) : path_(std::move(path)) {}
 
@@ -22,9 +47,7 @@ bool OutputFile::open()
     if (!file_.create(path_, 0600))
         return fail();
     // As a newly created file would be: 0666 less the user's umask.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return setPermissions(0666 & ~mask);
+    return setPermissions(0666 & ~currentUmask());
 }
 
 QString OutputFile::temporaryPath() const

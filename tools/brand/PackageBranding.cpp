@@ -12,6 +12,7 @@
 #include "UnpackedPackage.h"
 #include "core/Bytes.h"
 #include "core/ContentNames.h"
+#include "core/FileNameEncoding.h"
 #include "core/FileReplacement.h"
 #include "core/Files.h"
 
@@ -25,7 +26,10 @@
 #include <functional>
 #include <cerrno>
 #include <cstring>
+#include <QFileInfo>
+#include <cstdint>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace brand {
@@ -83,6 +87,16 @@ void dpkgDeb(Interruption &interruption, const QStringList &arguments,
     const auto finished = interruption.run(QStringLiteral("dpkg-deb"), arguments);
     if (finished.exitCode != 0)
         throw BrandFailure(failure(terminalText(QString::fromLocal8Bit(finished.errors).trimmed())));
+}
+
+// Whether the file system of `folder` is full, or nearly: what dpkg-deb's
+// failure there means, whatever words tar or dpkg-deb found for it.
+bool noRoomIn(const QString &folder)
+{
+    struct statvfs info {};
+    if (::statvfs(core::encodeFileName(folder).constData(), &info) != 0)
+        return false;
+    return std::uint64_t(info.f_bavail) * info.f_frsize < (std::uint64_t(1) << 20);
 }
 
 // A path dpkg-deb cannot take for an option: "./-x.deb" for "-x.deb".
@@ -218,6 +232,10 @@ int brandPackage(const BrandOptions &o)
     const TemporaryFolder work("zentravo-brand.XXXXXX");
     const QString root = work.filePath(QStringLiteral("root"));
     dpkgDeb(interruption, {QStringLiteral("--raw-extract"), pathArgument(o.input), root}, [&](const QString &said) {
+        if (noRoomIn(work.filePath(QString())))
+            return QStringLiteral("there is no room in the temporary folder %1 to unpack %2; free some space there, or "
+                                  "set TMPDIR to a folder with room")
+                .arg(terminalText(QFileInfo(work.filePath(QString())).absolutePath()), terminalText(o.input));
         return QStringLiteral("%1 is not a Debian package that dpkg-deb can unpack (%2)").arg(terminalText(o.input), said);
     });
 
@@ -299,7 +317,14 @@ int brandPackage(const BrandOptions &o)
     dpkgDeb(interruption,
             {QStringLiteral("--root-owner-group"), QStringLiteral("-Z") + compression, QStringLiteral("--build"), root,
              out.temporaryPath()},
-            [](const QString &said) { return QStringLiteral("dpkg-deb could not build the new package (%1)").arg(said); });
+            [&](const QString &said) {
+                const QString folder = QFileInfo(o.output).absolutePath();
+                if (noRoomIn(folder))
+                    return QStringLiteral("there is no room for the new package in %1; free some space there, or "
+                                          "choose another output path")
+                        .arg(terminalText(folder));
+                return QStringLiteral("dpkg-deb could not build the new package (%1)").arg(said);
+            });
     struct stat written {};
     if (::fstat(out.handle(), &written) != 0 || written.st_size == 0)
         throw BrandFailure(QStringLiteral("dpkg-deb did not write %1").arg(terminalText(out.temporaryPath())));
@@ -307,6 +332,7 @@ int brandPackage(const BrandOptions &o)
     if (!out.commit())
         throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
                                .arg(terminalText(o.output), out.errorString()));
+    interruption.committed();
     return 0;
 }
 

@@ -52,7 +52,14 @@ int main(int argc, char **argv)
         for (int i = 0; i < argc; ++i)
             arguments << core::decodeFileName(argv[i]);
         const brand::BrandOptions options = brand::BrandOptions::parse(arguments);
-        return brand::runBranding(options);
+        const int status = brand::runBranding(options);
+        // What --help and --list print must have reached its reader: a full
+        // disk or a closed pipe is a failure.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "zentravo-brand: cannot write the output: %s\n", std::strerror(errno));
+            return status == 0 ? 1 : status;
+        }
+        return status;
     } catch (const brand::BrandFailure &e) {
         std::fprintf(stderr, "zentravo-brand: %s\n", e.what());
         return e.exitCode();

@@ -3,6 +3,11 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+class QTemporaryDir;
+class QTimer;
 
 namespace copywindow {
 
@@ -10,9 +15,12 @@ namespace copywindow {
 // by the same code as one made at the terminal, checks and messages
 // included. The tool runs as a child process rather than in this one: it
 // writes through a temporary file and a rename, and on SIGTERM (Cancel)
-// removes what it had written and waits for its own children (dpkg-deb) as
-// their subreaper, which it could not do safely inside a program with
-// threads and children of its own.
+// removes what it had written and ends its own children (dpkg-deb), which
+// it could not do safely inside a program with threads and children of its
+// own. The tool unpacks in a temporary folder of each run's own, which goes
+// when the run ends; it is told to stop when this process ends (its
+// parent-death signal), and whatever a tool that was killed outright left
+// beside the output is removed.
 class CopyMaker : public QObject {
     Q_OBJECT
 public:
@@ -25,14 +33,23 @@ public:
     };
 
     CopyMaker(QString toolPath, QObject *parent);
+    // A run still going is stopped as Cancel stops it, and waited for.
+    ~CopyMaker() override;
 
     bool isRunning() const { return process_->state() != QProcess::NotRunning; }
     // The tool's arguments for a request, as at the terminal.
     static QStringList arguments(const Request &request);
+    // A message of the tool without its advice for the terminal (options,
+    // variables), ending in a full stop.
+    static QString inWindowWords(const QString &toolMessage);
+
+    // How long the tool has to end after Cancel before it is killed.
+    static constexpr int kCancelDeadlineMs = 10000;
 
 public slots:
     void start(const copywindow::CopyMaker::Request &request);
-    // Asks the tool to stop; it removes what it had written first.
+    // Asks the tool to stop; it removes what it had written first. When the
+    // copy was already in place, made() comes all the same.
     void cancel();
 
 signals:
@@ -44,10 +61,18 @@ signals:
 
 private:
     void finished(int exitCode, QProcess::ExitStatus status);
+    // The tool's temporary files beside the output.
+    QStringList temporaryFilesBesideOutput() const;
+    // Removes what a run left: its temporary folder, and when the tool did
+    // not end by itself, its temporary files beside the output.
+    void cleanUp(bool toolEndedByItself);
 
     QString toolPath_;
     QProcess *process_;
+    QTimer *cancelDeadline_;
     QString output_;
+    std::unique_ptr<QTemporaryDir> work_;
+    QStringList besideOutputBefore_;
     bool cancelling_ = false;
 };
 

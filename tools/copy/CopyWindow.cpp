@@ -17,9 +17,17 @@
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"
 #include "core/MappedFile.h"
+#include "core/TextFromResource.h"
+#include "desktop/DesktopHandOff.h"
+#include "widgets/MessageBox.h"
 #include "dialogs/DistributorDialog.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QUrl>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -61,6 +69,12 @@ QPushButton *button(const QString &text, const QString &accessibleName, QWidget 
 
 constexpr int kPhotographDelayMs = 150;
 constexpr int kKeepDelayMs = 500;
+constexpr int kEmailPauseMs = 1200;
+// The letter's counter shows from this many characters left.
+constexpr qsizetype kCounterShownBelow = core::kTextCapacity / 10;
+// The longest run of characters without a space the letter's box wraps at
+// word boundaries.
+constexpr qsizetype kLongestWordWrapped = 1000;
 
 } // namespace
 
@@ -131,6 +145,9 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     makeProgress_->setRange(0, 1);
     makeProgress_->setValue(0);
     makeProgress_->setTextVisible(false);
+    showCopyButton_ = button(tr("S&how the copy in its folder"), tr("Show the copy in its folder"), copyBox,
+                             "showCopyButton");
+    showCopyButton_->hide();
     missingLabel_ = statusLabel(copyBox, "missingLabel");
     makeStatus_ = statusLabel(copyBox, "makeStatus");
     packageLabel_ = statusLabel(copyBox, "packageLabel");
@@ -151,6 +168,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     copyLayout->addWidget(makeProgress_);
     copyLayout->addWidget(missingLabel_);
     copyLayout->addWidget(makeStatus_);
+    copyLayout->addWidget(showCopyButton_, 0, Qt::AlignLeft);
 
     auto *columns = new QHBoxLayout;
     columns->addWidget(photographBox, 1);
@@ -173,6 +191,10 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     photographTimer_->setObjectName(QStringLiteral("photographTimer"));
     photographTimer_->setSingleShot(true);
     photographTimer_->setInterval(kPhotographDelayMs);
+    emailPause_ = new QTimer(this);
+    emailPause_->setObjectName(QStringLiteral("emailPause"));
+    emailPause_->setSingleShot(true);
+    emailPause_->setInterval(kEmailPauseMs);
     keepTimer_ = new QTimer(this);
     keepTimer_->setObjectName(QStringLiteral("keepTimer"));
     keepTimer_->setSingleShot(true);
@@ -186,6 +208,8 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     connect(photographTimer_, &QTimer::timeout, this, &CopyWindow::photographFrameChanged);
     connect(letterEdit_, &QPlainTextEdit::textChanged, this, &CopyWindow::letterChanged);
     connect(emailEdit_, &QLineEdit::textChanged, this, &CopyWindow::emailChanged);
+    connect(emailPause_, &QTimer::timeout, this, &CopyWindow::showEmailProblem);
+    connect(emailEdit_, &QLineEdit::editingFinished, this, &CopyWindow::showEmailProblem);
     connect(keepTimer_, &QTimer::timeout, this, &CopyWindow::keepTypedInputs);
     connect(greeting_, &GreetingSection::greetingChanged, this, &CopyWindow::updateMakeState);
     connect(previewButton_, &QPushButton::clicked, this, &CopyWindow::showPreview);
@@ -193,10 +217,16 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     connect(choosePackageButton_, &QPushButton::clicked, this, &CopyWindow::askForProgramPackage);
     connect(kindBox_, &QComboBox::currentIndexChanged, this, &CopyWindow::updatePackageChoice);
     connect(cancelButton_, &QPushButton::clicked, maker_, &CopyMaker::cancel);
+    connect(showCopyButton_, &QPushButton::clicked, this, [this] {
+        // The folder, to the desktop's file manager.
+        desktop::handOff(QUrl::fromLocalFile(QFileInfo(madeCopy_).absolutePath()).toString());
+    });
     connect(maker_, &CopyMaker::made, this, [this](const QString &output) {
         makeFinished();
         makeProgress_->setValue(makeProgress_->maximum());
         showMakeStatus(tr("The copy is made: %1").arg(output));
+        madeCopy_ = output;
+        showCopyButton_->show();
         emit copyMade(output);
     });
     connect(maker_, &CopyMaker::failed, this, [this](const QString &message) {
@@ -291,14 +321,17 @@ QStringList CopyWindow::missingPieces() const
     QStringList missing;
     if (photograph_.isEmpty())
         missing << tr("the photograph");
-    if (letterEdit_->toPlainText().isEmpty())
+    const QString letter = typedLetterText();
+    if (letter.isEmpty())
         missing << tr("the letter");
-    else if (const auto problem = letterProblem(letterEdit_->toPlainText()))
-        missing << tr("a letter the program takes (%1)").arg(*problem);
+    else if (const qsizetype left = charactersLeft(letter); left < 0)
+        missing << tr("a shorter letter (%1 too many characters)").arg(-left);
+    else if (letterProblem(letter))
+        missing << tr("a letter of plain text");
     if (emailEdit_->text().trimmed().isEmpty())
         missing << tr("the e-mail address");
     else if (emailProblem(emailEdit_->text()))
-        missing << tr("a plain e-mail address");
+        missing << tr("an e-mail address such as anna@example.com");
     if (!greeting_->hasGreeting())
         missing << tr("the greeting");
     return missing;
@@ -353,8 +386,10 @@ void CopyWindow::photographFrameChanged()
     if (!frameView_->hasPhotograph())
         return;
     try {
+        // Twice the dialog's picture, so that it is sharp on a screen that
+        // draws two pixels for one; the dialog scales it smoothly.
         const QByteArray prepared = preparedPhotograph(frameView_->photograph(), frameView_->frameRect(),
-                                                       dialogs::DistributorDialog::kPhotographSize);
+                                                       dialogs::DistributorDialog::kPhotographSize * 2);
         const QString error = kept_.write(KeptInputs::kPhotograph, prepared);
         if (!error.isEmpty())
             throw Refusal(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));
@@ -371,12 +406,19 @@ void CopyWindow::photographFrameChanged()
 
 void CopyWindow::letterChanged()
 {
-    const QString typed = letterEdit_->toPlainText();
+    const QString typed = typedLetterText();
     const qsizetype left = charactersLeft(typed);
     const qsizetype count = left >= 0 ? left : -left;
     const QString characters = count == 1 ? tr("character") : tr("characters");
     lettersLeftLabel_->setText(left >= 0 ? tr("%1 %2 left").arg(count).arg(characters)
                                          : tr("%1 %2 too many").arg(count).arg(characters));
+    // Shown only as the letter nears what the program holds.
+    lettersLeftLabel_->setVisible(left < kCounterShownBelow);
+    // Breaking a run of thousands of characters at word boundaries takes the
+    // text box's layout seconds at every key: such a letter wraps anywhere.
+    const auto wrap = hasLongUnbrokenRun(typed, kLongestWordWrapped) ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
+    if (letterEdit_->wordWrapMode() != wrap)
+        letterEdit_->setWordWrapMode(wrap);
     keepTimer_->start();
     updateMakeState();
 }
@@ -384,14 +426,38 @@ void CopyWindow::letterChanged()
 void CopyWindow::emailChanged()
 {
     const QString typed = emailEdit_->text();
+    emailPause_->stop();
     if (typed.trimmed().isEmpty())
         emailStatus_->setText(tr("The address your members write to, and the one the join page credits."));
-    else if (const auto problem = emailProblem(typed))
-        emailStatus_->setText(tr("Not a plain e-mail address: %1.").arg(*problem));
+    else if (emailProblem(typed)) {
+        // Said once the person pauses or leaves the field, not at every key.
+        emailStatus_->clear();
+        emailPause_->start();
+    }
     else
         emailStatus_->setText(tr("Members join at %1").arg(joinPageAddress(siteBaseAddress_, typed)));
     keepTimer_->start();
     updateMakeState();
+}
+
+void CopyWindow::showEmailProblem()
+{
+    emailPause_->stop();
+    const QString typed = emailEdit_->text();
+    if (typed.trimmed().isEmpty() || !emailProblem(typed))
+        return;
+    emailStatus_->setText(tr("This is not an e-mail address yet: %1. An address looks like anna@example.com.")
+                              .arg(emailProblemInWords(typed)));
+}
+
+QString CopyWindow::typedLetterText() const
+{
+    // The text as typed: a no-break space and a line separator stay as they
+    // are (a plain-text copy would make them a space and a line end); only
+    // the boundaries between paragraphs become line ends.
+    QString text = letterEdit_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 void CopyWindow::keepTypedInputs()
@@ -405,7 +471,7 @@ QString CopyWindow::writeTypedInputs()
 {
     keepTimer_->stop();
     QString error;
-    const QString letter = letterEdit_->toPlainText();
+    const QString letter = typedLetterText();
     if (!letter.isEmpty() && !letterProblem(letter))
         error = kept_.write(KeptInputs::kLetter, letterFile(letter));
     if (error.isEmpty() && !emailEdit_->text().trimmed().isEmpty())
@@ -420,7 +486,7 @@ void CopyWindow::showPreview()
     keepTypedInputs();
     delete preview_.data();
     try {
-        preview_ = new CopyPreview(this, photograph_, letterFile(letterEdit_->toPlainText()),
+        preview_ = new CopyPreview(this, photograph_, letterFile(typedLetterText()),
                                    emailFile(emailEdit_->text()), kept_.read(KeptInputs::kRecording).value_or(QByteArray()));
         preview_->setObjectName(QStringLiteral("copyPreview"));
         preview_->show();
@@ -467,7 +533,11 @@ void CopyWindow::askWhereToMake()
         if (programPackage_.isEmpty() && !askForProgramPackage())
             return;
         input = programPackage_;
-        suggested = QFileInfo(input).completeBaseName() + QStringLiteral("-copy.deb");
+        // A copy made from a copy is named as the first was, not "-copy-copy".
+        QString base = QFileInfo(input).completeBaseName();
+        while (base.endsWith(QLatin1String("-copy")))
+            base.chop(5);
+        suggested = base + QStringLiteral("-copy.deb");
     } else {
         input = QFileDialog::getOpenFileName(this, tr("The program to copy"), QStringLiteral("/usr/bin/zentravo"));
         suggested = QStringLiteral("zentravo");
@@ -484,6 +554,15 @@ void CopyWindow::makeCopy(CopyMaker::Kind kind, const QString &input, const QStr
 {
     if (!missingPieces().isEmpty() || maker_->isRunning())
         return;
+    showCopyButton_->hide();
+    if (const QFileInfo in(input), out(output); out.exists() && in.exists() &&
+                                                out.canonicalFilePath() == in.canonicalFilePath()) {
+        const QString message = tr("The copy cannot be saved over the program it is made from. Choose another name "
+                                   "for the copy.");
+        showMakeStatus(message);
+        emit copyFailed(message);
+        return;
+    }
     // The copy is made from the kept files: one that could not be written
     // would carry last time's text.
     if (const QString error = writeTypedInputs(); !error.isEmpty()) {
@@ -495,10 +574,11 @@ void CopyWindow::makeCopy(CopyMaker::Kind kind, const QString &input, const QStr
     request.kind = kind;
     request.input = input;
     request.output = output;
-    request.photo = kept_.path(KeptInputs::kPhotograph);
-    request.letter = kept_.path(KeptInputs::kLetter);
-    request.email = kept_.path(KeptInputs::kEmail);
-    request.recording = kept_.path(KeptInputs::kRecording);
+    if (const QString error = writeMakeInputs(request); !error.isEmpty()) {
+        showMakeStatus(tr("The copy was not made: %1").arg(error));
+        emit copyFailed(error);
+        return;
+    }
     // The tool tells no progress: the bar runs until it ends.
     makeProgress_->setRange(0, 0);
     showMakeStatus(tr("Making the copy…"));
@@ -507,8 +587,57 @@ void CopyWindow::makeCopy(CopyMaker::Kind kind, const QString &input, const QStr
     updateMakeState();
 }
 
+QString CopyWindow::writeMakeInputs(CopyMaker::Request &request)
+{
+    // What the window shows now, not the kept files, which another run of
+    // the window or the distributor could change while the tool reads them.
+    makeInputs_ = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zentravo-copy-inputs-XXXXXX")));
+    if (!makeInputs_->isValid())
+        return tr("There is no room for the copy's pieces in the temporary folder %1 (%2); free some space and make "
+                  "the copy again.")
+            .arg(QDir::tempPath(), makeInputs_->errorString());
+    const KeptInputs pieces(makeInputs_->path());
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString *path;
+    } files[] = {
+        {KeptInputs::kPhotograph, photograph_, &request.photo},
+        {KeptInputs::kLetter, letterFile(typedLetterText()), &request.letter},
+        {KeptInputs::kEmail, emailFile(emailEdit_->text()), &request.email},
+        {KeptInputs::kRecording, greeting_->greeting(), &request.recording},
+    };
+    for (const auto &file : files) {
+        if (const QString error = pieces.write(file.name, file.bytes); !error.isEmpty())
+            return tr("There is no room for the copy's pieces in the temporary folder %1 (%2); free some space and "
+                      "make the copy again.")
+                .arg(QDir::tempPath(), error);
+        *file.path = pieces.path(file.name);
+    }
+    return {};
+}
+
+void CopyWindow::closeEvent(QCloseEvent *event)
+{
+    if (!maker_->isRunning()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (closeWhenMade_)
+        return;
+    if (widgets::MessageBox::confirm(windowTitle(), tr("A copy is being made. Stop making it and close the window?")) !=
+        QMessageBox::Yes)
+        return;
+    closeWhenMade_ = true;
+    maker_->cancel();
+}
+
 void CopyWindow::makeFinished()
 {
+    makeInputs_.reset();
+    if (closeWhenMade_)
+        QTimer::singleShot(0, this, &QWidget::close);
     makeProgress_->setRange(0, 1);
     makeProgress_->setValue(0);
     cancelButton_->setEnabled(false);

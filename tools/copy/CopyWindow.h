@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -13,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTemporaryDir;
 class QTimer;
 
 namespace copywindow {
@@ -31,7 +33,8 @@ class PhotographFrameView;
 // "photographStatus", "letterEdit", "lettersLeftLabel", "emailEdit",
 // "emailStatus", "greetingSection" (GreetingSection names its own),
 // "previewButton", "kindBox", "makeButton", "cancelButton", "makeProgress",
-// "makeStatus", "missingLabel", "packageLabel", "choosePackageButton".
+// "makeStatus", "missingLabel", "packageLabel", "choosePackageButton",
+// "showCopyButton".
 class CopyWindow : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +67,11 @@ public slots:
     void makeCopy(copywindow::CopyMaker::Kind kind, const QString &input, const QString &output);
     void showPreview();
 
+protected:
+    // Closing while a copy is being made asks first; the copy is then
+    // cancelled and the window closes once the tool has ended.
+    void closeEvent(QCloseEvent *event) override;
+
 signals:
     void copyMade(const QString &output);
     void copyFailed(const QString &message);
@@ -76,10 +84,13 @@ private slots:
     void photographFrameChanged();
     void letterChanged();
     void emailChanged();
+    void showEmailProblem();
     void keepTypedInputs();
 
 private:
     void loadKeptInputs();
+    // The letter as typed, every paragraph ending in "\n".
+    QString typedLetterText() const;
     // Shows the kept original photograph, framed where it was; false when
     // there is none that decodes.
     bool loadKeptOriginal();
@@ -93,6 +104,9 @@ private:
     // Writes the letter and the address as typed to their kept files; what
     // went wrong, or nothing.
     QString writeTypedInputs();
+    // Writes the four pieces as the window shows them into a private folder
+    // for the tool (`makeInputs_`); what went wrong, or nothing.
+    QString writeMakeInputs(CopyMaker::Request &request);
 
     QString siteBaseAddress_;
     KeptInputs kept_;
@@ -116,9 +130,16 @@ private:
     QLabel *missingLabel_;
     QLabel *packageLabel_;
     QPushButton *choosePackageButton_;
+    QPushButton *showCopyButton_;
+    QString madeCopy_;
     QTimer *photographTimer_;
     QTimer *keepTimer_;
+    // Runs while the person types an address that is not one yet.
+    QTimer *emailPause_;
     CopyMaker *maker_;
+    // The pieces the copy being made carries.
+    std::unique_ptr<QTemporaryDir> makeInputs_;
+    bool closeWhenMade_ = false;
     QPointer<CopyPreview> preview_;
 };
 

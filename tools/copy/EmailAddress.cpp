@@ -16,6 +16,15 @@ std::optional<QString> emailProblem(const QString &typed)
     return brand::emailProblem(core::bytesOf(emailFile(typed)));
 }
 
+QString emailProblemInWords(const QString &typed)
+{
+    const QString problem = emailProblem(typed).value_or(QString());
+    // The tool says ""ADDRESS" is not a plain e-mail address: REASON".
+    const QString marker = QStringLiteral("is not a plain e-mail address: ");
+    const qsizetype at = problem.lastIndexOf(marker);
+    return at < 0 ? problem : problem.mid(at + marker.size());
+}
+
 QString joinPageAddress(const QString &siteBaseAddress, const QString &typed)
 {
     const QString emailText = core::textFromResource(core::bytesOf(emailFile(typed)));

@@ -17,6 +17,10 @@ QByteArray emailFile(const QString &typed);
 // takes it.
 std::optional<QString> emailProblem(const QString &typed);
 
+// What is wrong with the address in the window's words: the reason alone,
+// without the address or the tool's wording around it.
+QString emailProblemInWords(const QString &typed);
+
 // The join page's address that members of a copy get, composed by the
 // program's own code from the copy's e-mail text.
 QString joinPageAddress(const QString &siteBaseAddress, const QString &typed);

@@ -1,5 +1,6 @@
 #include "GreetingRecorder.h"
 
+#include "PipelineCommands.h"
 #include "sound/GstHandles.h"
 
 #include <QFile>
@@ -9,27 +10,27 @@
 namespace copywindow {
 
 namespace {
-constexpr int kStopDeadlineMs = 5000;
+// Posted by the pipeline's thread when the microphone cannot be started.
+constexpr const char *kStartFailed = "zentravo-recording-start-failed";
 }
 
 using sound::GErrorHandle;
 using sound::GstMessageHandle;
 using sound::GstObjectHandle;
 
-// The pipeline and its bus watch. Destroying it removes the watch and takes
-// the pipeline to NULL before it is released, so that no message reaches a
-// recorder that is gone.
+// The pipeline, its bus watch and its thread. Destroying it removes the
+// watch, so that no message reaches a recorder that is gone, and leaves the
+// pipeline's end to its thread.
 struct GreetingRecorder::Pipeline {
     GstObjectHandle<GstElement> pipeline;
     GstObjectHandle<GstBus> bus;
     guint watch = 0;
+    std::unique_ptr<PipelineCommands> commands;
 
     ~Pipeline()
     {
         if (watch)
             g_source_remove(watch);
-        if (pipeline)
-            gst_element_set_state(pipeline.get(), GST_STATE_NULL);
     }
 
     static gboolean onBusMessage(GstBus *, GstMessage *message, gpointer data)
@@ -46,6 +47,12 @@ struct GreetingRecorder::Pipeline {
             recorder->onError(QString::fromUtf8(error ? error->message : "unknown error"));
             break;
         }
+        case GST_MESSAGE_APPLICATION: {
+            const GstStructure *s = gst_message_get_structure(message);
+            if (s && gst_structure_has_name(s, kStartFailed))
+                recorder->onError(tr("the microphone cannot be opened"));
+            break;
+        }
         case GST_MESSAGE_ELEMENT: {
             const GstStructure *s = gst_message_get_structure(message);
             if (s && gst_structure_has_name(s, "level")) {
@@ -56,9 +63,14 @@ struct GreetingRecorder::Pipeline {
                 const auto *channels = rms ? static_cast<const GValueArray *>(g_value_get_boxed(rms)) : nullptr;
                 double loudest = -200;
                 for (guint i = 0; channels && i < channels->n_values; ++i)
-                    loudest = std::max(loudest, g_value_get_double(&channels->values[i]));
+                    if (const double value = g_value_get_double(&channels->values[i]); !std::isnan(value))
+                        loudest = std::max(loudest, value);
                 G_GNUC_END_IGNORE_DEPRECATIONS
-                recorder->onLevel(loudest);
+                // The message that comes with the end of a stream that
+                // carried no sound covers no time.
+                guint64 duration = 0;
+                if (gst_structure_get_uint64(s, "duration", &duration) && duration > 0)
+                    recorder->onLevel(loudest);
             }
             break;
         }
@@ -70,13 +82,23 @@ struct GreetingRecorder::Pipeline {
 };
 
 GreetingRecorder::GreetingRecorder(QObject *parent, QString source)
-    : QObject(parent), source_(std::move(source)), clock_(new QTimer(this)), stopDeadline_(new QTimer(this))
+    : QObject(parent), source_(std::move(source)), clock_(new QTimer(this)), stopDeadline_(new QTimer(this)),
+      silentSource_(new QTimer(this))
 {
     stopDeadline_->setObjectName(QStringLiteral("stopDeadline"));
     stopDeadline_->setSingleShot(true);
     stopDeadline_->setInterval(kStopDeadlineMs);
-    connect(stopDeadline_, &QTimer::timeout, this,
-            [this] { onError(tr("the recording did not come to its end")); });
+    connect(stopDeadline_, &QTimer::timeout, this, [this] {
+        if (!pipeline_)
+            return;
+        end();
+        emit failed(tr("The recording could not be finished: the microphone stopped answering. Record again, or "
+                       "choose an MP3 file."));
+    });
+    silentSource_->setObjectName(QStringLiteral("silentSource"));
+    silentSource_->setSingleShot(true);
+    silentSource_->setInterval(kSilentSourceMs);
+    connect(silentSource_, &QTimer::timeout, this, &GreetingRecorder::giveUpSilentSource);
     clock_->setObjectName(QStringLiteral("recordingClock"));
     // A precise timer never comes early: each tick finds the next whole second.
     clock_->setTimerType(Qt::PreciseTimer);
@@ -122,16 +144,22 @@ void GreetingRecorder::start(const QString &path)
     p->bus.reset(gst_element_get_bus(pipeline.get()));
     p->pipeline = std::move(pipeline);
     p->watch = gst_bus_add_watch(p->bus.get(), &Pipeline::onBusMessage, this);
-    if (gst_element_set_state(p->pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        emit failed(tr("Cannot record: the microphone cannot be opened"));
-        return;
-    }
+    p->commands = std::make_unique<PipelineCommands>(p->pipeline.get());
+    // Opening the device may wait on it: done on the pipeline's thread,
+    // which says so on the bus when it fails.
+    p->commands->run([](GstElement *pipeline) {
+        if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+            gst_element_post_message(pipeline, gst_message_new_application(GST_OBJECT(pipeline),
+                                                                           gst_structure_new_empty(kStartFailed)));
+    });
     pipeline_ = std::move(p);
     path_ = path;
     elapsed_ = 0;
     stopping_ = false;
     recordingSince_.start();
+    heard_ = false;
     clock_->start();
+    silentSource_->start();
     emit tick(0);
 }
 
@@ -141,24 +169,45 @@ void GreetingRecorder::stop()
         return;
     stopping_ = true;
     clock_->stop();
-    // The encoder writes its last frames when the end of the stream reaches it.
-    gst_element_send_event(pipeline_->pipeline.get(), gst_event_new_eos());
-    // A source that never lets the end through would hold the recorder; the
-    // recording is then given up.
+    // A microphone that has sent sound is given the deadline below; one that
+    // never did is still said so when its time comes.
+    if (heard_)
+        silentSource_->stop();
+    // A source that never lets the end through gives the recording up when
+    // the deadline comes; armed first, as sending the end may block.
     stopDeadline_->start();
+    // The encoder writes its last frames when the end of the stream reaches
+    // it. A live source may hold its lock while it waits for the device:
+    // sent from the pipeline's thread.
+    pipeline_->commands->run([](GstElement *pipeline) { gst_element_send_event(pipeline, gst_event_new_eos()); });
 }
 
 void GreetingRecorder::end()
 {
     clock_->stop();
     stopDeadline_->stop();
+    silentSource_->stop();
     stopping_ = false;
-    // Removed later: this runs inside the bus watch the pipeline owns.
+    // Removed later: this may run inside the bus watch the pipeline owns.
     QTimer::singleShot(0, this, [p = std::shared_ptr<Pipeline>(std::move(pipeline_))] { (void)p; });
+}
+
+void GreetingRecorder::giveUpSilentSource()
+{
+    if (!pipeline_)
+        return;
+    end();
+    emit failed(tr("The microphone sends no sound. Check that it is connected and switched on, then record again, "
+                   "or choose an MP3 file."));
 }
 
 void GreetingRecorder::onEndOfStream()
 {
+    // Stopped before the microphone sent anything: there is no recording.
+    if (!heard_) {
+        giveUpSilentSource();
+        return;
+    }
     end();
     emit finished(path_);
 }
@@ -173,6 +222,10 @@ void GreetingRecorder::onError(const QString &message)
 
 void GreetingRecorder::onLevel(double decibels)
 {
+    // Sound came: the microphone is there.
+    heard_ = true;
+    if (pipeline_ && !stopping_)
+        silentSource_->start();
     // -60 dB and below shows as silence.
     emit level(std::clamp((decibels + 60) / 60, 0.0, 1.0));
 }

@@ -12,8 +12,11 @@ namespace copywindow {
 // Records the greeting from the desktop's default microphone as MP3 into a
 // file, through GStreamer: the source, conversion, a level meter and the
 // LAME encoder into a file sink. Like the program's player it has one bus
-// watch on the main loop, commands that return at once, and reports as
-// signals. A recording ends at stop(), at the time limit, or on an error.
+// watch on the main loop and reports as signals; every call that may block
+// on the device runs on the pipeline's own thread (PipelineCommands), so
+// that start() and stop() return at once whatever the microphone does. A
+// recording ends at stop(), at the time limit, on an error, or when the
+// microphone sends nothing for a while.
 class GreetingRecorder : public QObject {
     Q_OBJECT
 public:
@@ -24,12 +27,19 @@ public:
     ~GreetingRecorder() override;
 
     static constexpr int kLimitSeconds = 180;
+    // A microphone that sends nothing for this long is given up.
+    static constexpr int kSilentSourceMs = 4000;
+    // How long the end of the recording may take after stop().
+    static constexpr int kStopDeadlineMs = 5000;
 
     bool isRecording() const;
+    // Between stop() and the recording's end.
+    bool isStopping() const { return stopping_; }
     // Starts recording into `path`, a new file in a private folder.
     void start(const QString &path);
     // Ends the recording: the encoder is given the end of the stream, and
-    // finished() comes once the file is whole.
+    // finished() comes once the file is whole (or failed() when it does not
+    // come in time).
     void stop();
     // Seconds recorded so far.
     int elapsedSeconds() const;
@@ -46,6 +56,7 @@ private:
     void onEndOfStream();
     void onError(const QString &message);
     void onLevel(double decibels);
+    void giveUpSilentSource();
     void end();
 
     QString source_;
@@ -58,8 +69,12 @@ private:
     QElapsedTimer recordingSince_;
     // How long stop() waits for the end of the stream.
     QTimer *stopDeadline_;
+    // Runs while no sound has come from the microphone lately.
+    QTimer *silentSource_;
     int elapsed_ = 0;
     bool stopping_ = false;
+    // Some sound came from the microphone in this recording.
+    bool heard_ = false;
 };
 
 } // namespace copywindow

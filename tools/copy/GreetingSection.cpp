@@ -113,6 +113,7 @@ void GreetingSection::loadKept()
         return;
     }
     greetingKept_ = true;
+    greeting_ = *recording;
     recordingStatus_->setText(tr("The greeting kept from last time: %1.").arg(describe(core::bytesOf(*recording))));
 }
 
@@ -141,6 +142,7 @@ void GreetingSection::keepRecording(const QString &path, const QString &name)
         if (!error.isEmpty())
             throw Refusal(tr("Cannot keep the greeting in %1: %2").arg(kept_.folder(), error));
         greetingKept_ = true;
+        greeting_ = bytes;
         recordingStatus_->setText(tr("%1: %2.").arg(name, describe(file.bytes())));
     } catch (const Refusal &r) {
         recordingStatus_->setText(r.message());
@@ -169,6 +171,8 @@ void GreetingSection::stopSound()
 {
     if (recorder_->isRecording()) {
         recorder_->stop();
+        recordingStatus_->setText(tr("Finishing the recording…"));
+        updateState();
         return;
     }
     if (player_->isOpen())
@@ -209,7 +213,7 @@ void GreetingSection::updateState()
     const bool recording = recorder_->isRecording();
     const bool playing = player_->state() == sound::RecordingPlayer::State::Playing;
     recordButton_->setEnabled(!recording);
-    stopButton_->setEnabled(recording || playing);
+    stopButton_->setEnabled((recording && !recorder_->isStopping()) || playing);
     playButton_->setEnabled(!recording && greetingKept_);
     chooseRecordingButton_->setEnabled(!recording);
 }

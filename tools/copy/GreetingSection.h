@@ -32,6 +32,9 @@ public:
 
     // A greeting is kept that a copy can carry.
     bool hasGreeting() const { return greetingKept_; }
+    // The greeting's bytes as they were checked and kept: what a copy made
+    // now carries, whatever happens to the kept file meanwhile.
+    QByteArray greeting() const { return greeting_; }
 
 public slots:
     // Takes the MP3 file at `path`; a refusal is shown and what was kept stays.
@@ -56,6 +59,7 @@ private:
 
     KeptInputs kept_;
     bool greetingKept_ = false;
+    QByteArray greeting_;
     QPushButton *chooseRecordingButton_;
     QPushButton *recordButton_;
     QPushButton *stopButton_;

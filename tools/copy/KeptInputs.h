@@ -27,9 +27,12 @@ public:
 
     QString folder() const { return folder_; }
     QString path(const char *name) const;
-    // The kept file's bytes; nothing when there is none or it is not a
-    // regular file.
+    // The kept file's bytes; nothing when there is none, it is not a
+    // regular file, or it is larger than largestSize() (told before it is
+    // read).
     std::optional<QByteArray> read(const char *name) const;
+    // The most bytes a kept file of that name can hold and be used.
+    static qint64 largestSize(const char *name);
     // Keeps `bytes` as the file; the folder is made when missing. An empty
     // string, or what went wrong.
     QString write(const char *name, const QByteArray &bytes) const;

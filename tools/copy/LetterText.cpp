@@ -25,6 +25,17 @@ std::optional<QString> letterProblem(const QString &typed)
     return brand::letterProblem(core::bytesOf(letterFile(typed)));
 }
 
+bool hasLongUnbrokenRun(const QString &typed, qsizetype length)
+{
+    qsizetype run = 0;
+    for (const QChar c : typed) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > length)
+            return true;
+    }
+    return false;
+}
+
 QString typedLetter(const QByteArray &file)
 {
     QString text = core::textFromResource(core::bytesOf(file));

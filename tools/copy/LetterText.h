@@ -22,6 +22,11 @@ qsizetype charactersLeft(const QString &typed);
 // it takes it.
 std::optional<QString> letterProblem(const QString &typed);
 
+// Whether the letter holds a run of more than `length` characters with no
+// space or line end in it (pasted data, or letters heaped with combining
+// marks): the text box's layout seeks a word boundary in it at every key.
+bool hasLongUnbrokenRun(const QString &typed, qsizetype length);
+
 // The letter a copy's file holds, as the text box shows it.
 QString typedLetter(const QByteArray &file);
 

@@ -9,9 +9,12 @@ namespace copywindow {
 
 // The most pixels a chosen photograph may have. Its size is read from the
 // header before anything is decoded, so a small file that declares a huge
-// picture costs nothing; the decoded picture (4 bytes a pixel) then stays
-// under the 256 MiB Qt's image readers allow one picture by default.
+// picture costs nothing; the decoded picture takes 4 bytes a pixel, at most
+// 229 MiB, which the image readers are allowed.
 inline constexpr qint64 kMaxPhotographPixels = 60'000'000;
+// The largest photograph's file taken: more than any picture of that many
+// pixels needs. A larger file is refused by its size, before it is read.
+inline constexpr qint64 kMaxPhotographBytes = qint64(256) << 20;
 
 // A JPEG or PNG photograph, decoded and turned upright by its EXIF
 // orientation. Throws Refusal for another kind of file, one larger than
