@@ -11,7 +11,7 @@ namespace app {
 Application::Application(int argc, char **argv, bool (*prefersDark)())
 {
     // Before anything can ask for a session bus.
-    sessionBus_ = desktop::keepSessionBusFromStarting();
+    sessionBus_ = desktop::keepSessionBusFromStarting(ownEnvironment_);
     arguments_ = web::engineArguments(argc, argv, sessionBus_ && prefersDark());
     count_ = int(arguments_.size()) - 1;
     web::registerOwnPageScheme();
@@ -22,6 +22,8 @@ Application::Application(int argc, char **argv, bool (*prefersDark)())
     // program leaves behind.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     web::EngineDrawing drawing = web::EngineDrawing::chooseBeforeApplication();
+    if (drawing.keepsOpenGlOutOfXcb())
+        ownEnvironment_.set(web::EngineDrawing::kXcbOpenGlVariable, "none");
     application_ = std::make_unique<QApplication>(count_, arguments_.data());
     drawing.chooseWithApplication();
 }

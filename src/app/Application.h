@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/OwnEnvironment.h"
+
 #include <QApplication>
 #include <memory>
 #include <vector>
@@ -13,6 +15,11 @@ namespace app {
 // (web::engineArguments()) after Qt's arguments, no shader cache on disk,
 // and the way the site's views draw on this display (web::EngineDrawing),
 // chosen around the QApplication's making.
+//
+// What the program sets in its own environment for itself and its web
+// engine's processes (the address that reaches no session bus, OpenGL kept
+// out of Qt's X11 platform) is set here alone, through ownEnvironment(),
+// and no program it starts inherits it.
 class Application {
 public:
     // ARGC arguments of ARGV are Qt's own: main passes the program's name
@@ -28,7 +35,12 @@ public:
     // was made.
     bool hasSessionBus() const { return sessionBus_; }
 
+    // The variables the application set for this process; their
+    // forChildren() is the environment of every program it starts.
+    const desktop::OwnEnvironment &ownEnvironment() const { return ownEnvironment_; }
+
 private:
+    desktop::OwnEnvironment ownEnvironment_;
     bool sessionBus_ = false;
     // QApplication keeps the count and the vector's arguments for its life.
     std::vector<char *> arguments_;

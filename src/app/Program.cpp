@@ -37,7 +37,7 @@ QString executablePath()
 
 } // namespace
 
-Program::Program()
+Program::Program(OutsideWorld &world) : world_(world)
 {
     title_ = applicationTitleFromPath(executablePath());
     QCoreApplication::setApplicationName(title_);
@@ -59,9 +59,10 @@ Program::~Program()
 
 void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoader loadPage)
 {
-    warnWithoutConnection();
+    if (!world_.isConnected())
+        warnWithoutConnection();
     // The executable is mapped while its content is read, and no longer.
-    content_ = loadDistributorContent(core::Resources::module());
+    content_ = loadDistributorContent(core::Resources(world_.contentExecutable()));
     const QString profileFolder = web::webProfileFolder();
     if (const auto problem = web::profileFolderProblem(profileFolder))
         widgets::MessageBox::message(
@@ -70,7 +71,7 @@ void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoade
                            "it (%2). The program works on without it.")
                 .arg(profileFolder, *problem),
             Qt::PlainText);
-    siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, std::move(loadPage));
+    siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, world_, std::move(loadPage));
     mainWindow_ = createWindow<windows::MainWindow>(content_, settings.addresses, *siteProfile_);
     QObject::connect(mainWindow_.get(), &windows::MainWindow::closed, mainWindow_.get(),
                      [this] { content_.soundFile.remove(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutsideWorld.h"
 #include "ProgramSettings.h"
 #include "core/Error.h"
 #include "web/page/SiteProfile.h"
@@ -19,9 +20,10 @@ public:
 // The program as a whole, in the application Application made: its title,
 // icon and hint timing, the start (the connection check, the distributor's
 // content, the main window and its dialogs), the event loop and the end.
+// What it reaches outside itself comes through WORLD, which outlives it.
 class Program {
 public:
-    Program();
+    explicit Program(OutsideWorld &world);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
@@ -77,6 +79,7 @@ private:
     // The engine can start no renderer: offers to start the program again.
     void offerRestart();
 
+    OutsideWorld &world_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
     // Outlives the windows, which show it.
     core::DistributorContent content_;

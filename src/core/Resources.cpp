@@ -1,10 +1,6 @@
 #include "Resources.h"
 
 namespace core {
-namespace {
-QString modulePath = QStringLiteral("/proc/self/exe");
-} // namespace
-
 Resources::Resources(const QString &executablePath) : path_(executablePath)
 {
     try {
@@ -14,10 +10,6 @@ Resources::Resources(const QString &executablePath) : path_(executablePath)
         damage_ = e.message();
     }
 }
-
-Resources Resources::module() { return Resources(modulePath); }
-
-void Resources::setModulePath(const QString &path) { modulePath = path; }
 
 std::optional<std::span<const std::byte>> Resources::find(std::string_view type, std::string_view name) const
 {

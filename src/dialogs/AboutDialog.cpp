@@ -17,8 +17,8 @@ namespace dialogs {
 
 // The controls stand where the design puts them, by pixel; the mail link
 // grows right and down from its place while the pointer is on it.
-AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
-    : Dialog(mainWindow, QStringLiteral("About"), {432, 238}), authorMailAddress_(authorMailAddress)
+AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress, desktop::DesktopHandOff &handOff)
+    : Dialog(mainWindow, QStringLiteral("About"), {432, 238}), authorMailAddress_(authorMailAddress), handOff_(handOff)
 {
     // Designed place; the first showing centres the dialog over the main window.
     move(278, 154);
@@ -65,6 +65,6 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     widgets::connectReportingErrors(envelopeLink, &widgets::LinkLabel::clicked, this, &AboutDialog::writeToAuthor);
 }
 
-void AboutDialog::writeToAuthor() { desktop::handOff(desktop::mailtoAddress(authorMailAddress_)); }
+void AboutDialog::writeToAuthor() { handOff_.handOff(desktop::mailtoAddress(authorMailAddress_)); }
 
 } // namespace dialogs

@@ -68,8 +68,8 @@ MainWindow::MainWindow(const core::DistributorContent &content, const Addresses 
     setTabOrder(toolBar_, siteTabs_);
 
     widgets::reportingErrors([this] { requestSitePages(); });
-    distributorDialog_ = std::make_unique<dialogs::DistributorDialog>(this, content_);
-    aboutDialog_ = std::make_unique<dialogs::AboutDialog>(this, addresses_.authorMail);
+    distributorDialog_ = std::make_unique<dialogs::DistributorDialog>(this, content_, siteProfile_.handOff());
+    aboutDialog_ = std::make_unique<dialogs::AboutDialog>(this, addresses_.authorMail, siteProfile_.handOff());
     howToDialog_ = std::make_unique<HowToDialog>(this, addresses_.siteBase, siteProfile_);
     watchStartPages();
     watchHomePage();
@@ -326,7 +326,7 @@ void MainWindow::confirmExit()
         close();
 }
 
-void MainWindow::openSignUpPage() { desktop::handOff(addresses_.signUp); }
+void MainWindow::openSignUpPage() { siteProfile_.handOff().handOff(addresses_.signUp); }
 
 void MainWindow::showDistributorDialog() { distributorDialog_->showOverMainWindow(); }
 

@@ -2,6 +2,7 @@
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
 #include "ReservedPort.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
@@ -38,6 +39,9 @@
 #include <optional>
 
 namespace {
+
+// The desktop the test's pages and windows hand addresses to: it records them.
+testsupport::RecordedHandOff recordedDesktop;
 
 using testsupport::LoopbackSite;
 
@@ -112,7 +116,7 @@ protected:
         site.pages["/find"] = {"text/html", html("Find", "apple banana apple cherry Apple"), {}};
         site.pages["/guide.pdf"] = {"application/pdf", QByteArray("%PDF-1.4 guide\n").repeated(1000),
                                     "Content-Disposition: attachment; filename=\"guide.pdf\"\r\n"};
-        profile.emplace(web::SiteOrigins::fromAddresses(site.address("")), QString());  // off the record
+        profile.emplace(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);  // off the record
     }
     QTemporaryDir home;
     LoopbackSite site;
@@ -439,7 +443,7 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(port));
 
     web::SiteProfile siteProfile(
-        web::SiteOrigins::fromAddresses(site.address("") + QStringLiteral(" http://127.0.0.1:%1").arg(port)), QString());
+        web::SiteOrigins::fromAddresses(site.address("") + QStringLiteral(" http://127.0.0.1:%1").arg(port)), QString(), recordedDesktop);
     web::SiteView first(siteProfile, nullptr), second(siteProfile, nullptr);
     web::SiteView *view = &first, *other = &second;
     auto *autoReload = view->page()->findChild<web::UnreachableSiteRetry *>();

@@ -1,7 +1,6 @@
 // The copy window's states: what it asks for, what it refuses, what it
 // keeps, and the copy it makes.
 #include "CopyWindow.h"
-#include "desktop/DesktopHandOff.h"
 #include "widgets/JpegPicture.h"
 #include "widgets/MessageBox.h"
 #include "widgets/LetterView.h"
@@ -15,6 +14,7 @@
 
 #include "MinimalElf.h"
 #include "ProgramFixture.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 
 #include <QAccessible>
@@ -65,7 +65,7 @@ protected:
     QString path(const char *name) const { return folder.filePath(QLatin1String(name)); }
     QString kept() const { return path("kept"); }
 
-    std::unique_ptr<CopyWindow> newWindow() { return std::make_unique<CopyWindow>(kSite, kTool, kept()); }
+    std::unique_ptr<CopyWindow> newWindow() { return std::make_unique<CopyWindow>(handOff, kSite, kTool, kept()); }
 
     // A 800 x 600 PNG photograph.
     QString photograph()
@@ -89,6 +89,7 @@ protected:
     QString text(const CopyWindow &window, const char *label) const { return part<QLabel>(&window, label)->text(); }
 
     QTemporaryDir folder;
+    testsupport::RecordedHandOff handOff;  // the desktop the window hands to
 };
 
 } // namespace
@@ -301,11 +302,8 @@ TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
     // The window offers to show the copy in its folder, handed to the desktop.
     auto *show = part<QPushButton>(window.get(), "showCopyButton");
     EXPECT_FALSE(show->isHidden());
-    QStringList handedOff;
-    desktop::setHandOffStandIn([&](const QString &address) { handedOff << address; });
     show->click();
-    desktop::setHandOffStandIn({});
-    EXPECT_EQ(handedOff, QStringList{QUrl::fromLocalFile(folder.path()).toString()});
+    EXPECT_EQ(handOff.addresses, QStringList{QUrl::fromLocalFile(folder.path()).toString()});
 
     // Never saved over the program it is made from.
     const QByteArray program = readFile(path("zentravo"));
@@ -338,7 +336,7 @@ TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
 // and Stop keeps an MP3 that passes the rule of --recording.
 TEST_F(CopyWindowTest, RecordedGreetingIsKeptAsMp3)
 {
-    CopyWindow window(kSite, kTool, kept(), QStringLiteral("audiotestsrc is-live=true freq=440 volume=0.5"));
+    CopyWindow window(handOff, kSite, kTool, kept(), QStringLiteral("audiotestsrc is-live=true freq=440 volume=0.5"));
     auto *record = part<QPushButton>(&window, "recordButton");
     auto *stop = part<QPushButton>(&window, "stopButton");
     EXPECT_FALSE(stop->isEnabled());
@@ -367,7 +365,7 @@ TEST_F(CopyWindowTest, RecordedGreetingIsKeptAsMp3)
 TEST_F(CopyWindowTest, MicrophoneThatSendsNothingIsSaidSo)
 {
     for (const bool pressStop : {false, true}) {
-        CopyWindow window(kSite, kTool, kept(),
+        CopyWindow window(handOff, kSite, kTool, kept(),
                           QStringLiteral("appsrc is-live=true format=time "
                                          "caps=audio/x-raw,format=S16LE,rate=44100,channels=1,layout=interleaved"));
         auto *record = part<QPushButton>(&window, "recordButton");
@@ -395,7 +393,7 @@ TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)
     const QString slowTool = path("slow-tool");
     writeFile(slowTool, "#!/bin/sh\nexec sleep 60\n");
     ASSERT_TRUE(QFile::setPermissions(slowTool, QFile::ReadOwner | QFile::ExeOwner));
-    CopyWindow window(kSite, slowTool, kept());
+    CopyWindow window(handOff, kSite, slowTool, kept());
     fillIn(window);
     QSignalSpy failed(&window, &CopyWindow::copyFailed);
     window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), path("copy.deb"));
@@ -451,7 +449,7 @@ TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
         const QString marks = path("tmpdir"), output = path("copy.deb");
         QFile::remove(marks);
         QFile::remove(output);
-        CopyWindow window(kSite, waitingTool(folder.path(), marks, c.onTerm), kept());
+        CopyWindow window(handOff, kSite, waitingTool(folder.path(), marks, c.onTerm), kept());
         fillIn(window);
         window.show();
         QSignalSpy made(&window, &CopyWindow::copyMade), failed(&window, &CopyWindow::copyFailed);
@@ -484,7 +482,7 @@ TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
 // Preview is the program's own distributor dialog with the copy's pieces.// Preview is the program's own distributor dialog with the copy's pieces.
 TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
 {
-    CopyWindow window(kSite, kTool, kept());
+    CopyWindow window(handOff, kSite, kTool, kept());
     fillIn(window);
     part<QPushButton>(&window, "previewButton")->click();
     auto *dialog = part<dialogs::DistributorDialog>(&window, "previewDialog");

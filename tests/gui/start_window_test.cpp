@@ -6,6 +6,7 @@
 // held back from the engine until the window is exposed at its maximized
 // size. Pages nobody sees are hidden from the engine.
 #include "LoopbackSite.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 #include "app/StartSequence.h"
 #include "core/DistributorContent.h"
@@ -29,6 +30,9 @@
 
 namespace {
 
+// The desktop the test's pages and windows hand addresses to: it records them.
+testsupport::RecordedHandOff recordedDesktop;
+
 using namespace std::chrono_literals;
 
 class StartWindowTest : public ::testing::Test {
@@ -43,7 +47,7 @@ protected:
         // Kept to the end of the process, which ends before the engine's
         // teardown: Qt WebEngine 6.4 at times crashes deleting a profile
         // whose pages have loaded and drawn (test_main.cpp).
-        profile = new web::SiteProfile(origins, QString(), {}, QCoreApplication::instance());
+        profile = new web::SiteProfile(origins, QString(), recordedDesktop, {}, QCoreApplication::instance());
         const dialogs::PageAddresses pages = dialogs::composePageAddresses(base, content().emailText);
         for (const QString &address : {pages.home, pages.join, pages.login, pages.contact,
                                        dialogs::howToPageAddress(base)})

@@ -9,8 +9,8 @@
 
 namespace copywindow {
 
-CopyPreview::CopyPreview(QWidget *window, const QByteArray &photo, const QByteArray &letterFile,
-                         const QByteArray &emailFile, const QByteArray &recording)
+CopyPreview::CopyPreview(QWidget *window, desktop::DesktopHandOff &handOff, const QByteArray &photo,
+                         const QByteArray &letterFile, const QByteArray &emailFile, const QByteArray &recording)
     : QObject(window)
 {
     if (!folder_.isValid())
@@ -30,7 +30,7 @@ CopyPreview::CopyPreview(QWidget *window, const QByteArray &photo, const QByteAr
     if (!recording.isEmpty() && (!sound.open(QIODevice::WriteOnly | QIODevice::NewOnly) || sound.write(recording) != recording.size()))
         throw Refusal(tr("Cannot write the greeting for the preview: %1").arg(sound.errorString()));
     sound.close();
-    dialog_ = new dialogs::DistributorDialog(window, content_);
+    dialog_ = new dialogs::DistributorDialog(window, content_, handOff);
     dialog_->setObjectName(QStringLiteral("previewDialog"));
     dialog_->startSoundSystem();
 }

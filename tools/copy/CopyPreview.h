@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+namespace desktop {
+class DesktopHandOff;
+}
 namespace dialogs {
 class DistributorDialog;
 }
@@ -19,9 +22,10 @@ namespace copywindow {
 class CopyPreview : public QObject {
     Q_OBJECT
 public:
-    // Throws Refusal when the photograph does not load.
-    CopyPreview(QWidget *window, const QByteArray &photo, const QByteArray &letterFile, const QByteArray &emailFile,
-                const QByteArray &recording);
+    // Throws Refusal when the photograph does not load. The dialog's mail
+    // link hands its address to the desktop through HAND_OFF.
+    CopyPreview(QWidget *window, desktop::DesktopHandOff &handOff, const QByteArray &photo,
+                const QByteArray &letterFile, const QByteArray &emailFile, const QByteArray &recording);
     ~CopyPreview() override;
 
     dialogs::DistributorDialog *dialog() const;

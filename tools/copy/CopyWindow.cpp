@@ -78,9 +78,9 @@ constexpr qsizetype kLongestWordWrapped = 1000;
 
 } // namespace
 
-CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, const QString &keptFolder,
-                       const QString &recordingSource, QWidget *parent)
-    : QWidget(parent), siteBaseAddress_(siteBaseAddress), kept_(keptFolder)
+CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBaseAddress, const QString &toolPath,
+                       const QString &keptFolder, const QString &recordingSource, QWidget *parent)
+    : QWidget(parent), siteBaseAddress_(siteBaseAddress), handOff_(handOff), kept_(keptFolder)
 {
     setObjectName(QStringLiteral("copyWindow"));
     setWindowTitle(tr("Make a copy for your members"));
@@ -219,7 +219,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     connect(cancelButton_, &QPushButton::clicked, maker_, &CopyMaker::cancel);
     connect(showCopyButton_, &QPushButton::clicked, this, [this] {
         // The folder, to the desktop's file manager.
-        desktop::handOff(QUrl::fromLocalFile(QFileInfo(madeCopy_).absolutePath()).toString());
+        handOff_.handOff(QUrl::fromLocalFile(QFileInfo(madeCopy_).absolutePath()).toString());
     });
     connect(maker_, &CopyMaker::made, this, [this](const QString &output) {
         makeFinished();
@@ -486,7 +486,7 @@ void CopyWindow::showPreview()
     keepTypedInputs();
     delete preview_.data();
     try {
-        preview_ = new CopyPreview(this, photograph_, letterFile(typedLetterText()),
+        preview_ = new CopyPreview(this, handOff_, photograph_, letterFile(typedLetterText()),
                                    emailFile(emailEdit_->text()), kept_.read(KeptInputs::kRecording).value_or(QByteArray()));
         preview_->setObjectName(QStringLiteral("copyPreview"));
         preview_->show();

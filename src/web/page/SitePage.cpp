@@ -35,7 +35,7 @@ constexpr QColor kDarkBackground(0x12, 0x12, 0x12);
 } // namespace
 
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
-    : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()),
+    : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()), handOff_(profile.handOff()),
       recovery_(&profile.rendererRecovery()), view_(view), userInput_(&input),
       linkActivations_(new LinkActivationListener(this))
 {
@@ -143,7 +143,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     if (decision.consumesUserAction)
         activatedLink_.spendOnNavigation();
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
-        desktop::handOff(decision.handOffAddress);
+        handOff_.handOff(decision.handOffAddress);
     return decision.verdict == NavigationDecision::Verdict::Accept;
 }
 
@@ -197,10 +197,10 @@ QWebEnginePage *SitePage::createWindow(WebWindowType)
     const QUrl address = activatedLink_.takeForWindow(core::monotonicNow().count());
     if (address.isEmpty())
         return nullptr;
-    if (handOff_)
-        handOff_->deleteLater();
-    handOff_ = new HandOffPage(profile(), siteOrigins_, address, this);
-    return handOff_;
+    if (handOffPage_)
+        handOffPage_->deleteLater();
+    handOffPage_ = new HandOffPage(profile(), siteOrigins_, handOff_, address, this);
+    return handOffPage_;
 }
 
 bool SitePage::takeUserDownload(const QUrl &url)

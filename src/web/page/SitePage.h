@@ -64,7 +64,7 @@ public:
     ViewInput *userInput() const { return userInput_; }
     LinkActivationListener *linkActivations() const { return linkActivations_; }
     // The window page alive now, if any (tests).
-    HandOffPage *handOffPage() const { return handOff_; }
+    HandOffPage *handOffPage() const { return handOffPage_; }
 
     // Shows one of the program's own pages (OwnPages) in place of the site's.
     void showOwnPage(const QUrl &ownPage) override;
@@ -98,13 +98,14 @@ private:
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
 
     SiteOrigins siteOrigins_;
+    desktop::DesktopHandOff &handOff_;
     TopPageGuard *topPageGuard_ = nullptr;
     RendererRecovery *recovery_;
     QWidget *view_;
     ViewInput *userInput_;
     LinkActivationListener *linkActivations_;
     ActivatedLink activatedLink_;
-    QPointer<HandOffPage> handOff_;
+    QPointer<HandOffPage> handOffPage_;
     ScriptBoxThrottle boxThrottle_;
     QPointer<ScriptBox> box_;
     QUrl ownPageAllowed_;
