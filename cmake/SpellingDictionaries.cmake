@@ -40,5 +40,6 @@ else()
 endif()
 add_custom_target(spelling_dictionaries ALL DEPENDS ${dictionaries})
 if(dictionaries)
-  install(FILES ${dictionaries} DESTINATION ${CMAKE_INSTALL_DATADIR}/zentravo/qtwebengine_dictionaries)
+  install(FILES ${dictionaries} DESTINATION ${CMAKE_INSTALL_DATADIR}/zentravo/qtwebengine_dictionaries
+          COMPONENT program)
 endif()

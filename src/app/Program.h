@@ -2,10 +2,12 @@
 
 #include "OutsideWorld.h"
 #include "ProgramSettings.h"
+#include "StartPageOrder.h"
 #include "core/Error.h"
 #include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
 
+#include <QSocketNotifier>
 #include <QString>
 #include <memory>
 
@@ -57,9 +59,12 @@ public:
     // engine could no longer show pages, and the user chose to).
     bool restartRequested() const { return restartRequested_; }
 
-    // Ends the event loop without closing the main window (the session
-    // ends, SIGTERM, SIGINT): the main window's close does not run.
-    static void terminate();
+    // Ends the run without closing the main window (the session ends,
+    // SIGTERM, SIGHUP, SIGINT): the main window's close does not run. Any
+    // time: from a box of the start on, the start goes no further and the
+    // event loop does not begin.
+    void terminate();
+    bool terminationRequested() const { return terminationRequested_; }
 
     // Builds a window; a failure becomes a StartupFailure naming its class
     // as its meta-object reads it.
@@ -76,16 +81,24 @@ public:
 
 private:
     void watchTerminationSignals();
+    // Tells once, in one box, which ENTRIES of the web profile's FOLDER were
+    // set aside before the engine opened it; nothing when there are none.
+    void tellOfStrayProfileEntries(const QString &folder, const QStringList &entries);
     // The engine can start no renderer: offers to start the program again.
     void offerRestart();
 
     OutsideWorld &world_;
+    // Hears the termination signals.
+    std::unique_ptr<QSocketNotifier> terminationSignals_;
+    // The start's page loads; outlives the profile that loads through it.
+    std::unique_ptr<StartPageOrder> startPageOrder_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
     // Outlives the windows, which show it.
     core::DistributorContent content_;
     std::unique_ptr<windows::MainWindow> mainWindow_;
     QString title_;
     bool restartRequested_ = false;
+    bool terminationRequested_ = false;
 };
 
 } // namespace app

@@ -35,7 +35,7 @@ public:
     DistributorDialog(QWidget *mainWindow, const core::DistributorContent &content, desktop::DesktopHandOff &handOff);
 
 public slots:
-    // Starts GStreamer in the background at the lowest priority, and loads
+    // Starts GStreamer in the background, and loads
     // nothing else: what the start may pay for without the dialog.
     void startSoundSystem();
     // Gets the recording ready in the background, so that Play sounds at

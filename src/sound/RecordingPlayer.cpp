@@ -7,16 +7,12 @@
 #include <QMetaObject>
 
 #include <optional>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 
 namespace sound {
 
 namespace {
-
-// The highest nice value.
-constexpr int lowestPriority = 19;
 
 QString textOf(GstMessage *message)
 {
@@ -34,15 +30,13 @@ QString orUnknown(const QString &text)
     return text.isEmpty() ? QStringLiteral("Unknown error code") : text;
 }
 
-// GStreamer's start at the lowest priority, which the helper process of a
-// first run's plugin scan inherits, so that it never takes the processor
-// from the window and pages still being drawn, or from the user. Run by a
-// thread that ends with it: the pipeline's own threads, made later by
-// others, and the sound server's, keep the normal priority, which a thread
-// cannot get back.
-void startAtLowestPriority()
+// GStreamer's start, run by a thread of its own at the normal priority,
+// which the helper process of a first run's plugin scan inherits: on a busy
+// machine (a build beside the program) a scan at a lower priority would get
+// almost no processor, and the first Play would wait for it. It is asked for
+// once the start's pages are in, so it takes nothing from their drawing.
+void startOnThread()
 {
-    ::setpriority(PRIO_PROCESS, ::gettid(), lowestPriority);
     gst_init(nullptr, nullptr);
 }
 
@@ -176,7 +170,7 @@ RecordingPlayer::~RecordingPlayer() = default;
 void RecordingPlayer::startGStreamer()
 {
     if (!starting_.joinable())
-        starting_ = std::jthread(startAtLowestPriority);
+        starting_ = std::jthread(startOnThread);
 }
 
 void RecordingPlayer::prepare(const QString &path)
@@ -188,9 +182,9 @@ void RecordingPlayer::prepare(const QString &path)
         std::shared_ptr<Pipeline> pipeline;
         try {
             // GStreamer's start: done, or waited for, when startGStreamer()
-            // asked for it; else at the lowest priority.
+            // asked for it; else on a thread of its own.
             if (!gst_is_initialized())
-                std::jthread(startAtLowestPriority).join();
+                std::jthread(startOnThread).join();
             gst_init(nullptr, nullptr);
             if (gate)
                 gate();

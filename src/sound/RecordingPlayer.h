@@ -26,8 +26,8 @@ public:
     ~RecordingPlayer() override;
 
     // Starts GStreamer (it reads its registry of plugins or, on a user's
-    // first run, scans every plugin in a helper process) on a thread of the
-    // lowest priority, and nothing else: no plugin is loaded. prepare() and
+    // first run, scans every plugin in a helper process) on a thread of its
+    // own at the normal priority, and nothing else: no plugin is loaded. prepare() and
     // open() find it started, or wait for it. Once per player.
     void startGStreamer();
     // Gets the recording at path ready to sound at once, on a thread of its

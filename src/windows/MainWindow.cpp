@@ -33,6 +33,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -283,6 +284,51 @@ void MainWindow::watchHomePage()
             emit homePageArriving();
     });
     connect(homeView_, &QWebEngineView::loadFinished, this, &MainWindow::homePageArriving);
+    connect(
+        homeView_, &QWebEngineView::loadFinished, this,
+        [this] {
+            homePageLoaded_ = true;
+            awaitHomeDrawing();
+        },
+        Qt::SingleShotConnection);
+}
+
+namespace {
+
+// Calls ACTION at the next paint of WIDGET, once.
+class NextPaintWatch : public QObject {
+public:
+    NextPaintWatch(QWidget *widget, std::function<void()> action) : QObject(widget), action_(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && action_) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            std::exchange(action_, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void MainWindow::awaitHomeDrawing()
+{
+    if (!homePageLoaded_ || !homePageExposed_)
+        return;
+    QWidget *drawing = homeView_->focusProxy();
+    if (!drawing) {
+        emit homePageDrawn();
+        return;
+    }
+    new NextPaintWatch(drawing, [this] { emit homePageDrawn(); });
 }
 
 void MainWindow::showMaximizedDrawingHomeOnce()
@@ -299,7 +345,11 @@ void MainWindow::showMaximizedDrawingHomeOnce()
     // anew for OpenGL composition, and the window would flicker.
     QWebEnginePage *page = homeView_->page();
     page->setVisible(false);
-    widgets::onFirstExpose(windowHandle(), page, [page] { page->setVisible(true); });
+    widgets::onFirstExpose(windowHandle(), page, [this, page] {
+        page->setVisible(true);
+        homePageExposed_ = true;
+        awaitHomeDrawing();
+    });
 }
 
 void MainWindow::hideWithDialogs()

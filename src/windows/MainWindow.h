@@ -76,6 +76,9 @@ signals:
     // The HOME page has begun to arrive (its response has come and it is
     // being committed to the view) or its load has ended.
     void homePageArriving();
+    // The HOME page has been drawn in the shown window: its load has ended
+    // and its view has drawn since the window was first exposed.
+    void homePageDrawn();
     // Every page asked for at start (the four tabs' and the how-to page) has
     // finished loading, or failed, once. Never sent when none was asked for.
     void startPagesLoaded();
@@ -102,6 +105,9 @@ private:
     void requestSitePages();
     void watchStartPages();
     void watchHomePage();
+    // Sends homePageDrawn() at HOME's first drawing once it has loaded in
+    // the exposed window.
+    void awaitHomeDrawing();
     // The tabs' hint names the page now selected.
     void updateTabHint();
     // The find bar and the download bar go with the page shown, beneath it.
@@ -120,6 +126,8 @@ private:
     int startPagesLoading_ = 0;
     int unreadNotifications_ = 0;
     desktop::LauncherCount launcherCount_;
+    bool homePageLoaded_ = false;
+    bool homePageExposed_ = false;
 
     ToolBar *toolBar_ = nullptr;
     widgets::PictureButton *howToButton_ = nullptr;

@@ -4,7 +4,9 @@
 # pages still load, the window closes normally, and nothing is written but
 # the sound file in the start directory. Cases: no photograph, a photograph
 # that is not a JPEG, no letter, no recording, a damaged bundle, and a start
-# directory where the sound file cannot be created. The boxes' exact texts
+# directory where the sound file cannot be created; files of the user that
+# are no files (user-dirs.dirs as a FIFO or a device, links in the web
+# profile) and engine switches from the environment. The boxes' exact texts
 # are checked by the gui tests (fault_messages_test); here each box is
 # found by its title and photographed.
 set -euo pipefail
@@ -47,6 +49,15 @@ run_case() {
         [[ ! -f $E2E_DIR/start-$name/mp3temp.mp3 ]] || e2e_fail "$name: a sound file was written"
     fi
     fault_close_main
+}
+
+# run_case_open NAME: starts the demo in a fresh start directory, waits for
+# the window and the pages and leaves it running (MAIN, PROGRAM_PID).
+run_case_open() {
+    e2e_log "---- $1"
+    fault_start "$FAULT_PROGRAM" "$E2E_DIR/start-$1"
+    fault_expect_main_window_and_pages
+    fault_no_box_for 1
 }
 
 # ---- no photograph: no message, everything else loads
@@ -96,6 +107,48 @@ run_case unwritable "$FAULT_PROGRAM" 1 no
 [[ -d $E2E_DIR/start-unwritable/mp3temp.mp3 && -z $(ls -A "$E2E_DIR/start-unwritable/mp3temp.mp3") ]] ||
     e2e_fail "the folder in the way was changed"
 fault_expect_files "$E2E_DIR/start-unwritable" mp3temp.mp3
+
+# ---- user-dirs.dirs a FIFO, then a link to a device: the start waits on
+# neither (Qt reads that file for the engine's profile), and nothing is said
+userdirs=$XDG_CONFIG_HOME/user-dirs.dirs
+mkfifo "$userdirs"
+run_case user-dirs-fifo "$FAULT_PROGRAM" 0 yes
+rm "$userdirs"
+ln -s /dev/zero "$userdirs"
+run_case user-dirs-device "$FAULT_PROGRAM" 0 yes
+rm "$userdirs"
+rm -rf "$HOME/.qttest"   # the engine's first data folder under Qt's test mode (see UserDirsWithoutWaiting)
+
+# ---- engine switches from the environment: no debugging port opens, the
+# refused switches are named once, a harmless one passes unnamed
+log_mark=$(wc -l <"$E2E_DIR/program.log")
+QTWEBENGINE_CHROMIUM_FLAGS="--remote-debugging-port=0 --disable-gpu --disable-web-security" \
+    QTWEBENGINE_REMOTE_DEBUGGING=0 run_case_open engine-switches
+listening=$(ss -ltnpH 2>/dev/null | grep -E "pid=$PROGRAM_PID," || true)
+[[ -z $listening ]] || e2e_fail "the program listens: $listening"
+refusals=$(tail -n +$((log_mark + 1)) "$E2E_DIR/program.log" | grep -c '^QTWEBENGINE_CHROMIUM_FLAGS: ignored' || true)
+((refusals == 1)) || e2e_fail "the refused switches were named $refusals times"
+tail -n +$((log_mark + 1)) "$E2E_DIR/program.log" | grep -qx 'QTWEBENGINE_CHROMIUM_FLAGS: ignored, not known to be harmless: --remote-debugging-port=0 --disable-web-security' ||
+    e2e_fail "the refused switches were not named: $(tail -n +$((log_mark + 1)) "$E2E_DIR/program.log" | grep QTWEBENGINE)"
+fault_close_main
+
+# ---- links in the web profile: set aside before the engine opens them,
+# with one box; what they pointed at stays untouched, and the next start
+# says nothing
+profile=$XDG_DATA_HOME/Zentravo-demo/web-profile
+printf 'scratch, not the engine%ss\n' "'" >"$E2E_DIR/scratch-file"
+cp "$E2E_DIR/scratch-file" "$E2E_DIR/scratch-copy"
+for name in Cookies History; do
+    rm -f "$profile/$name"
+    ln -s "$E2E_DIR/scratch-file" "$profile/$name"
+done
+run_case profile-links "$FAULT_PROGRAM" 1 yes
+cmp -s "$E2E_DIR/scratch-file" "$E2E_DIR/scratch-copy" || e2e_fail "the engine wrote through a link in its profile"
+for name in Cookies History; do
+    [[ -L "$profile/$name.set-aside" && ! -L "$profile/$name" ]] || e2e_fail "$name was not set aside: $(ls -l "$profile")"
+done
+run_case profile-links-again "$FAULT_PROGRAM" 0 yes
+rm "$profile/Cookies.set-aside" "$profile/History.set-aside"
 
 # ---- HOME: no case left more than the plain start did
 [[ $(cd "$HOME" && find . | sort) == "$home_after_demo" ]] ||

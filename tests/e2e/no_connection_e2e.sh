@@ -4,6 +4,8 @@
 # same and still requests the site pages. With the site down, the views
 # show the program's own page saying the member site cannot be reached;
 # once the site is up, its "Try again now" link loads the page at once.
+# A signal that ends a session (SIGTERM, SIGHUP, SIGINT) while the warning
+# is up ends the program there: no main window, no page asked for.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -80,4 +82,28 @@ first=$(grep -m 1 -xE '(HEAD|GET) /' "$site_log")
 e2e_poll 30 bash -c "[[ \$(import -display '$DISPLAY' -window '$main' png:- 2>/dev/null | convert - -format '%[hex:p{8,$((view_top + 300))}]' info:- 2>/dev/null) != EEF3F7* ]] || grep -q 'GET /style.css' '$site_log'" ||
     e2e_fail "the home page did not show"
 e2e_screenshot site-back >/dev/null
+e2e_stop_pid "$PROGRAM_PID" 10 || true
+
+# ---- a signal while the warning is up: the program ends, with status 0,
+# and shows nothing more
+main_seen() { xdotool search --onlyvisible --name '^Welcome To Zentravo' >/dev/null 2>&1; }
+ended_without_main() {
+    if main_seen; then touch "$E2E_DIR/main-seen"; fi
+    e2e__gone "$PROGRAM_PID"
+}
+for signal in TERM HUP INT; do
+    mkdir -p "$E2E_DIR/start-$signal"
+    unshare -n bash -c 'cd "$2" && exec "$1/zentravo-demo"' inner "$BUILD_DIR" "$E2E_DIR/start-$signal" \
+        >>"$E2E_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    e2e_track_pid "$PROGRAM_PID" program
+    e2e_wait_for_window '^Zentravo-demo$' 60 >/dev/null
+    kill -s "$signal" "$PROGRAM_PID"
+    e2e_poll 20 ended_without_main || e2e_fail "SIG$signal during the warning did not end the program: $(wmctrl -l)"
+    [[ ! -e $E2E_DIR/main-seen ]] || e2e_fail "the main window showed after SIG$signal during the warning"
+    status=0
+    wait "$PROGRAM_PID" || status=$?
+    [[ $status == 0 ]] || e2e_fail "SIG$signal during the warning: the program ended with status $status"
+    [[ -z $(ls -A "$E2E_DIR/start-$signal") ]] || e2e_fail "SIG$signal during the warning left: $(ls -A "$E2E_DIR/start-$signal")"
+done
 e2e_log "no connection end to end: all checks passed"

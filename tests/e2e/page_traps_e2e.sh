@@ -5,7 +5,9 @@
 #   Alt+F4 on the main window each still end the program.
 # - The download folder on a small tmpfs (a mount namespace of the
 #   program's own): a download whose stated size does not fit is refused
-#   and leaves nothing; one that fits lands, without an execute bit.
+#   and leaves nothing; one that fits lands, without an execute bit. A
+#   download folder that is a FIFO or a file: the click's download fails
+#   at once, the bar says so, and Exit still answers.
 # - The renderer process killed: the views come back with no input; killed
 #   twice within 30 s: the program's own page, whose Reload link brings the
 #   site's page back.
@@ -84,6 +86,30 @@ box_loop alt-f4
 xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
 fault_expect_exit_zero
+
+# ---- 4b. a download folder that takes no file: a FIFO, then a file, in
+# its place. The click's download fails at once (it once held the program
+# for ever), the bar says so, nothing is made, and Exit still answers.
+for kind in fifo file; do
+    odd=$HOME/odd-downloads-$kind
+    if [[ $kind == fifo ]]; then mkfifo "$odd"; else printf 'a file\n' >"$odd"; fi
+    printf 'XDG_DOWNLOAD_DIR="%s"\n' "$odd" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+    start "odd-$kind"
+    mark=$(wc -l <"$SITE_LOG")
+    click_block 3
+    e2e_poll 30 bash -c "tail -n +$((mark + 1)) '$SITE_LOG' | grep -q '^GET /downloads/notes\.txt'" ||
+        e2e_fail "$kind: the download was not asked for"
+    fault_click "$MAIN" 530 20
+    confirm=$(e2e_wait_for_window '^Confirm$' 30)
+    e2e_screenshot "download-folder-$kind" >/dev/null
+    e2e_key "$confirm" Return
+    fault_expect_exit_zero
+    if [[ $kind == fifo ]]; then [[ -p $odd ]]; else [[ -f $odd && $(cat "$odd") == "a file" ]]; fi ||
+        e2e_fail "$kind: the folder in the way was changed"
+    [[ -z $(find "$HOME" -maxdepth 1 -name '*notes*') ]] || e2e_fail "$kind: the download landed: $(ls -A "$HOME")"
+    rm "$odd"
+done
+printf 'XDG_DOWNLOAD_DIR="%s"\n' "$downloads" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 
 # ---- 4. downloads on a 16 MiB tmpfs
 start downloads

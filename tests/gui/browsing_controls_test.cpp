@@ -4,6 +4,7 @@
 #include "ReservedPort.h"
 #include "RecordedHandOff.h"
 #include "TestSupport.h"
+#include "core/Files.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
 #include "web/browsing/ZoomMemory.h"
@@ -36,7 +37,10 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -324,6 +328,41 @@ TEST_F(BrowsingControlsTest, DownloadsOfTheSiteGoIntoTheDownloadFolderUnderUniqu
     EXPECT_FALSE(testsupport::waitInEventLoop([&] { return written().size() != 3; }, 1000))
         << written().join(", ").toStdString();
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return files().size() == 3; })) << files().join(", ").toStdString();
+}
+
+// A download folder that takes no file (a FIFO or a file of its name) fails
+// the click's download at once, and the bar names the folder and why; the
+// window goes on answering. Such a click once held the program for ever.
+TEST_F(BrowsingControlsTest, ADownloadFolderThatIsNoFolderSaysSoOnTheBar)
+{
+    BrowsingWindow w(*profile);
+    const QString folder = home.path() + "/downloads";
+    const QUrl guide(site.address("/guide.pdf"));
+    const struct {
+        std::function<bool()> make;
+        int error;
+    } cases[] = {
+        {[&] { return ::mkfifo(QFile::encodeName(folder).constData(), 0600) == 0; }, ENOTDIR},
+        {[&] { return QFile(folder).open(QIODevice::WriteOnly); }, ENOTDIR},
+        // A folder the user may not write in (root writes anywhere).
+        {[&] { return ::geteuid() != 0 && QDir().mkdir(folder) && ::chmod(QFile::encodeName(folder).constData(), 0500) == 0; },
+         EACCES},
+    };
+    for (const auto &c : cases) {
+        if (!c.make())
+            continue;
+        const QString expected = "guide.pdf: not saved, the download folder " + folder +
+                                 " cannot take it (" + core::systemErrorText(c.error) + ")";
+        w.clickLink(guide);
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] {
+            for (const QLabel *label : w.controls->downloadBar()->findChildren<QLabel *>())
+                if (label->toolTip() == expected)
+                    return true;
+            return false;
+        }, 20000)) << expected.toStdString();
+        EXPECT_TRUE(QDir(folder).isEmpty());
+        ASSERT_TRUE(QFileInfo(folder).isDir() ? QDir().rmdir(folder) : QFile::remove(folder));
+    }
 }
 
 // The user's click on a site link that the site redirects to a file saves

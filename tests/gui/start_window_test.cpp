@@ -1,13 +1,16 @@
 // The main window's first showing, in the real web engine against a site on
 // loopback: the window waits until its HOME page begins to arrive, so that
-// the start's five page requests leave before the window is drawn; a site
+// the page requests asked for leave before the window is drawn; a site
 // that keeps the page back still gets the window after the longest wait.
+// The program asks for HOME alone at first and the other four pages once
+// HOME has been drawn.
 // The engine draws the HOME page once, at the size it keeps: the page is
 // held back from the engine until the window is exposed at its maximized
 // size. Pages nobody sees are hidden from the engine.
 #include "LoopbackSite.h"
 #include "RecordedHandOff.h"
 #include "TestSupport.h"
+#include "app/StartPageOrder.h"
 #include "app/StartSequence.h"
 #include "core/DistributorContent.h"
 #include "web/page/SiteProfile.h"
@@ -202,6 +205,37 @@ TEST_F(StartWindowTest, OnlyThePagesOnTheScreenAreVisibleToTheEngine)
     window.howToDialog()->close();
     siteTabs->setCurrentIndex(0);
     EXPECT_TRUE(onlyVisible(views, {home}));
+}
+
+TEST_F(StartWindowTest, TheOtherPagesAreRequestedOnceHomeHasBeenDrawn)
+{
+    // Kept to the end of the process with the profile that loads through it.
+    auto *order = new app::StartPageOrder(QCoreApplication::instance());
+    auto *ordered = new web::SiteProfile(web::SiteOrigins::fromAddresses(addresses.siteBase), QString(),
+                                         recordedDesktop, order->loader(), QCoreApplication::instance());
+    site.held.insert("/");
+    windows::MainWindow window(distributorContent, addresses, *ordered);
+    QSignalSpy drawn(&window, &windows::MainWindow::homePageDrawn);
+    QObject::connect(&window, &windows::MainWindow::homePageDrawn, order, &app::StartPageOrder::release);
+    app::showWhenHomePageArrives(window, 10min);
+
+    // HOME is asked for and kept back: the engine has been given no other page.
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.contains("/"); }, 30000));
+    for (web::SiteView *other : {view(window, "joinView"), view(window, "loginView"), view(window, "contactView"),
+                                 howToView(window)})
+        EXPECT_TRUE(other->url().isEmpty()) << other->objectName().toStdString();
+    EXPECT_FALSE(order->released());
+
+    // Drawn in the exposed window, HOME lets the others go, each once.
+    site.release("/");
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return allStartPagesRequested(); }, 30000))
+        << site.requested.join(" ").constData();
+    EXPECT_EQ(drawn.count(), 1);
+    for (const QString &page : startPages)
+        EXPECT_EQ(std::ranges::count_if(site.requested,
+                                        [&](const QByteArray &path) { return QUrl::fromPercentEncoding(path) == page; }),
+                  1)
+            << page.toStdString();
 }
 
 TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)

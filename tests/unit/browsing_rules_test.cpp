@@ -1,11 +1,14 @@
 // Pure rules behind the browser habits: download names, the no-overwrite
 // rename, the pauses before a page reloads by itself, the zoom steps, the
-// spelling dictionary for the desktop's languages.
+// spelling dictionary for the desktop's languages, the download folder and
+// the web profile's folder.
+#include "core/UserDirsFile.h"
 #include "web/browsing/ZoomMemory.h"
 #include "web/browsing/ZoomSteps.h"
 #include "web/downloads/DownloadNames.h"
 #include "web/page/SiteProfile.h"
 #include "web/page/SpellingDictionaries.h"
+#include "web/page/StrayProfileEntries.h"
 #include "web/recovery/UnreachableSiteRetry.h"
 
 #include <QDir>
@@ -22,6 +25,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+QByteArray readBack(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void touch(const QString &path, const QByteArray &bytes = "x")
 {
@@ -47,6 +56,88 @@ TEST(DownloadNames, TheServersNameIsKeptWhenFreeAndNumberedBeforeTheExtensionWhe
     EXPECT_EQ(web::uniqueFilePath(d, "statement.csv"), d + "/statement (1).csv");
     touch(d + "/site.tar.gz");
     EXPECT_EQ(web::uniqueFilePath(d, "site.tar.gz"), d + "/site (1).tar.gz");
+}
+
+// A folder whose names cannot be looked at finds no name free, at once: a
+// FIFO or a file where the folder should be, a loop of links. Each lookup
+// once took every number in turn for ever.
+TEST(DownloadNames, AFolderThatIsNoFolderGivesNoNameAndEnds)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = dir.filePath("file");
+    touch(file);
+    const QString loop = dir.filePath("loop");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const struct {
+        QString folder;
+        int error;
+    } cases[] = {{fifo, ENOTDIR}, {file, ENOTDIR}, {loop, ELOOP}};
+    for (const auto &c : cases) {
+        errno = 0;
+        EXPECT_EQ(web::uniqueFilePath(c.folder, "guide.pdf"), QString()) << c.folder.toStdString();
+        EXPECT_EQ(errno, c.error) << c.folder.toStdString();
+    }
+    // A folder that is not there yet has every name free.
+    EXPECT_EQ(web::uniqueFilePath(dir.filePath("later"), "guide.pdf"), dir.filePath("later/guide.pdf"));
+}
+
+// The download folder is the one user-dirs.dirs names, as xdg-user-dirs
+// writes it; anything else names none, and the program takes ~/Downloads.
+TEST(DownloadFolder, IsTheLastAbsoluteFolderUserDirsNames)
+{
+    const QString home = QStringLiteral("/home/anna");
+    const struct {
+        const char *content;
+        const char *folder;
+    } cases[] = {
+        {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", "/home/anna/Downloads"},
+        {"# written by xdg-user-dirs\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_DOWNLOAD_DIR=\"/data/in\"  \n",
+         "/data/in"},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/a\"\nXDG_DOWNLOAD_DIR=\"$HOME/b\"\n", "/home/anna/b"},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/My \\\"Files\\\"\"\n", "/home/anna/My \"Files\""},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/x/../Downloads/\"\n", "/home/anna/Downloads"},
+        {"XDG_DOWNLOAD_DIR=\"$HOME\"\n", "/home/anna"},
+        {"XDG_DOWNLOAD_DIR=\"Downloads\"\n", ""},
+        {"XDG_DOWNLOAD_DIR=\"$HOMEWORK/x\"\n", ""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(core::downloadFolderNamedIn(c.content, home), QString::fromUtf8(c.folder)) << c.content;
+}
+
+// user-dirs.dirs is read only when it is a regular file: a FIFO there (which
+// held the start for ever), a folder or a link to a device counts as no
+// file, and nothing waits on it.
+TEST(DownloadFolder, OnlyARegularUserDirsFileIsRead)
+{
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString path = core::userDirsFilePath();
+    ASSERT_EQ(path, config.filePath("user-dirs.dirs"));
+    const QString fallback = QDir::homePath() + "/Downloads";
+    EXPECT_EQ(core::userDownloadFolder(), fallback);
+    touch(path, "XDG_DOWNLOAD_DIR=\"/srv/downloads\"\n");
+    EXPECT_EQ(core::userDownloadFolder(), "/srv/downloads");
+    ASSERT_TRUE(QFile::remove(path));
+
+    const std::function<bool()> makeNotRegular[] = {
+        [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+        [&] { return QDir().mkdir(path); },
+        [&] { return QFile::link("/dev/zero", path); },
+    };
+    for (const auto &make : makeNotRegular) {
+        ASSERT_TRUE(make());
+        EXPECT_EQ(core::userDownloadFolder(), fallback);
+        ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path));
+    }
+    if (previous.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previous);
 }
 
 TEST(DownloadNames, TheServersSuggestionCannotLeaveTheFolderOrHideTheFile)
@@ -236,6 +327,53 @@ TEST(WebProfileFolder, WhatCannotKeepTheProfileIsToldWithItsReason)
         ASSERT_TRUE(problem.has_value()) << unusable.toStdString();
         EXPECT_FALSE(problem->isEmpty());
     }
+}
+
+// Before the engine opens the profile, what it would follow or write
+// through is renamed aside, never followed or deleted: links (the engine
+// once wrote its cookies through one into the file it pointed at), FIFOs,
+// hard links, in the folder and its folders. Plain files and folders, the
+// single-instance lock and what was set aside before stay as they are.
+TEST(WebProfileFolder, LinksAndSpecialFilesAreSetAsideBeforeTheEngineOpensThem)
+{
+    QTemporaryDir home;
+    const QString profile = home.filePath("web-profile");
+    const QString scratch = home.filePath("scratch");
+    ASSERT_TRUE(QDir().mkpath(profile + "/Session Storage"));
+    ASSERT_TRUE(QDir().mkpath(scratch + "/folder"));
+    touch(scratch + "/file", "not the engine's");
+    const auto at = [&](const QString &name) { return profile + "/" + name; };
+    ASSERT_TRUE(QFile::link(scratch + "/file", at("Cookies")));
+    ASSERT_TRUE(QFile::link(scratch + "/folder", at("Local Storage")));
+    ASSERT_TRUE(QFile::link(scratch + "/nowhere", at("Session Storage/LOG")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("History")).constData(), 0600), 0);
+    ASSERT_EQ(::link(QFile::encodeName(scratch + "/file").constData(), QFile::encodeName(at("Favicons")).constData()), 0);
+    touch(at("Visited Links"));
+    touch(at("Cookies.set-aside"), "the user's own");  // the next name is numbered
+    ASSERT_TRUE(QFile::link(scratch + "/file", at("running.lock")));
+    ASSERT_TRUE(QFile::link(scratch + "/file", at("History.set-aside")));
+
+    QStringList setAside = web::setAsideStrayProfileEntries(profile);
+    setAside.sort();
+    EXPECT_EQ(setAside, QStringList({"Cookies", "Favicons", "History", "Local Storage", "Session Storage/LOG"}));
+    EXPECT_EQ(QFileInfo(at("Cookies.set-aside-2")).symLinkTarget(), scratch + "/file");
+    EXPECT_EQ(readBack(at("Cookies.set-aside")), "the user's own");
+    EXPECT_TRUE(QFileInfo(at("Local Storage.set-aside")).isSymLink());
+    EXPECT_TRUE(QFileInfo(at("Session Storage/LOG.set-aside")).isSymLink());
+    EXPECT_TRUE(QFileInfo(at("History.set-aside-2")).exists());
+    EXPECT_TRUE(QFileInfo(at("Favicons.set-aside")).isFile());
+    for (const char *gone : {"Cookies", "Local Storage", "Session Storage/LOG", "History", "Favicons"})
+        EXPECT_FALSE(QFileInfo(at(gone)).exists() || QFileInfo(at(gone)).isSymLink()) << gone;
+    // What lay behind the links is untouched; the plain file, the lock and
+    // what was set aside before stay.
+    EXPECT_EQ(readBack(scratch + "/file"), "not the engine's");
+    EXPECT_TRUE(QDir(scratch + "/folder").isEmpty());
+    EXPECT_TRUE(QFileInfo(at("Visited Links")).isFile());
+    EXPECT_TRUE(QFileInfo(at("running.lock")).isSymLink());
+    EXPECT_TRUE(QFileInfo(at("History.set-aside")).isSymLink());
+    // Once set aside, nothing more is.
+    EXPECT_EQ(web::setAsideStrayProfileEntries(profile), QStringList());
+    EXPECT_EQ(web::setAsideStrayProfileEntries(home.filePath("none")), QStringList());
 }
 
 // The desktop's first language that has a dictionary, by language and

@@ -262,10 +262,12 @@ TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
     EXPECT_TRUE(web::addressBehind(forged).isEmpty());
 }
 
-// The engine gets the program's switches whichever way Qt reads them: after
-// --webEngineArgs, or from QTWEBENGINE_CHROMIUM_FLAGS when that is set, as
-// Qt then ignores the arguments.
-TEST(EngineArguments, TheSwitchesGoWhereTheEngineReadsThem)
+// The engine starts with the program's own switches, after --webEngineArgs;
+// of QTWEBENGINE_CHROMIUM_FLAGS only the switches known to be harmless
+// join them, and neither that variable nor Qt's debugging port
+// (QTWEBENGINE_REMOTE_DEBUGGING) is left for Qt or a program started from
+// this one to read.
+TEST(EngineArguments, OnlyTheProgramsSwitchesAndHarmlessOnesReachTheEngine)
 {
     const auto text = [](const std::vector<char *> &arguments) {
         QStringList texts;
@@ -278,18 +280,57 @@ TEST(EngineArguments, TheSwitchesGoWhereTheEngineReadsThem)
     char *argv[] = {program, nullptr};
     const QByteArray before = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QString own = QStringLiteral("--process-per-site "
+                                       "--disable-blink-features=FileSystemAccess,FileSystemAccessLocal");
 
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const std::vector<char *> arguments = web::engineArguments(1, argv);
     EXPECT_EQ(arguments.back(), nullptr);
-    EXPECT_EQ(text(arguments), QStringLiteral("zentravo --webEngineArgs --process-per-site "
-                                              "--disable-blink-features=FileSystemAccess,FileSystemAccessLocal"));
+    EXPECT_EQ(text(arguments), "zentravo --webEngineArgs " + own);
 
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
-    EXPECT_EQ(text(web::engineArguments(1, argv)), QStringLiteral("zentravo"));
-    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
-              "--use-fake-device-for-media-stream --process-per-site "
-              "--disable-blink-features=FileSystemAccess,FileSystemAccessLocal");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream --remote-debugging-port=9333 "
+                                          " --disable-gpu\t--disable-web-security");
+    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "9334");
+    EXPECT_EQ(text(web::engineArguments(1, argv)),
+              "zentravo --webEngineArgs --use-fake-device-for-media-stream --disable-gpu " + own);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"));
+    // Dark colours are the program's switch, given once.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--force-dark-mode");
+    EXPECT_EQ(text(web::engineArguments(1, argv, true)), "zentravo --webEngineArgs " + own + " --force-dark-mode");
+
+    const struct {
+        const char *engineSwitch;
+        bool allowed;
+    } cases[] = {
+        {"--disable-gpu", true},
+        {"--disable-gpu-compositing", true},
+        {"--force-device-scale-factor=1.5", true},
+        {"--use-fake-device-for-media-stream", true},
+        {"--remote-debugging-port=9333", false},
+        {"--remote-debugging-pipe", false},
+        {"-remote-debugging-port=9333", false},  // one dash is a switch too
+        {"--disable-web-security", false},
+        {"--renderer-cmd-prefix=/tmp/wrapper", false},
+        {"--no-sandbox", false},
+        {"--single-process", false},
+        {"--disable-features=IsolateOrigins", false},
+        {"--use-fake-ui-for-media-stream", false},  // would grant the camera
+        {"--disable-gpu=1", false},
+        {"--DISABLE-GPU", false},
+        {"--force-device-scale-factor=", false},
+        {"--force-device-scale-factor=1e9", false},
+        {"--force-device-scale-factor=-1", false},
+        {"--force-device-scale-factor=9", false},
+        {"--force-device-scale-factor=nan", false},
+        {"disable-gpu", false},
+        {"--", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(web::engineSwitchAllowed(c.engineSwitch), c.allowed) << c.engineSwitch;
+        const web::EngineSwitches sorted = web::sortEngineSwitches(c.engineSwitch);
+        EXPECT_EQ(sorted.allowed.size() + sorted.refused.size(), 1) << c.engineSwitch;
+    }
 
     if (wasSet)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before);

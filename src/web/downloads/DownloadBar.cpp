@@ -1,6 +1,7 @@
 #include "DownloadBar.h"
 
 #include "SavedDownload.h"
+#include "core/Files.h"
 #include "desktop/DesktopHandOff.h"
 
 #include <QFileInfo>
@@ -17,6 +18,8 @@ namespace {
 constexpr int mostItemsShown = 4;
 // The widest a refusal's text is drawn, in pixels.
 constexpr int refusalWidth = 280;
+// The widest a failed download's text is drawn, in pixels.
+constexpr int failureWidth = 480;
 
 // One download in the bar.
 class DownloadItem : public QWidget {
@@ -26,7 +29,10 @@ public:
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 12, 0);
-        name_ = new QLabel(download->fileName(), this);
+        // The name is the server's: shown as it is, never as markup.
+        name_ = new QLabel(this);
+        name_->setTextFormat(Qt::PlainText);
+        name_->setText(download->fileName());
         progress_ = new QProgressBar(this);
         progress_->setMaximumWidth(160);
         progress_->setAccessibleName(tr("Progress of %1").arg(download->fileName()));
@@ -65,7 +71,15 @@ private:
         progress_->hide();
         cancel_->hide();
         if (download_->state() == SavedDownload::State::Failed) {
-            name_->setText(failureText());
+            const QString text = failureText();
+            name_->setText(text);
+            if (download_->failure() == SavedDownload::Failure::FolderUnusable) {
+                // The folder's name may be of any length: the bar keeps to
+                // the window, and the whole text is the item's tip.
+                name_->setText(name_->fontMetrics().elidedText(text, Qt::ElideMiddle, failureWidth));
+                name_->setToolTip(text);
+                name_->setAccessibleName(text);
+            }
             return;
         }
         const QString path = download_->savedPath();
@@ -94,6 +108,9 @@ private:
             return tr("%1: not saved, it does not fit in the download folder").arg(name);
         case SavedDownload::Failure::FolderFull:
             return tr("%1: stopped, the download folder is almost full; nothing was kept").arg(name);
+        case SavedDownload::Failure::FolderUnusable:
+            return tr("%1: not saved, the download folder %2 cannot take it (%3)")
+                .arg(name, download_->folder(), core::systemErrorText(download_->folderError()));
         default:
             return tr("%1: download failed").arg(name);
         }

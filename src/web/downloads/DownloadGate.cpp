@@ -1,8 +1,8 @@
 #include "DownloadGate.h"
 
 #include "SavedDownload.h"
+#include "core/UserDirsFile.h"
 
-#include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -23,7 +23,7 @@ void DownloadGate::addPage(QWebEnginePage *page, DownloadClaims &claims)
     connect(page, &QObject::destroyed, this, [this](QObject *gone) { pages_.remove(gone); });
 }
 
-QString DownloadGate::folder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+QString DownloadGate::folder() { return core::userDownloadFolder(); }
 
 void DownloadGate::take(QWebEngineDownloadRequest *request)
 {

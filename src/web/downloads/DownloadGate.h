@@ -38,7 +38,8 @@ class DownloadGate : public QObject {
 public:
     DownloadGate(QWebEngineProfile *profile, const SiteOrigins &siteOrigins);
 
-    // Where downloads go: QStandardPaths::DownloadLocation.
+    // Where downloads go: the user's download folder, read without waiting
+    // on user-dirs.dirs (core::userDownloadFolder()).
     static QString folder();
 
     // PAGE, a page of the profile, answers for the downloads it asks for

@@ -11,10 +11,16 @@
 namespace web {
 namespace {
 
-bool nameIsTaken(const QString &path)
+// Whether something (a file, a link, a folder) has the name PATH; or, with
+// errno set, that the folder cannot be looked into: it is a FIFO or a file,
+// cannot be searched, lies in a loop of links.
+enum class Name { Free, Taken, Unknown };
+Name nameAt(const QString &path)
 {
     struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 || errno != ENOENT;
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
+        return Name::Taken;
+    return errno == ENOENT ? Name::Free : Name::Unknown;
 }
 
 // Splits NAME into the part the number follows and the extension it goes before.
@@ -59,14 +65,18 @@ QString safeDownloadFileName(const QString &suggested)
 
 QString uniqueFilePath(const QString &folder, const QString &name)
 {
-    const QString first = folder + QLatin1Char('/') + name;
-    if (!nameIsTaken(first))
-        return first;
     const auto [stem, extension] = stemAndExtension(name);
-    for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1/%2 (%3)%4").arg(folder, stem).arg(n).arg(extension);
-        if (!nameIsTaken(candidate))
+    for (int n = 0;; ++n) {
+        const QString candidate = n == 0 ? folder + QLatin1Char('/') + name
+                                         : QStringLiteral("%1/%2 (%3)%4").arg(folder, stem).arg(n).arg(extension);
+        switch (nameAt(candidate)) {
+        case Name::Free:
             return candidate;
+        case Name::Unknown:
+            return {};
+        case Name::Taken:
+            break;
+        }
     }
 }
 

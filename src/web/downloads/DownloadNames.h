@@ -13,7 +13,9 @@ QString safeDownloadFileName(const QString &suggested);
 // NAME in FOLDER made unique as browsers do: "guide.pdf", then
 // "guide (1).pdf", "guide (2).pdf", ... the first that no file (or link, or
 // folder) in FOLDER has. The number goes before the extension, and before
-// ".tar.gz" and the like as a whole.
+// ".tar.gz" and the like as a whole. Empty, with errno set, when the names
+// in FOLDER cannot be looked at (it is a FIFO or a file, cannot be searched,
+// is a loop of links): nothing is found free there.
 QString uniqueFilePath(const QString &folder, const QString &name);
 
 // Renames FROM to TO unless something is already named TO; never replaces

@@ -8,20 +8,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWebEngineDownloadRequest>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace web {
 namespace {
 
 // Reserves a hidden name for the engine to write to, beside the final one:
-// the empty file holds the name, so two downloads never share it.
+// the empty file holds the name, so two downloads never share it. Another
+// try follows only when the name was taken in the meantime; empty, with
+// errno set, when the folder takes no file (it is no folder, read only,
+// not the user's).
 QString reserveTemporaryPath(const QString &folder, const QString &fileName)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = uniqueFilePath(folder, QStringLiteral(".%1.part").arg(fileName));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (path.isEmpty())
+            return {};
+        const int descriptor = ::open(QFile::encodeName(path).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            ::close(descriptor);
             return path;
+        }
+        if (errno != EEXIST)
+            return {};
     }
+    errno = EEXIST;
     return {};
 }
 
@@ -38,9 +52,10 @@ SavedDownload::SavedDownload(QWebEngineDownloadRequest *request, const QString &
     QDir().mkpath(folder_);
     temporaryPath_ = reserveTemporaryPath(folder_, fileName_);
     if (temporaryPath_.isEmpty()) {
+        folderError_ = errno;
         request_->cancel();
         state_ = State::Failed;
-        failure_ = Failure::Other;
+        failure_ = Failure::FolderUnusable;
         return;
     }
     request_->setDownloadDirectory(folder_);
@@ -102,6 +117,8 @@ void SavedDownload::engineStateChanged()
                                                   ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString target = uniqueFilePath(folder_, fileName_);
+            if (target.isEmpty())
+                break;
             if (renameWithoutReplacing(temporaryPath_, target)) {
                 savedPath_ = target;
                 mayOpen_ = mayOfferOpen(savedPath_, request_->mimeType());

@@ -14,15 +14,17 @@ namespace web {
 // complete it is renamed to the server's file name made unique
 // (uniqueFilePath()), never over a file, and without an execute bit. A
 // cancelled or failed download leaves nothing: its temporary file is
-// removed. The download folder's file system keeps its reserve
-// (DownloadLimits): a download whose stated size does not fit is refused
-// as soon as the engine knows the size (with the response's first bytes),
-// and one that would take the file system below the reserve stops.
+// removed. A folder that takes no file (a FIFO or a file of that name, a
+// read-only one) fails the download at once (FolderUnusable). The download
+// folder's file system keeps its reserve (DownloadLimits): a download whose
+// stated size does not fit is refused as soon as the engine knows the size
+// (with the response's first bytes), and one that would take the file
+// system below the reserve stops.
 class SavedDownload : public QObject {
     Q_OBJECT
 public:
     enum class State { InProgress, Saved, Failed };
-    enum class Failure { None, DoesNotFit, FolderFull, Other };
+    enum class Failure { None, DoesNotFit, FolderFull, FolderUnusable, Other };
 
     // Accepts REQUEST (a child of the profile, which keeps it): it becomes
     // this object's parent.
@@ -33,6 +35,10 @@ public:
     // Where the file lies once saved.
     QString savedPath() const { return savedPath_; }
     Failure failure() const { return failure_; }
+    // The folder it was to be saved in, and with FolderUnusable the system's
+    // error code of why no file could be made there (ENOTDIR, EACCES, ...).
+    QString folder() const { return folder_; }
+    int folderError() const { return folderError_; }
     // Whether the saved file may be offered to open: it is no program,
     // library, script or desktop entry (mayOfferOpen()).
     bool mayOpen() const { return mayOpen_; }
@@ -58,6 +64,7 @@ private:
     QString savedPath_;
     State state_ = State::InProgress;
     Failure failure_ = Failure::None;
+    int folderError_ = 0;
     bool mayOpen_ = false;
     qint64 receivedAtLastCheck_ = 0;
     QTimer *roomCheck_ = nullptr;

@@ -1,5 +1,6 @@
 #include "SiteProfile.h"
 
+#include "UserDirsWithoutWaiting.h"
 #include "SiteNotifications.h"
 #include "SpellingDictionaries.h"
 
@@ -66,9 +67,15 @@ namespace {
 
 QWebEngineProfile *makeEngineProfile(const QString &storageFolder, QObject *owner)
 {
-    if (storageFolder.isEmpty())
+    if (storageFolder.isEmpty()) {
+        const UserDirsWithoutWaiting userDirs;
         return new QWebEngineProfile(owner);
-    auto *profile = new QWebEngineProfile(QStringLiteral("site"), owner);
+    }
+    QWebEngineProfile *profile = nullptr;
+    {
+        const UserDirsWithoutWaiting userDirs;
+        profile = new QWebEngineProfile(QStringLiteral("site"), owner);
+    }
     profile->setPersistentStoragePath(storageFolder);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     // Cookies (a member's login) last from run to run; the HTTP cache
