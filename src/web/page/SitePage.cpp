@@ -105,7 +105,7 @@ void SitePage::cancelScriptBox()
 void SitePage::linkActivated(const QUrl &address)
 {
     if (userInput_->isFresh())
-        activatedLink_.note(address, core::monotonicNow().count());
+        activatedLink_.note(address, core::monotonicNow());
 }
 
 bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -122,7 +122,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         }
         return isMainFrame && (shownByProgram || type == NavigationTypeBackForward);
     }
-    const qint64 now = core::monotonicNow().count();
+    const std::chrono::milliseconds now = core::monotonicNow();
     bool pointed = false;
     if (isMainFrame) {
         if (type == NavigationTypeRedirect) {
@@ -134,7 +134,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         }
     }
     if (isMainFrame && isPagesOwnNavigation(type, pointed) &&
-        !selfNavigations_.allows(std::chrono::milliseconds(now))) {
+        !selfNavigations_.allows(now)) {
         QMetaObject::invokeMethod(this, [this, url] { showOwnPage(reloadingPage(url)); }, Qt::QueuedConnection);
         return false;
     }
@@ -194,7 +194,7 @@ bool SitePage::mayResendForm()
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)
 {
-    const QUrl address = activatedLink_.takeForWindow(core::monotonicNow().count());
+    const QUrl address = activatedLink_.takeForWindow(core::monotonicNow());
     if (address.isEmpty())
         return nullptr;
     if (handOffPage_)
@@ -205,7 +205,7 @@ QWebEnginePage *SitePage::createWindow(WebWindowType)
 
 bool SitePage::takeUserDownload(const QUrl &url)
 {
-    return activatedLink_.takeForDownload(url, core::monotonicNow().count());
+    return activatedLink_.takeForDownload(url, core::monotonicNow());
 }
 
 QStringList SitePage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,

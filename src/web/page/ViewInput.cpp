@@ -27,7 +27,7 @@ void ViewInput::watch(QObject *object) { object->installEventFilter(this); }
 
 bool ViewInput::isFresh() const
 {
-    return actedAt_ && (core::monotonicNow() - *actedAt_).count() < ActivatedLink::freshForMs;
+    return actedAt_ && core::monotonicNow() - *actedAt_ < ActivatedLink::freshFor;
 }
 
 void ViewInput::note()

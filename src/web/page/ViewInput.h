@@ -25,7 +25,7 @@ public:
     explicit ViewInput(QWidget *view);
 
     // Whether the user clicked or pressed Enter in the view within
-    // ActivatedLink::freshForMs.
+    // ActivatedLink::freshFor.
     bool isFresh() const;
     // The user acts now.
     void note();

@@ -16,6 +16,8 @@ Origin originOf(const QUrl &url)
     return {scheme, url.host(), url.port(defaultPort)};
 }
 
+bool isWebAddress(const QUrl &url) { return originOf(url).isWeb(); }
+
 bool Origin::isWeb() const
 {
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !host.isEmpty();
