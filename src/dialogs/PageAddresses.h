@@ -4,6 +4,8 @@
 
 namespace dialogs {
 
+struct SiteTabPage;
+
 // The addresses of the main window's four site pages, in tab order
 // (SiteTabPages.h).
 struct PageAddresses {
@@ -18,6 +20,8 @@ struct PageAddresses {
 // query value, so that no character of the stored text can change or break
 // the address.
 PageAddresses composePageAddresses(const QString &siteBaseAddress, const QString &emailText);
+// The address of one tab's page, as composePageAddresses() makes it.
+QString pageAddress(const QString &siteBaseAddress, const QString &emailText, const SiteTabPage &page);
 
 // The how-to dialog's page.
 QString howToPageAddress(const QString &siteBaseAddress);

@@ -4,7 +4,9 @@
 #include "desktop/LauncherCount.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <vector>
 
 class QWebEnginePage;
 
@@ -119,6 +121,9 @@ private:
     bool isUserLooking() const;
     // Brings the window, and the tab or dialog showing PAGE, to the front.
     void showPageOfNotification(QWebEnginePage *page);
+    web::SiteView *homeView() const { return tabViews_.front(); }
+    // The tabs' views and the how-to dialog's.
+    std::vector<web::SiteView *> siteViews() const;
 
     const core::DistributorContent &content_;
     Addresses addresses_;
@@ -136,10 +141,8 @@ private:
     widgets::PictureButton *aboutButton_ = nullptr;
     widgets::PictureButton *exitButton_ = nullptr;
     SiteTabs *siteTabs_ = nullptr;
-    web::SiteView *homeView_ = nullptr;
-    web::SiteView *joinView_ = nullptr;
-    web::SiteView *loginView_ = nullptr;
-    web::SiteView *contactView_ = nullptr;
+    // The tabs' views, in the order of the tab table (dialogs::siteTabPages()).
+    std::array<web::SiteView *, 4> tabViews_{};
     // Reload, history, zoom, find, print and downloads for the shown tab.
     web::BrowsingControls *browsing_ = nullptr;
 
