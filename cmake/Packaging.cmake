@@ -66,8 +66,10 @@ copy is made without a download.")
 # every later version (1.0.1, 1.0.0.1), so installing one keeps the tool.
 # The copy window records with GStreamer's converters (-base) and its
 # level meter, MP3 encoder, microphone source and PulseAudio source (-good).
+# The update folder (zentravo-brand --updates) is made with apt-ftparchive
+# (apt-utils) and signed with gpg, whose agent holds the key.
 set(CPACK_DEBIAN_COPY_PACKAGE_DEPENDS
-  "zentravo (>= ${PROJECT_VERSION}), zentravo (<< ${PROJECT_VERSION}.~), gstreamer1.0-plugins-base, gstreamer1.0-plugins-good (>= 1.18)")
+  "zentravo (>= ${PROJECT_VERSION}), zentravo (<< ${PROJECT_VERSION}.~), gstreamer1.0-plugins-base, gstreamer1.0-plugins-good (>= 1.18), apt-utils, gpg, gpg-agent, gpgconf")
 
 # Run by cpack before it makes the packages: the program's package first,
 # handed to the tool's.

@@ -50,9 +50,17 @@ grep -qF 'e-mail anna.sample@branded.test' <<<"$("$brand" --list "$E2E_DIR/copy/
 for file in photo.jpg letter.txt email.txt recording.mp3; do
     cmp "$content/$file" "$E2E_DIR/extracted/$file" || e2e_fail "extracted $file differs from the one branded in"
 done
+# The metainfo differs by the copy's release alone, which a software centre
+# shows as an update.
+metainfo=usr/share/metainfo/org.zentravo.zentravo.metainfo.xml
 differing=$(diff -rq "$E2E_DIR/original" "$E2E_DIR/copy" || true)
-[[ $differing == "Files $E2E_DIR/original/usr/bin/zentravo and $E2E_DIR/copy/usr/bin/zentravo differ" ]] ||
-    e2e_fail "more than the executable differs: $differing"
+[[ $differing == "Files $E2E_DIR/original/usr/bin/zentravo and $E2E_DIR/copy/usr/bin/zentravo differ
+Files $E2E_DIR/original/$metainfo and $E2E_DIR/copy/$metainfo differ" ]] ||
+    e2e_fail "more than the executable and the metainfo differ: $(printf "%q" "$differing")"
+added=$(diff "$E2E_DIR/original/$metainfo" "$E2E_DIR/copy/$metainfo" | sed -n 's/^> //p' || true)
+grep -qF "<release version=\"$(dpkg-deb -f "$out" Version)\" date=" <<<"$added" &&
+    [[ $(diff "$E2E_DIR/original/$metainfo" "$E2E_DIR/copy/$metainfo" | grep -c '^<') == 0 ]] ||
+    e2e_fail "the metainfo does not just gain the copy's release: $added"
 dpkg-deb -e "$out" "$E2E_DIR/control"
 (cd "$E2E_DIR/copy" && md5sum -c --quiet --strict "$E2E_DIR/control/md5sums") || e2e_fail "md5sums do not match"
 

@@ -493,3 +493,52 @@ TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
     EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
     EXPECT_TRUE(part<QWidget>(dialog, "emailLink")->accessibleName().contains(QStringLiteral("zed@example.com")));
 }
+
+// The address for updates is kept with the rest of the work, and a package
+// copy hands it to the tool with the update folder kept beside the work;
+// the window then says where to put that folder. A program file has no
+// channel.
+TEST_F(CopyWindowTest, TheUpdateAddressIsKeptAndGoesWithAPackageCopyOnly)
+{
+    // A stand-in for the tool: it writes its arguments, one a line, and
+    // says what zentravo-brand says of a new key.
+    const QString tool = path("brand-stand-in");
+    writeFile(tool, "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.arguments\"\n"
+                    "echo 'zentravo-brand: made your signing key' >&2\n");
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner));
+    const QString address = QStringLiteral("https://www.example.org/zentravo/");
+    {
+        const auto window = newWindow();
+        fillIn(*window);
+        part<QLineEdit>(window.get(), "updatesEdit")->setText(address);
+    }
+    EXPECT_EQ(readFile(path("kept/updates-address.txt")), address.toUtf8() + "\n");
+
+    CopyWindow window(handOff, kSite, tool, kept());
+    ASSERT_EQ(part<QLineEdit>(&window, "updatesEdit")->text(), address);
+    QSignalSpy made(&window, &CopyWindow::copyMade);
+    window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), path("zentravo-zed.deb"));
+    ASSERT_TRUE(made.wait(30000)) << qPrintable(text(window, "makeStatus"));
+    const QStringList arguments = QString::fromUtf8(readFile(tool + ".arguments")).split(QLatin1Char('\n'));
+    const qsizetype at = arguments.indexOf(QStringLiteral("--updates"));
+    ASSERT_GE(at, 0) << qPrintable(arguments.join(' '));
+    EXPECT_EQ(arguments.value(at + 1), address);
+    EXPECT_EQ(arguments.value(at + 2), QStringLiteral("--publish"));
+    EXPECT_EQ(arguments.value(at + 3), path("kept/updates"));
+    const QString status = text(window, "makeStatus");
+    EXPECT_TRUE(status.contains(path("kept/updates")) && status.contains(address)) << qPrintable(status);
+    EXPECT_TRUE(status.contains(QStringLiteral("made your signing key"))) << qPrintable(status);
+
+    made.clear();
+    window.makeCopy(CopyMaker::Kind::Executable, path("zentravo"), path("zentravo-zed"));
+    ASSERT_TRUE(made.wait(30000)) << qPrintable(text(window, "makeStatus"));
+    EXPECT_FALSE(readFile(tool + ".arguments").contains("--updates"));
+    EXPECT_FALSE(text(window, "makeStatus").contains(address));
+
+    // An empty address is no address: the kept one goes.
+    part<QLineEdit>(&window, "updatesEdit")->clear();
+    window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), path("zentravo-zed.deb"));
+    ASSERT_TRUE(made.wait(30000));
+    EXPECT_FALSE(QFile::exists(path("kept/updates-address.txt")));
+    EXPECT_FALSE(readFile(tool + ".arguments").contains("--updates"));
+}

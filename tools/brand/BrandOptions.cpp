@@ -13,6 +13,7 @@ QString BrandOptions::usage()
     return QStringLiteral(
         "Usage:\n"
         "  zentravo-brand --deb PACKAGE.deb --photo FILE --letter FILE --email FILE --recording FILE -o OUTPUT.deb\n"
+        "                 [--updates URL --publish DIR]\n"
         "  zentravo-brand --photo FILE --letter FILE --email FILE --recording FILE -o OUTPUT EXECUTABLE\n"
         "  zentravo-brand --list EXECUTABLE\n"
         "  zentravo-brand --extract DIR EXECUTABLE\n"
@@ -33,6 +34,12 @@ QString BrandOptions::usage()
         "control files or executable are links, or not regular files, is refused.\n"
         "\n"
         "  --deb PACKAGE.deb  the zentravo package to copy (instead of EXECUTABLE)\n"
+        "  --updates URL      with --deb: the copy's apt source is the update folder at URL\n"
+        "                     (https:// or http://), signed by your own key, and apt takes\n"
+        "                     only the zentravo package from it\n"
+        "  --publish DIR      with --updates: adds the copy to the update folder DIR, which\n"
+        "                     you put at URL; the key is made the first time and kept in\n"
+        "                     $XDG_DATA_HOME/zentravo-brand/gnupg\n"
         "  --photo FILE       the distributor's photograph: a baseline or progressive JPEG\n"
         "                     that decodes completely\n"
         "  --letter FILE      the distributor's letter: text without NUL bytes, UTF-8 or\n"
@@ -54,7 +61,8 @@ QString BrandOptions::usage()
         "The resources live in the executable's own ELF section .zentravo_bundle, which\n"
         "`strip` keeps: an executable may be stripped before or after branding.\n"
         "\n"
-        "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options;\n"
+        "Exit status: 0 done, 1 a file or the executable cannot be used, 2 wrong options,\n"
+        "3 the copy is made but the update folder could not be brought up to date;\n"
         "128 and the signal's number when ended by SIGINT, SIGTERM or SIGHUP, after\n"
         "removing what it had written.\n");
 }
@@ -80,8 +88,10 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
     const QCommandLineOption deb(QStringLiteral("deb"), {}, QStringLiteral("PACKAGE"));
     const QCommandLineOption list(QStringLiteral("list"));
     const QCommandLineOption init(QStringLiteral("init"));
+    const QCommandLineOption updates(QStringLiteral("updates"), {}, QStringLiteral("URL"));
+    const QCommandLineOption publish(QStringLiteral("publish"), {}, QStringLiteral("DIR"));
     QCommandLineParser parser;
-    parser.addOptions({help, photo, letter, email, recording, output, extract, deb, list, init});
+    parser.addOptions({help, photo, letter, email, recording, output, extract, deb, list, init, updates, publish});
     const bool parsed = parser.parse(arguments);
 
     // The first wrong argument is named; a --help before it shows the usage.
@@ -113,7 +123,7 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
     }
     // A value given twice would silently lose one of them.
     const QStringList given = parser.optionNames();
-    for (const QCommandLineOption *option : {&photo, &letter, &email, &recording, &output, &extract, &deb, &list, &init})
+    for (const QCommandLineOption *option : {&photo, &letter, &email, &recording, &output, &extract, &deb, &list, &init, &updates, &publish})
         if (std::count_if(given.begin(), given.end(), [&](const QString &name) { return option->names().contains(name); }) > 1)
             wrongOptions(QStringLiteral("--%1 is given more than once; give it once").arg(option->names().last()));
     o.photo = parser.value(photo);
@@ -124,6 +134,13 @@ BrandOptions BrandOptions::parse(const QStringList &arguments)
     o.extractDir = parser.value(extract);
     o.package = parser.value(deb);
     o.init = parser.isSet(init);
+    o.updates = parser.value(updates);
+    o.publish = parser.value(publish);
+    if (parser.isSet(updates) != parser.isSet(publish) || (parser.isSet(updates) && (o.updates.isEmpty() || o.publish.isEmpty())))
+        wrongOptions(QStringLiteral("--updates and --publish go together: the address of the update folder and the "
+                                    "folder itself"));
+    if (!o.updates.isEmpty() && o.package.isEmpty())
+        wrongOptions(QStringLiteral("--updates and --publish make a package copy; give the package with --deb"));
     const bool listing = parser.isSet(list);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)

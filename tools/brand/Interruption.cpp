@@ -76,11 +76,19 @@ void Interruption::check()
 
 Interruption::Finished Interruption::run(const QString &program, const QStringList &arguments)
 {
+    return run(program, arguments, -1, QString());
+}
+
+Interruption::Finished Interruption::run(const QString &program, const QStringList &arguments, int output,
+                                         const QString &folder)
+{
     check();
     const QByteArray file = core::encodeFileName(program);
+    const QByteArray workingFolder = core::encodeFileName(folder);
     // Looked up before the fork, so that a missing program is said so.
     if (QStandardPaths::findExecutable(program).isEmpty())
-        throw BrandFailure(QStringLiteral("cannot run %1 (%2); install the dpkg package")
+        throw BrandFailure(QStringLiteral("cannot run %1 (%2); install the zentravo-copy package with what it "
+                                          "depends on")
                                .arg(program, core::systemErrorText(ENOENT)));
     int errors[2];
     if (::pipe2(errors, O_CLOEXEC) != 0)
@@ -121,8 +129,9 @@ Interruption::Finished Interruption::run(const QString &program, const QStringLi
         if (worker == 0) {
             ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
             const int input = ::open("/dev/null", O_RDONLY);
-            const int output = ::open("/dev/null", O_WRONLY);
-            if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors[1], 2) < 0)
+            const int standardOutput = output >= 0 ? output : ::open("/dev/null", O_WRONLY);
+            if (input < 0 || standardOutput < 0 || ::dup2(input, 0) < 0 || ::dup2(standardOutput, 1) < 0 ||
+                ::dup2(errors[1], 2) < 0 || (!folder.isEmpty() && ::chdir(workingFolder.constData()) != 0))
                 ::_exit(127);
             ::execvp(argv[0], argv.data());
             ::_exit(127);

@@ -37,6 +37,9 @@ public:
     // group is ended and waited for, then check() throws. Throws
     // BrandFailure when the program cannot be started.
     Finished run(const QString &program, const QStringList &arguments);
+    // The same, its standard output written to `output` (a descriptor the
+    // caller keeps) and run in `folder` (the caller's own when empty).
+    Finished run(const QString &program, const QStringList &arguments, int output, const QString &folder);
 
 private:
     [[noreturn]] void interrupted(int signal);

@@ -1,5 +1,7 @@
 #include "PackageBranding.h"
 
+#include "AppStreamRelease.h"
+#include "AptRepository.h"
 #include "ContentChecks.h"
 #include "ContentInputs.h"
 #include "ExecutableBranding.h"
@@ -7,9 +9,12 @@
 #include "Interruption.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
+#include "PackageMembers.h"
+#include "SigningKey.h"
 #include "TemporaryFolder.h"
 #include "TerminalText.h"
 #include "UnpackedPackage.h"
+#include "UpdateChannel.h"
 #include "core/Bytes.h"
 #include "core/ContentNames.h"
 #include "core/FileNameEncoding.h"
@@ -18,6 +23,10 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <cstdio>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
@@ -105,6 +114,15 @@ QString pathArgument(const QString &path)
     return path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path;
 }
 
+// The value of a field of the control file ("Version").
+QString controlField(const QByteArray &control, const QByteArray &field)
+{
+    for (const QByteArray &line : control.split('\n'))
+        if (line.startsWith(field + ':'))
+            return QString::fromUtf8(line.mid(field.size() + 1).trimmed());
+    return {};
+}
+
 // The control file with the new version and installed size; every other
 // field as it was.
 QByteArray newControl(const QByteArray &control, const QString &package, const QByteArray &email,
@@ -128,24 +146,6 @@ QByteArray newControl(const QByteArray &control, const QString &package, const Q
         throw BrandFailure(QStringLiteral("%1 is not the zentravo package (its control data names another package "
                                           "or no version); give the zentravo .deb file with --deb")
                                .arg(terminalText(package)));
-    return lines.join('\n');
-}
-
-// md5sums with the executable's line made anew.
-QByteArray newMd5sums(const QByteArray &md5sums, const QByteArray &executableMd5)
-{
-    QList<QByteArray> lines = md5sums.split('\n');
-    bool found = false;
-    for (QByteArray &line : lines)
-        if (line.endsWith("  " + kExecutable.toUtf8())) {
-            line = executableMd5 + "  " + kExecutable.toUtf8();
-            found = true;
-        }
-    if (!found) {
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        lines << executableMd5 + "  " + kExecutable.toUtf8() << QByteArray();
-    }
     return lines.join('\n');
 }
 
@@ -215,6 +215,17 @@ QString brandedVersion(const QString &version, const QByteArray &emailFile, cons
 int brandPackage(const BrandOptions &o)
 {
     checkOutputPath(o.input, o.output, QStringLiteral("package"));
+    const QUrl updates = o.updates.isEmpty() ? QUrl() : UpdateChannel::checkedAddress(o.updates);
+    if (!o.publish.isEmpty() && QFileInfo(o.output).absoluteDir() == QDir(QFileInfo(o.publish).absoluteFilePath()))
+        throw BrandFailure(QStringLiteral("%1 is in the update folder %2, which holds the copies under names of its "
+                                          "own; save the copy elsewhere with -o")
+                               .arg(terminalText(o.output), terminalText(o.publish)),
+                           2);
+    // The update folder is made, or found writable, before anything else.
+    Interruption interruption;
+    std::optional<AptRepository> repository;
+    if (!updates.isEmpty())
+        repository.emplace(interruption, o.publish);
     // Every input is checked before the package is unpacked, and used as it
     // was checked.
     const ContentInputs content(o);
@@ -224,9 +235,8 @@ int brandPackage(const BrandOptions &o)
         compression = dataCompression(package, o.input);
     }
 
-    // Made before the folder and the output, it goes after them: a signal
-    // ends the run through their destructors.
-    Interruption interruption;
+    // The interruption, made before the folder and the output, goes after
+    // them: a signal ends the run through their destructors.
     // A private folder (mode 0700), removed with everything in it however
     // this function ends.
     const TemporaryFolder work("zentravo-brand.XXXXXX");
@@ -301,13 +311,32 @@ int brandPackage(const BrandOptions &o)
     const qint64 madeAt = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
+    const QString version = brandedVersion(controlField(*control, "Version"), email, previousEmail, madeAt);
+    const QString architecture = controlField(*control, "Architecture");
+    if (repository && !AptRepository::takesNames(version, architecture))
+        throw BrandFailure(QStringLiteral("%1 is not the zentravo package as it was built (its version or "
+                                          "architecture is not one apt takes); give the zentravo .deb file with --deb")
+                               .arg(terminalText(o.input)));
+    QByteArray md5sums = unpacked.read(md5sumsMember).value_or(QByteArray());
+    md5sums = withMd5Hex(md5sums, kExecutable, executableMd5);
+    qint64 sizeChange = addCopyRelease(unpacked, version,
+                                       QDateTime::fromMSecsSinceEpoch(madeAt / 1000, QTimeZone::utc())
+                                           .toString(QStringLiteral("yyyy-MM-dd")),
+                                       &md5sums);
+
+    // The key signs the update folder; the package carries its public part.
+    std::optional<SigningKey> key;
+    if (!updates.isEmpty())
+        key.emplace(interruption, QStringLiteral("Zentravo updates from %1").arg(QString::fromUtf8(email).trimmed()));
+    sizeChange += UpdateChannel::apply(unpacked, updates, key ? key->publicKey() : QByteArray(), &md5sums);
+    const bool madeKey = key && key->isNew();
+    key.reset();
+    interruption.check();
+
     const QByteArray newControlBytes =
-        newControl(*control, o.input, email, previousEmail, madeAt, sizeBefore, sizeAfter);
+        newControl(*control, o.input, email, previousEmail, madeAt, sizeBefore, sizeAfter + sizeChange);
     unpacked.replace(controlMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newControlBytes)); });
-    if (const auto md5sums = unpacked.read(md5sumsMember)) {
-        const QByteArray newSums = newMd5sums(*md5sums, executableMd5);
-        unpacked.replace(md5sumsMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newSums)); });
-    }
+    unpacked.replace(md5sumsMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(md5sums)); });
 
     // dpkg-deb writes the package into the output's temporary file in
     // place; commit() syncs it and renames it onto the output.
@@ -333,6 +362,43 @@ int brandPackage(const BrandOptions &o)
         throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
                                .arg(terminalText(o.output), out.errorString()));
     interruption.committed();
+    if (updates.isEmpty())
+        return 0;
+
+    // The copy is made, whatever happens to the update folder: a failure or
+    // a signal from now on leaves the folder as a valid repository without
+    // the new copy's indexes, and says so with exit status 3.
+    const auto noteMadeKey = [&] {
+        if (madeKey)
+            std::fprintf(stderr,
+                         "zentravo-brand: made your signing key in %s; keep a copy of that folder safe: without it, "
+                         "members can take no further update from you until they install a copy by hand\n",
+                         qPrintable(terminalText(SigningKey::home())));
+    };
+    bool otherKey = false;
+    try {
+        SigningKey signing(interruption, QString());
+        otherKey = repository->publish(o.output, version, architecture, signing,
+                                       QStringLiteral("Zentravo copies from %1").arg(QString::fromUtf8(email).trimmed()));
+    } catch (const BrandFailure &e) {
+        noteMadeKey();
+        const QString why = e.exitCode() >= 128 ? QStringLiteral("stopped before it was done")
+                                                : QString::fromStdString(e.what());
+        std::fprintf(stderr,
+                     "zentravo-brand: the copy %s is made, but the update folder %s is not up to date (%s); make "
+                     "the copy again to bring it up to date\n",
+                     qPrintable(terminalText(o.output)), qPrintable(terminalText(o.publish)), qPrintable(why));
+        return kMadeWithoutUpdateFolder;
+    }
+    noteMadeKey();
+    if (otherKey)
+        std::fprintf(stderr,
+                     "zentravo-brand: the update folder %s was signed with another key; members who installed a "
+                     "copy signed with it get no update until they install this copy by hand once\n",
+                     qPrintable(terminalText(o.publish)));
+    std::printf("%s\n", qPrintable(QStringLiteral("Put the folder %1 at %2 on your web server.")
+                                       .arg(terminalText(QDir(o.publish).absolutePath()),
+                                            updates.toString(QUrl::FullyEncoded))));
     return 0;
 }
 

@@ -12,6 +12,10 @@ namespace brand {
 // part, unpacked and built again by dpkg-deb. Returns the exit code.
 int brandPackage(const BrandOptions &options);
 
+// brandPackage's exit status when the copy is made but its update folder
+// (--publish) could not be brought up to date.
+constexpr int kMadeWithoutUpdateFolder = 3;
+
 // The version a branded copy gets: VERSION+LOCAL.STAMP, where LOCAL is the
 // local part of the address with every run of characters a Debian version
 // does not allow (or that would sort oddly: "+", "~") made one ".", and

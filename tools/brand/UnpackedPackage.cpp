@@ -3,6 +3,7 @@
 #include "BrandOptions.h"
 #include "InputFile.h"
 #include "TerminalText.h"
+#include "core/Bytes.h"
 #include "core/FileNameEncoding.h"
 #include "core/FileReplacement.h"
 #include "core/Files.h"
@@ -51,7 +52,7 @@ void UnpackedPackage::refuse(const QString &member, const QString &problem) cons
                            .arg(terminalText(package_), terminalText(member), problem));
 }
 
-int UnpackedPackage::openFolderOf(const QString &member, QByteArray *name) const
+int UnpackedPackage::openFolderOf(const QString &member, QByteArray *name, bool make) const
 {
     const QStringList parts = member.split(QLatin1Char('/'));
     int folder = ::dup(root_);
@@ -59,6 +60,11 @@ int UnpackedPackage::openFolderOf(const QString &member, QByteArray *name) const
     for (qsizetype i = 0; i + 1 < parts.size() && folder >= 0; ++i) {
         path += (i ? QStringLiteral("/") : QString()) + parts[i];
         const QByteArray part = core::encodeFileName(parts[i]);
+        if (make && ::mkdirat(folder, part.constData(), 0755) != 0 && errno != EEXIST) {
+            const int error = errno;
+            ::close(folder);
+            refuse(path, QStringLiteral("cannot be made (%1)").arg(core::systemErrorText(error)));
+        }
         const int next = ::openat(folder, part.constData(), kFolderFlags);
         const int error = errno;
         if (next < 0) {
@@ -165,6 +171,30 @@ void UnpackedPackage::replace(const QString &member, unsigned mode, const std::f
     if (!replacement.create(folder.fd, name, 0600) || !write(replacement.descriptor()) ||
         ::fchmod(replacement.descriptor(), static_cast<mode_t>(mode & 0777)) != 0 || !replacement.commit(false))
         throw failure(errno);
+}
+
+void UnpackedPackage::write(const QString &member, unsigned mode, const QByteArray &bytes) const
+{
+    {
+        QByteArray name;
+        const Closing folder{openFolderOf(member, &name, true)};
+    }
+    replace(member, mode, [&](int fd) { return core::writeAll(fd, core::bytesOf(bytes)); });
+}
+
+void UnpackedPackage::remove(const QString &member) const
+{
+    QByteArray name;
+    const Closing folder{openFolderOf(member, &name)};
+    if (folder.fd < 0)
+        return;
+    struct stat info {};
+    if (::fstatat(folder.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISREG(info.st_mode))
+        refuse(member, QStringLiteral("is %1, not a regular file").arg(fileKind(info.st_mode)));
+    if (::unlinkat(folder.fd, name.constData(), 0) != 0)
+        refuse(member, QStringLiteral("cannot be removed (%1)").arg(core::systemErrorText(errno)));
 }
 
 } // namespace brand

@@ -35,10 +35,16 @@ public:
     // name: `write` fills the new file (open for reading and writing) and
     // returns false with errno set when it fails. The file gets `mode`.
     void replace(const QString &member, unsigned mode, const std::function<bool(int)> &write) const;
+    // A member with these bytes and `mode`, made with the folders on its way
+    // (mode 0755) when it is new, else replaced.
+    void write(const QString &member, unsigned mode, const QByteArray &bytes) const;
+    // Removes the member when it is there; a link or a folder is refused.
+    void remove(const QString &member) const;
 
 private:
     // The folder that holds the member, opened; its last name in `name`.
-    int openFolderOf(const QString &member, QByteArray *name) const;
+    // With `make`, folders that are missing are made.
+    int openFolderOf(const QString &member, QByteArray *name, bool make = false) const;
     [[noreturn]] void refuse(const QString &member, const QString &problem) const;
 
     QString package_;

@@ -74,6 +74,8 @@ QStringList CopyMaker::arguments(const Request &r)
         a << QStringLiteral("--deb") << r.input;
     a << QStringLiteral("--photo") << r.photo << QStringLiteral("--letter") << r.letter << QStringLiteral("--email")
       << r.email << QStringLiteral("--recording") << r.recording << QStringLiteral("--output") << r.output;
+    if (r.kind == Kind::Package && !r.updates.isEmpty())
+        a << QStringLiteral("--updates") << r.updates << QStringLiteral("--publish") << r.publishFolder;
     if (r.kind == Kind::Executable)
         a << QStringLiteral("--") << r.input;
     return a;
@@ -92,6 +94,7 @@ void CopyMaker::start(const Request &request)
         environment.insert(QStringLiteral("TMPDIR"), work_->path());
     process_->setProcessEnvironment(environment);
     besideOutputBefore_ = temporaryFilesBesideOutput();
+    notes_.clear();
     process_->start(toolPath_, arguments(request));
 }
 
@@ -139,8 +142,17 @@ void CopyMaker::finished(int exitCode, QProcess::ExitStatus status)
     const bool endedByItself = status == QProcess::NormalExit;
     cleanUp(endedByItself);
     // The tool exits with success only once the copy is in place: a Cancel
-    // that came too late for it leaves the copy made.
-    if (endedByItself && exitCode == 0) {
+    // that came too late for it leaves the copy made. Exit status 3: the
+    // copy is made, its update folder is not up to date, and the tool said why.
+    if (endedByItself && (exitCode == 0 || exitCode == kMadeWithoutUpdateFolder)) {
+        const QString prefix = QStringLiteral("zentravo-brand: ");
+        QStringList notes = QString::fromUtf8(process_->readAllStandardError()).trimmed().split(QLatin1Char('\n'));
+        for (QString &note : notes)
+            if (note.startsWith(prefix))
+                note.remove(0, prefix.size());
+        notes.removeAll(QString());
+        notes_ = notes.join(QLatin1Char('\n'));
+        updateFolderBehind_ = exitCode == kMadeWithoutUpdateFolder;
         emit made(output_);
         return;
     }

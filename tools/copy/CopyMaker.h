@@ -30,6 +30,9 @@ public:
         QString input;   // the package, or the executable, to copy
         QString output;  // where the copy goes
         QString photo, letter, email, recording;
+        // With a package: the update folder's address and the folder itself
+        // (zentravo-brand --updates, --publish); none when empty.
+        QString updates, publishFolder;
     };
 
     CopyMaker(QString toolPath, QObject *parent);
@@ -37,11 +40,21 @@ public:
     ~CopyMaker() override;
 
     bool isRunning() const { return process_->state() != QProcess::NotRunning; }
+    // What the tool said besides making the last copy (a new signing key,
+    // an update folder signed with another key), one note a line.
+    QString notes() const { return notes_; }
+    // Whether the last copy was made without its update folder brought up
+    // to date (the notes say why).
+    bool updateFolderBehind() const { return updateFolderBehind_; }
     // The tool's arguments for a request, as at the terminal.
     static QStringList arguments(const Request &request);
     // A message of the tool without its advice for the terminal (options,
     // variables), ending in a full stop.
     static QString inWindowWords(const QString &toolMessage);
+
+    // zentravo-brand's exit status when the copy is made but the update
+    // folder could not be brought up to date.
+    static constexpr int kMadeWithoutUpdateFolder = 3;
 
     // How long the tool has to end after Cancel before it is killed.
     static constexpr int kCancelDeadlineMs = 10000;
@@ -73,6 +86,8 @@ private:
     QString output_;
     std::unique_ptr<QTemporaryDir> work_;
     QStringList besideOutputBefore_;
+    QString notes_;
+    bool updateFolderBehind_ = false;
     bool cancelling_ = false;
 };
 

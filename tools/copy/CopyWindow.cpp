@@ -159,7 +159,24 @@ CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBase
     buttons->addWidget(kindBox_);
     buttons->addWidget(makeButton_);
     buttons->addWidget(cancelButton_);
+    // Where the distributor publishes the update folder: members' copies
+    // then take each new copy from there.
+    updatesEdit_ = new QLineEdit(copyBox);
+    updatesEdit_->setObjectName(QStringLiteral("updatesEdit"));
+    updatesEdit_->setAccessibleName(tr("Address for updates"));
+    updatesEdit_->setPlaceholderText(QStringLiteral("https://www.example.org/zentravo/"));
+    updatesEdit_->setToolTip(tr("The web address where you will put the update folder. Members' copies then "
+                                "update themselves with each copy you make. The first such copy makes your "
+                                "signing key, which members' copies trust: if it is lost or changed, members "
+                                "get no more updates until they install a new copy by hand. Leave the address "
+                                "empty for a copy without updates."));
+    auto *updatesLabel = new QLabel(tr("Address for &updates:"), copyBox);
+    updatesLabel->setBuddy(updatesEdit_);
+    auto *updates = new QHBoxLayout;
+    updates->addWidget(updatesLabel);
+    updates->addWidget(updatesEdit_, 1);
     auto *copyLayout = new QVBoxLayout(copyBox);
+    copyLayout->addLayout(updates);
     copyLayout->addLayout(buttons);
     auto *package = new QHBoxLayout;
     package->addWidget(packageLabel_, 1);
@@ -210,6 +227,7 @@ CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBase
     connect(emailEdit_, &QLineEdit::textChanged, this, &CopyWindow::emailChanged);
     connect(emailPause_, &QTimer::timeout, this, &CopyWindow::showEmailProblem);
     connect(emailEdit_, &QLineEdit::editingFinished, this, &CopyWindow::showEmailProblem);
+    connect(updatesEdit_, &QLineEdit::textChanged, keepTimer_, qOverload<>(&QTimer::start));
     connect(keepTimer_, &QTimer::timeout, this, &CopyWindow::keepTypedInputs);
     connect(greeting_, &GreetingSection::greetingChanged, this, &CopyWindow::updateMakeState);
     connect(previewButton_, &QPushButton::clicked, this, &CopyWindow::showPreview);
@@ -224,7 +242,15 @@ CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBase
     connect(maker_, &CopyMaker::made, this, [this](const QString &output) {
         makeFinished();
         makeProgress_->setValue(makeProgress_->maximum());
-        showMakeStatus(tr("The copy is made: %1").arg(output));
+        QString said = tr("The copy is made: %1").arg(output);
+        if (!madeWithUpdates_.isEmpty() && !maker_->updateFolderBehind())
+            said += QLatin1Char('\n') + tr("The update folder %1 is up to date: put it, as it is, at %2 on your web "
+                                           "server. Members who installed a copy with this address get each new "
+                                           "copy from there.")
+                                            .arg(kept_.path(KeptInputs::kUpdatesFolder), madeWithUpdates_);
+        if (!maker_->notes().isEmpty())
+            said += QLatin1Char('\n') + maker_->notes();
+        showMakeStatus(said);
         madeCopy_ = output;
         showCopyButton_->show();
         emit copyMade(output);
@@ -281,6 +307,8 @@ void CopyWindow::loadKeptInputs()
         letterEdit_->setPlainText(typedLetter(*letter));
     if (const auto email = kept_.read(KeptInputs::kEmail))
         emailEdit_->setText(QString::fromUtf8(*email).trimmed());
+    if (const auto updates = kept_.read(KeptInputs::kUpdatesAddress))
+        updatesEdit_->setText(QString::fromUtf8(updates->left(2048)).trimmed());
 }
 
 bool CopyWindow::loadKeptOriginal()
@@ -476,6 +504,10 @@ QString CopyWindow::writeTypedInputs()
         error = kept_.write(KeptInputs::kLetter, letterFile(letter));
     if (error.isEmpty() && !emailEdit_->text().trimmed().isEmpty())
         error = kept_.write(KeptInputs::kEmail, emailFile(emailEdit_->text()));
+    if (error.isEmpty() && updatesEdit_->text().trimmed().isEmpty())
+        kept_.remove(KeptInputs::kUpdatesAddress);
+    else if (error.isEmpty())
+        error = kept_.write(KeptInputs::kUpdatesAddress, updatesEdit_->text().trimmed().toUtf8() + '\n');
     return error.isEmpty() ? error : tr("Cannot keep your work in %1: %2").arg(kept_.folder(), error);
 }
 
@@ -574,6 +606,11 @@ void CopyWindow::makeCopy(CopyMaker::Kind kind, const QString &input, const QStr
     request.kind = kind;
     request.input = input;
     request.output = output;
+    madeWithUpdates_.clear();
+    if (kind == CopyMaker::Kind::Package && !updatesEdit_->text().trimmed().isEmpty()) {
+        request.updates = madeWithUpdates_ = updatesEdit_->text().trimmed();
+        request.publishFolder = kept_.path(KeptInputs::kUpdatesFolder);
+    }
     if (const QString error = writeMakeInputs(request); !error.isEmpty()) {
         showMakeStatus(tr("The copy was not made: %1").arg(error));
         emit copyFailed(error);

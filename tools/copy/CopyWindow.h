@@ -117,6 +117,8 @@ private:
     QString siteBaseAddress_;
     desktop::DesktopHandOff &handOff_;
     KeptInputs kept_;
+    // The update address of the copy being made; empty without updates.
+    QString madeWithUpdates_;
     QByteArray photograph_;  // the prepared JPEG, or nothing
     QString programPackage_;
 
@@ -127,6 +129,7 @@ private:
     QLabel *lettersLeftLabel_;
     QLineEdit *emailEdit_;
     QLabel *emailStatus_;
+    QLineEdit *updatesEdit_;
     GreetingSection *greeting_;
     QPushButton *previewButton_;
     QComboBox *kindBox_;

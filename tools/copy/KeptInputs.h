@@ -22,6 +22,10 @@ public:
     static constexpr const char *kOriginalJpeg = "photo-original.jpg";
     static constexpr const char *kOriginalPng = "photo-original.png";
     static constexpr const char *kFrame = "photo-frame.txt";
+    // The address the update folder is published at, and the folder, which
+    // zentravo-brand keeps up to date.
+    static constexpr const char *kUpdatesAddress = "updates-address.txt";
+    static constexpr const char *kUpdatesFolder = "updates";
 
     explicit KeptInputs(QString folder);
 
