@@ -5,6 +5,7 @@
 #include "Refusal.h"
 #include "brand/ContentChecks.h"
 #include "core/Bytes.h"
+#include "core/ContentNames.h"
 #include "sound/PlayerError.h"
 #include "sound/RecordingPlayer.h"
 
@@ -38,7 +39,10 @@ QLabel *statusLabel(QWidget *parent, const char *name)
     return label;
 }
 
-QString describe(std::span<const std::byte> bytes) { return brand::describeContent("MP3", "MYMP3", bytes); }
+QString describe(std::span<const std::byte> bytes)
+{
+    return brand::describeContent(std::string(core::kRecording.type), std::string(core::kRecording.name), bytes);
+}
 
 } // namespace
 
