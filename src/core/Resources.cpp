@@ -11,6 +11,12 @@ Resources::Resources(const QString &executablePath) : path_(executablePath)
     }
 }
 
+Resources::Resources(std::vector<ResourceBundle::Entry> entries)
+{
+    bundle_.present = true;
+    bundle_.entries = std::move(entries);
+}
+
 std::optional<std::span<const std::byte>> Resources::find(std::string_view type, std::string_view name) const
 {
     if (!damage_.isEmpty())

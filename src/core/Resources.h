@@ -20,6 +20,10 @@ public:
     // object lives: the program reads its content once, at start, and the
     // mapped pages go with the object.
     explicit Resources(const QString &executablePath);
+    // The resources a bundle of ENTRIES would carry, before any executable
+    // carries them (a preview of a copy); their bytes must outlive the
+    // object.
+    explicit Resources(std::vector<ResourceBundle::Entry> entries);
 
     // The bytes of a resource, or nothing when there is no such resource.
     // Throws BundleError when the bundle is damaged.

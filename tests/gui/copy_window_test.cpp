@@ -492,6 +492,14 @@ TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
     EXPECT_NEAR(photo.image().pixelColor(113, 129).red(), 200, 8) << "the PNG's red";
     EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
     EXPECT_TRUE(part<QWidget>(dialog, "emailLink")->accessibleName().contains(QStringLiteral("zed@example.com")));
+
+    // A letter the program would refuse at its start (past the capacity
+    // once its line ends are CR LF) is refused by the preview as well.
+    part<QPlainTextEdit>(&window, "letterEdit")->setPlainText(QString(1'048'576, u'a') + u'\n');
+    part<QPushButton>(&window, "previewButton")->click();
+    EXPECT_EQ(window.findChild<dialogs::DistributorDialog *>(QStringLiteral("previewDialog")), nullptr);
+    EXPECT_TRUE(text(window, "makeStatus").contains(QStringLiteral("Text exceeds memo capacity")))
+        << qPrintable(text(window, "makeStatus"));
 }
 
 // The address for updates is kept with the rest of the work, and a package
