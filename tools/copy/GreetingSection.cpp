@@ -1,11 +1,11 @@
 #include "GreetingSection.h"
 
 #include "ChosenFile.h"
-#include "GreetingRecorder.h"
 #include "Refusal.h"
 #include "brand/ContentChecks.h"
 #include "core/Bytes.h"
 #include "core/ContentNames.h"
+#include "sound/GreetingRecorder.h"
 #include "sound/PlayerError.h"
 #include "sound/RecordingPlayer.h"
 
@@ -53,7 +53,7 @@ GreetingSection::GreetingSection(const KeptInputs &kept, const QString &recordin
     chooseRecordingButton_ = button(tr("Choose an MP3 file…"), tr("Choose greeting"), this, "chooseRecordingButton");
     recordButton_ = button(tr("&Record"), tr("Record"), this, "recordButton");
     recordButton_->setAccessibleDescription(
-        tr("Records your greeting from the microphone, for at most %1 minutes").arg(GreetingRecorder::kLimitSeconds / 60));
+        tr("Records your greeting from the microphone, for at most %1 minutes").arg(sound::GreetingRecorder::kLimitSeconds / 60));
     stopButton_ = button(tr("&Stop"), tr("Stop"), this, "stopButton");
     playButton_ = button(tr("Pla&y"), tr("Play"), this, "playButton");
     playButton_->setAccessibleDescription(tr("Plays the greeting the copy will carry"));
@@ -81,7 +81,7 @@ GreetingSection::GreetingSection(const KeptInputs &kept, const QString &recordin
     setTabOrder(stopButton_, playButton_);
     setTabOrder(playButton_, chooseRecordingButton_);
 
-    recorder_ = new GreetingRecorder(this, recordingSource);
+    recorder_ = new sound::GreetingRecorder(this, recordingSource);
     recorder_->setObjectName(QStringLiteral("greetingRecorder"));
     player_ = new sound::RecordingPlayer(this);
     player_->setObjectName(QStringLiteral("greetingPlayer"));
@@ -90,11 +90,11 @@ GreetingSection::GreetingSection(const KeptInputs &kept, const QString &recordin
     connect(recordButton_, &QPushButton::clicked, this, &GreetingSection::startRecording);
     connect(stopButton_, &QPushButton::clicked, this, &GreetingSection::stopSound);
     connect(playButton_, &QPushButton::clicked, this, &GreetingSection::playGreeting);
-    connect(recorder_, &GreetingRecorder::level, this,
+    connect(recorder_, &sound::GreetingRecorder::level, this,
             [this](double value) { levelMeter_->setValue(qRound(value * 100)); });
-    connect(recorder_, &GreetingRecorder::tick, this, &GreetingSection::showRecordingTime);
-    connect(recorder_, &GreetingRecorder::finished, this, &GreetingSection::recordingFinished);
-    connect(recorder_, &GreetingRecorder::failed, this, [this](const QString &message) {
+    connect(recorder_, &sound::GreetingRecorder::tick, this, &GreetingSection::showRecordingTime);
+    connect(recorder_, &sound::GreetingRecorder::finished, this, &GreetingSection::recordingFinished);
+    connect(recorder_, &sound::GreetingRecorder::failed, this, [this](const QString &message) {
         recordingStatus_->setText(message);
         levelMeter_->setValue(0);
         updateState();
@@ -204,7 +204,7 @@ void GreetingSection::recordingFinished(const QString &path)
 
 void GreetingSection::showRecordingTime(int seconds)
 {
-    const int limit = GreetingRecorder::kLimitSeconds;
+    const int limit = sound::GreetingRecorder::kLimitSeconds;
     recordingTime_->setText(tr("%1:%2 of %3:%4")
                                 .arg(seconds / 60)
                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'))
