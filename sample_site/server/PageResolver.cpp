@@ -19,6 +19,7 @@ constexpr std::array kFileTypes{
     FileType{".png", "image/png"},
     FileType{".jpg", "image/jpeg"},
     FileType{".txt", "text/plain; charset=utf-8"},
+    FileType{".redirect", "text/plain; charset=utf-8"},
 };
 
 bool isWithin(const std::filesystem::path& path, const std::filesystem::path& root)
@@ -68,5 +69,7 @@ std::optional<Page> PageResolver::resolve(std::string_view requestPath) const
         return std::nullopt;
 
     const bool isDownload = *wanted.begin() == "downloads";
-    return Page{file, std::string(type->contentType), type->extension == ".html" && !isDownload, isDownload};
+    const bool isRedirect = type->extension == ".redirect";
+    return Page{file, std::string(type->contentType), type->extension == ".html" && !isDownload,
+                isDownload && !isRedirect, isRedirect};
 }

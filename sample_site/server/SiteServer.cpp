@@ -112,6 +112,12 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
         sendNotFound(response);
         return;
     }
+    if (page->isRedirect) {
+        // See Other after a form, so that the client asks with GET.
+        const std::string location = content->substr(0, content->find_first_of("\r\n"));
+        response.set_redirect(location, request.method == "POST" ? 303 : 302);
+        return;
+    }
     if (page->isHtml) {
         PageValues values;
         values.referral = request.get_param_value("ref");

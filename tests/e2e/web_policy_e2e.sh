@@ -27,7 +27,7 @@ foreign_host="http://localhost:$foreign_port"
 
 # ---- the hostile site on the demo's port, pointing at the other origin
 cp -r "$E2E_LIB_DIR/hostile_pages/site" "$E2E_DIR/site-pages"
-find "$E2E_DIR/site-pages" -name '*.html' -exec sed -i "s|@FOREIGN@|$foreign|g; s|@FOREIGN_HOST@|$foreign_host|g" {} +
+find "$E2E_DIR/site-pages" \( -name '*.html' -o -name '*.redirect' \) -exec sed -i "s|@FOREIGN@|$foreign|g; s|@FOREIGN_HOST@|$foreign_host|g" {} +
 export ZENTRAVO_SITE_ROOT=$E2E_DIR/site-pages
 fault_start_demo_site
 
@@ -215,6 +215,64 @@ e2e_poll 20 type_into_contact_field || {
     e2e_fail "typing in the contact page's field did not move the focus"
 }
 xdotool key Return
+# ---- Alt in the page's second field: the page's keydown focuses a hidden
+# link to another site; the user's Enter hands nothing off
+alt_field_y=$((view_top + 290))
+press_alt_until_focused() {
+    xdotool mousemove --window "$main" 100 "$alt_field_y" click 1
+    xdotool key alt
+    e2e_poll 2 grep -q '^GET /alt-focused-' "$SITE_LOG"
+}
+e2e_poll 20 press_alt_until_focused || e2e_fail "Alt in the contact page's second field did not move the focus"
+xdotool key Return
+# ---- the page's own access key (Alt+K) focuses and clicks its hidden link
+# to another site: nothing handed off, nor by Enter after it
+xdotool mousemove --window "$main" 900 $((view_top + 600)) click 1
+xdotool key alt+k
+e2e_wait_for_log_lines '^GET /access-key-focused-' 1 20
+xdotool key Return
+# ---- Tab from the field to a link whose address the page changes a moment
+# later: Enter hands off neither address
+xdotool mousemove --window "$main" 100 "$alt_field_y" click 1
+xdotool key Tab
+e2e_wait_for_log_lines '^GET /swapped-after-focus-' 1 20
+xdotool key Return
+# ---- a click on a link whose address the page changes at the press: neither
+# address handed off
+xdotool mousemove --window "$main" 100 $((view_top + 450)) click 1
+e2e_wait_for_log_lines '^GET /swapped-at-press-' 1 20
+
+# ---- the login tab: a site link that the site redirects to a file on
+# another host saves that file, once; a form the site answers after six
+# redirects shows its answer
+xdotool mousemove --window "$main" 160 58 click 1
+click_until_logged() {
+    click_block "$1"
+    e2e_poll 3 grep -qE "$2" "$SITE_LOG"
+}
+e2e_poll 20 click_until_logged 2 '^GET /go/cdn\.redirect$' || e2e_fail "the login page's download link was not followed"
+e2e_poll 30 test -s "$downloads/from-cdn.txt" ||
+    e2e_fail "the download on another host did not land: $(ls -A "$downloads"); the other origin was asked: $(cat "$foreign_log")"
+cmp -s "$downloads/from-cdn.txt" "$E2E_DIR/foreign-pages/downloads/from-cdn.txt" ||
+    e2e_fail "the download on another host differs from its server's file"
+e2e_poll 20 click_until_logged 3 '^POST /form/r1\.redirect$' || e2e_fail "the login page's form was not sent"
+e2e_wait_for_log_lines '^GET /form/answered\.html$' 1 30
+e2e_screenshot login-tab >/dev/null
+# ---- back on the login page, a link that the site sends to a data: address
+# shows the program's own page, in the site's blue, not the engine's error
+e2e_key "$main" alt+Left
+e2e_poll 20 click_until_logged 4 '^GET /go/data\.redirect$' || e2e_fail "the login page's data: link was not followed"
+own_page_shown() {
+    local colours
+    colours=$(import -display "$DISPLAY" -window "$main" -crop 1000x200+0+$view_top +repage png:- 2>/dev/null |
+        convert - -format %c histogram:info:- 2>/dev/null) || return 1
+    [[ ${colours^^} == *'#1D6FA5'* ]]
+}
+e2e_poll 20 own_page_shown || {
+    e2e_screenshot no-own-page >/dev/null || true
+    e2e_fail "the data: redirect did not show the program's own page"
+}
+e2e_screenshot misdirected-own-page >/dev/null
 xdotool mousemove --window "$main" 27 58 click 1
 
 # ---- 6. the how-to dialog's view: its script's location= and window.open
@@ -245,16 +303,21 @@ $expected
 got:
 $(cat "$handed_off")"
 
-# ---- the other origin was asked for its frames only: no script location=
+# ---- the other origin was asked for its frames and the file the login
+# page's link led to only: no script location=
 # (after a click, a key or in a frame), form, meta refresh, window.open,
 # new-window link, confirm, prompt or camera reached it, long after every
 # page's script ran
-unexpected=$(grep -v -e '^GET /frame\.html$' -e '^GET /frame-fs-api-undefined$' "$foreign_log" || true)
+unexpected=$(grep -v -e '^GET /frame\.html$' -e '^GET /frame-fs-api-undefined$' -e '^GET /downloads/from-cdn\.txt$' \
+    "$foreign_log" || true)
 [[ -z $unexpected ]] || e2e_fail "the other origin was asked for: $unexpected"
 # ... and the frame could not take the top page to a site page either.
 ! grep -q 'from-frame' "$SITE_LOG" || e2e_fail "a frame of another origin steered the top page: $(grep from-frame "$SITE_LOG")"
-# Only the clicked download was written.
-[[ $(ls -A "$downloads") == clicked.txt ]] || e2e_fail "the download folder holds: $(ls -A "$downloads")"
+# Only the clicked downloads were written, once each.
+[[ $(ls -A "$downloads") == "clicked.txt
+from-cdn.txt" ]] || e2e_fail "the download folder holds: $(ls -A "$downloads")"
+(($(grep -c '^GET /downloads/from-cdn\.txt$' "$foreign_log") == 1)) ||
+    e2e_fail "the file on another host was asked for more than once: $(cat "$foreign_log")"
 # The how-to dialog and the main window; no box, no window of a page.
 (($(program_windows) == 2)) || e2e_fail "unexpected windows: $(wmctrl -lp)"
 kill -0 "$PROGRAM_PID" || e2e_fail "the program ended"

@@ -15,6 +15,7 @@
 #include "web/page/SiteView.h"
 #include "web/page/ViewInput.h"
 #include "web/policy/LinkActivationListener.h"
+#include "web/policy/OwnPageAddresses.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/SiteAnswerWait.h"
 #include "web/recovery/UnreachableSiteRetry.h"
@@ -38,6 +39,7 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,8 +87,8 @@ struct BrowsingWindow {
     void clickLink(const QUrl &address)
     {
         useSitePage();
-        sitePage->userInput()->note();
-        sitePage->linkActivations()->report(address.toString());
+        sitePage->userInput()->note(web::UserAction::Pointer);
+        sitePage->linkActivations()->report(address.toString(), false);
         views[0]->load(address);
     }
     // The first view shows a site page, as the program's views do.
@@ -409,6 +411,137 @@ TEST_F(BrowsingControlsTest, AClickedLinkRedirectedToAFileSavesItOnceAndARefusal
     EXPECT_TRUE(testsupport::waitInEventLoop(refusal, 20000));
     EXPECT_TRUE(w.controls->downloadBar()->isVisible());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"via-redirect.txt"});
+}
+
+// The user's click on a site link that the site redirects to a file on
+// another host (a CDN) saves that file once, shown on the window's bar, and
+// hands nothing to the desktop; one redirected to a page on another host
+// hands that address to the desktop once, and the view stays on the site.
+// A redirect to data:, file:, another program's scheme or round in circles
+// shows the program's own page saying so, not the engine's error page.
+TEST_F(BrowsingControlsTest, AClickRedirectedToAnotherHostSavesItsFileOnceOrHandsItsPageOff)
+{
+    BrowsingWindow w(*profile);
+    // What the profile's pages hand to the desktop.
+    QStringList &handedOff = recordedDesktop.addresses;
+    handedOff.clear();
+    LoopbackSite cdn;
+    cdn.pages["/dl"] = {"text/plain", "the file from the other host",
+                        "Content-Disposition: attachment; filename=\"from-cdn.txt\"\r\n"};
+    cdn.pages["/partner"] = {"text/html", html("Partner", "another site's page"), {}};
+    cdn.pages["/hop"] = {"text/plain", "", "Location: /dl\r\n", "302 Found"};
+    const auto redirect = [](const QString &to) {
+        return LoopbackSite::Page{"text/plain", "", "Location: " + to.toUtf8() + "\r\n", "302 Found"};
+    };
+    site.pages["/go/cdn"] = redirect(cdn.address("/hop"));
+    site.pages["/go/partner"] = redirect(cdn.address("/partner"));
+    site.pages["/go/data"] = redirect(QStringLiteral("data:text/html,<title>inside</title>"));
+    site.pages["/go/file"] = redirect(QStringLiteral("file://") + home.path() + "/scratch.html");
+    site.pages["/go/custom"] = redirect(QStringLiteral("vnd.zentravo-test:run"));
+    for (int hop = 0; hop < 30; ++hop)
+        site.pages["/go/loop" + QByteArray::number(hop)] = redirect("/go/loop" + QString::number(hop + 1));
+    testsupport::writeFile(home.path() + "/scratch.html", "<title>scratch</title>");
+    w.useSitePage();
+    // Loads a site page with one link to TARGET, and clicks it until the
+    // page's script world hears the click.
+    const auto clickLinkTo = [&](const char *target) {
+        const QByteArray path = QByteArray("/links") + target;
+        site.pages[path] = {"text/html",
+                            QByteArray("<html><head><title>Links</title></head><body style='margin:0'><a href='") +
+                                target + "' style='display:block;height:400px'>go</a></body></html>",
+                            {}};
+        if (!w.load(w.views[0], site.address(path.constData())))
+            return false;
+        QSignalSpy heard(w.sitePage->linkActivations(), &web::LinkActivationListener::activated);
+        const QDeadlineTimer deadline(20000);
+        while (heard.isEmpty() && !deadline.hasExpired()) {
+            QWidget *input = w.views[0]->focusProxy() ? w.views[0]->focusProxy() : w.views[0];
+            QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+            heard.wait(300);
+        }
+        return !heard.isEmpty();
+    };
+    const QString folder = home.path() + "/downloads";
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+
+    ASSERT_TRUE(clickLinkTo("/go/cdn"));
+    ASSERT_TRUE(testsupport::waitInEventLoop(
+        [&] { return testsupport::readFile(folder + "/from-cdn.txt") == "the file from the other host"; }, 20000))
+        << files().join(", ").toStdString();
+    EXPECT_TRUE(w.controls->downloadBar()->isVisible());
+    EXPECT_TRUE(w.views[0]->url().path().startsWith(QLatin1String("/links")));
+
+    ASSERT_TRUE(clickLinkTo("/go/partner"));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !handedOff.isEmpty(); }, 20000));
+    EXPECT_EQ(handedOff, QStringList{cdn.address("/partner")});
+    EXPECT_TRUE(w.views[0]->url().path().startsWith(QLatin1String("/links")));
+
+    const struct {
+        const char *link;
+        web::OwnPage shown;
+    } refused[] = {
+        {"/go/data", web::OwnPage::Misdirected},
+        {"/go/file", web::OwnPage::Misdirected},
+        {"/go/custom", web::OwnPage::Misdirected},
+        {"/go/loop0", web::OwnPage::RedirectLoop},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(clickLinkTo(c.link));
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] { return web::ownPageOf(w.views[0]->url()) == c.shown; }, 20000))
+            << w.views[0]->url().toString().toStdString();
+        // It leads back to the page the user was on.
+        EXPECT_EQ(web::addressBehind(w.views[0]->url()).path(), QLatin1String("/links") + c.link);
+    }
+
+    EXPECT_EQ(files(), QStringList{"from-cdn.txt"});
+    EXPECT_EQ(handedOff, QStringList{cdn.address("/partner")});
+    EXPECT_EQ(cdn.requested.count("/dl"), 1);
+}
+
+// The server's redirects of a form the user sends are the user's
+// navigation, not the page taking itself somewhere: the answer shows after
+// three redirects and after six. A page that refreshes itself at once
+// through a redirect is still stopped with the program's own page.
+TEST_F(BrowsingControlsTest, AFormSentThroughRedirectsShowsItsAnswerAndARefreshLoopIsStillStopped)
+{
+    BrowsingWindow w(*profile);
+    w.useSitePage();
+    const auto title = [&] { return w.views[0]->page()->title(); };
+    for (const int redirects : {3, 6}) {
+        SCOPED_TRACE(redirects);
+        const QByteArray prefix = "/form" + QByteArray::number(redirects);
+        site.pages[prefix] = {"text/html",
+                              html("Form", "<form action='" + prefix + "-0' method=get style='margin:0'>"
+                                           "<button style='display:block;width:400px;height:300px'>Send</button>"
+                                           "</form>"),
+                              {}};
+        site.pages[prefix + "-0?"] = {"text/plain", "", "Location: " + prefix + "-1\r\n", "302 Found"};
+        for (int hop = 1; hop < redirects; ++hop)
+            site.pages[prefix + "-" + QByteArray::number(hop)] = {
+                "text/plain", "", "Location: " + prefix + "-" + QByteArray::number(hop + 1) + "\r\n", "302 Found"};
+        site.pages[prefix + "-" + QByteArray::number(redirects)] = {"text/html", html("Answered", "thank you"), {}};
+        ASSERT_TRUE(w.load(w.views[0], site.address(prefix.constData())));
+        // Click until the page sends the form (a click before the page is
+        // drawn goes nowhere), once.
+        const QByteArray sent = prefix + "-0?";
+        const QDeadlineTimer deadline(20000);
+        while (!site.requested.contains(sent) && !deadline.hasExpired()) {
+            QWidget *input = w.views[0]->focusProxy() ? w.views[0]->focusProxy() : w.views[0];
+            QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+            testsupport::waitInEventLoop([&] { return site.requested.contains(sent); }, 500);
+        }
+        EXPECT_TRUE(testsupport::waitInEventLoop([&] { return title() == QLatin1String("Answered"); }, 20000))
+            << w.views[0]->url().toString().toStdString();
+    }
+
+    site.pages["/refresh"] = {"text/html", html("Refresh", "<meta http-equiv=refresh content='0;url=/bounce'>"), {}};
+    site.pages["/bounce"] = {"text/plain", "", "Location: /refresh\r\n", "302 Found"};
+    w.views[0]->load(QUrl(site.address("/refresh")));
+    EXPECT_TRUE(testsupport::waitInEventLoop(
+        [&] { return web::ownPageOf(w.views[0]->url()) == web::OwnPage::Reloading; }, 20000))
+        << w.views[0]->url().toString().toStdString();
+    EXPECT_LT(site.requested.count("/refresh"), 10);
 }
 
 TEST_F(BrowsingControlsTest, ProgramsScriptsAndDesktopEntriesAreSavedWithoutExecuteBitAndNotOfferedToOpen)

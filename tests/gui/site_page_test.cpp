@@ -62,8 +62,8 @@ public:
     // reports it right after the window system's input.
     void userClicksLink(const char *address)
     {
-        userInput()->note();
-        linkActivations()->report(QString::fromUtf8(address));
+        userInput()->note(web::UserAction::Pointer);
+        linkActivations()->report(QString::fromUtf8(address), false);
     }
     bool prompt(const QString &message, const QString &defaultValue, QString *result)
     {
@@ -124,9 +124,9 @@ TEST(SitePage, ThreeHundredWindowRequestsLeaveAtMostOneHandOffPage)
         EXPECT_EQ(fixture.page->askForWindow(), nullptr);
     // A link the script world reports without the window system's input
     // (a renderer that lies) opens nothing.
-    fixture.page->linkActivations()->report(QStringLiteral("https://www.example.org/"));
+    fixture.page->linkActivations()->report(QStringLiteral("https://www.example.org/"), false);
     EXPECT_EQ(fixture.page->askForWindow(), nullptr);
-    fixture.page->userInput()->note();
+    fixture.page->userInput()->note(web::UserAction::Pointer);
     EXPECT_EQ(fixture.page->askForWindow(), nullptr);
     EXPECT_EQ(fixture.liveHandOffPages(), 0);
 
@@ -151,7 +151,7 @@ TEST(SitePage, ADownloadNeedsTheUsersClickOnItsLinkOncePerClick)
     const QUrl guide(QStringLiteral("https://members.test.example/downloads/guide.txt"));
     EXPECT_FALSE(fixture.page->takeUserDownload(guide));
 
-    fixture.page->userInput()->note();  // input, but no link
+    fixture.page->userInput()->note(web::UserAction::Pointer);  // input, but no link
     EXPECT_FALSE(fixture.page->takeUserDownload(guide));
 
     fixture.page->userClicksLink("https://members.test.example/downloads/other.txt");
@@ -606,10 +606,13 @@ TEST(SitePage, SpellingSuggestionsInTheContextMenuReplaceTheMisspeltWord)
     }, 20000)) << value->toStdString();
 }
 
-// Enter hands off only a link the user focused. A page that moves the
-// focus to a link of its choosing (from a timer after a keystroke, from its
-// own Tab listener that prevents the browser's move, or from a listener on
-// the focus the user's Tab brought) lends that link no action; a link
+// Enter hands off only a link the user focused, at the address it had
+// then. A page that moves the focus to a link of its choosing (from a timer
+// after a keystroke, from its own Tab listener that prevents the browser's
+// move, from a listener on the focus the user's Tab brought, on a press of
+// Alt, or by an access key it set) lends that link no action, and a page
+// that changes a link's address during the user's action (at the press of
+// the pointer, or after the user's Tab) hands off neither address; a link
 // reached by the user's own Tab still hands off. Each case ends with that
 // control, which proves the listener heard the page meanwhile.
 TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
@@ -619,16 +622,22 @@ TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
         "text/html",
         "<html><head><title>Home</title></head><body style='margin:0'>"
         "<input id=field style='display:block;width:300px;height:40px'>"
-        "<a id=near href='#near' style='display:block;height:40px'>near</a>"
-        "<a id=stolen href='#stolen' style='opacity:0.05'>.</a>"
+        "<a id=near href='#near' accesskey=n style='display:block;height:40px'>near</a>"
+        "<a id=stolen href='#stolen' accesskey=k style='opacity:0.05'>.</a>"
         "<script>"
         "window.mode = 'plain';"
+        "window.setMode = (m) => { mode = m; near.href = m === 'plain' ? '#near' : '#near-' + m; };"
         "const stolen = document.getElementById('stolen');"
         "field.addEventListener('input', () => {"
         "  if (mode === 'timer') setTimeout(() => stolen.focus(), 50); });"
         "field.addEventListener('keydown', (e) => {"
-        "  if (mode === 'tab' && e.key === 'Tab') { stolen.focus(); e.preventDefault(); } });"
-        "near.addEventListener('focus', () => { if (mode === 'focusin') stolen.focus(); });"
+        "  if (mode === 'tab' && e.key === 'Tab') { stolen.focus(); e.preventDefault(); }"
+        "  if (mode === 'alt' && e.altKey) stolen.focus(); });"
+        "field.addEventListener('blur', () => { if (mode === 'blur') stolen.focus(); });"
+        "near.addEventListener('focus', () => {"
+        "  if (mode === 'focusin') stolen.focus();"
+        "  if (mode === 'swap-after-focus') setTimeout(() => { near.href = '#swapped'; }, 20); });"
+        "near.addEventListener('pointerdown', () => { if (mode === 'swap-at-press') near.href = '#swapped'; });"
         "</script></body></html>",
         {}};
     web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
@@ -660,7 +669,7 @@ TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
     // Enter, until it is heard: the listener's channel opens just after the
     // document.
     const auto tabAndEnterIsHeard = [&] {
-        evaluate("window.mode = 'plain'");
+        evaluate("setMode('plain')");
         const QDeadlineTimer deadline(20000);
         const qsizetype before = heard.size();
         while (heard.size() == before && !deadline.hasExpired()) {
@@ -676,24 +685,56 @@ TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
     };
     ASSERT_TRUE(tabAndEnterIsHeard()) << "Tab and Enter on a link were not heard";
 
+    const auto fromField = [&](std::function<void()> key) {
+        return [&, key] {
+            clickField();
+            ASSERT_TRUE(focused("field"));
+            key();
+        };
+    };
+    const auto tab = [&] { QTest::keyClick(input, Qt::Key_Tab); };
     struct Case {
         const char *mode;
         std::function<void()> userActs;
+        const char *focusedAfter;  // the element the user's action leaves the focus on
+        bool swapsAfterFocus = false;  // the page changes the link's address a moment later
     };
     const Case cases[] = {
-        {"timer", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClicks(input, "abc"); }},
-        {"tab", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClick(input, Qt::Key_Tab); }},
-        {"focusin", [&] { clickField(); ASSERT_TRUE(focused("field")); QTest::keyClick(input, Qt::Key_Tab); }},
+        {"timer", fromField([&] { QTest::keyClicks(input, "abc"); }), "stolen"},
+        {"tab", fromField(tab), "stolen"},
+        {"focusin", fromField(tab), "stolen"},
+        {"blur", fromField(tab), "stolen"},
+        {"alt", fromField([&] { QTest::keyClick(input, Qt::Key_Alt, Qt::AltModifier); }), "stolen"},
+        // The page's access key focuses (and clicks) its link at once.
+        {"access-key", fromField([&] { QTest::keyClick(input, Qt::Key_K, Qt::AltModifier); }), "stolen"},
+        {"swap-after-focus", fromField(tab), "near", true},
+        {"swap-at-press", [&] { QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 60)); }, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         heard.clear();
-        evaluate(QStringLiteral("window.mode = '%1'").arg(QLatin1String(c.mode)));
+        evaluate(QStringLiteral("setMode('%1')").arg(QLatin1String(c.mode)));
         c.userActs();
-        ASSERT_TRUE(focused("stolen"));
+        if (c.focusedAfter) {
+            ASSERT_TRUE(focused(c.focusedAfter));
+        }
+        if (c.swapsAfterFocus) {
+            ASSERT_TRUE(testsupport::waitInEventLoop([&] { return evaluate("near.hash") == "#swapped"; }, 5000));
+        }
         QTest::keyClick(input, Qt::Key_Return);
         ASSERT_TRUE(tabAndEnterIsHeard());
+        // The access key's link is reported as such: it counts for a link
+        // of the site only, and leads nowhere else.
         for (const QList<QVariant> &report : heard)
-            EXPECT_EQ(report.first().toUrl().fragment(), QStringLiteral("near"));
+            if (report.at(1).value<web::UserAction>() != web::UserAction::AccessKey)
+                EXPECT_EQ(report.first().toUrl().fragment(), QStringLiteral("near"));
+            else
+                EXPECT_EQ(c.mode, std::string("access-key"));
     }
+
+    // An access key the user presses on a site link still takes the focus there.
+    clickField();
+    ASSERT_TRUE(focused("field"));
+    QTest::keyClick(input, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(focused("near"));
 }

@@ -116,8 +116,12 @@ TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndTheLinkTheUserPointedAt)
         {"http://127.0.0.1:47654/fake-login", Link, Main, false, Verdict::Refuse, "", false},
         {"http://127.0.0.1:47654/fake-login", Redirect, Main, false, Verdict::Refuse, "", false},
         // The server's redirect of the navigation the user's link started
-        // goes where a link to it would have gone.
-        {"http://127.0.0.1:47654/fake-login", Redirect, Main, true, Verdict::HandOff, "http://127.0.0.1:47654/fake-login", true},
+        // to another host is followed out of sight: a file there is the
+        // user's download, a page goes to the desktop.
+        {"http://127.0.0.1:47654/fake-login", Redirect, Main, true, Verdict::Follow, "", true},
+        {"https://cdn.example.net/guide.pdf", Redirect, Main, true, Verdict::Follow, "", true},
+        {"data:text/html,x", Redirect, Main, true, Verdict::Refuse, "", false},
+        {"vnd.custom-app:run", Redirect, Main, true, Verdict::Refuse, "", false},
         {"https://127.0.0.1:47653/", Other, Main, false, Verdict::Refuse, "", false},
         {"http://pay.example.org/", Other, Main, false, Verdict::Refuse, "", false},
         {"https://www.example.org/", Back, Main, true, Verdict::Refuse, "", false},

@@ -9,6 +9,7 @@
 #include "web/downloads/OpenableFile.h"
 #include "web/page/EngineArguments.h"
 #include "web/page/EngineDrawing.h"
+#include "web/policy/RedirectFailure.h"
 #include "web/policy/SelfNavigationLimit.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RecoverySchedule.h"
@@ -17,6 +18,9 @@
 #include <QMimeDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +92,33 @@ TEST(SelfNavigationLimit, TheSixthNavigationWithinTenSecondsIsRefusedAndRefreshi
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(limit.allows(10001ms));
     EXPECT_FALSE(limit.allows(10001ms));
+}
+
+// The server's redirects of the user's or the program's navigation are that
+// navigation's, up to the engine's limit, until it ends; none before the
+// first, none after its document or a navigation of the page's own.
+TEST(SelfNavigationLimit, RedirectsOfTheUsersNavigationAreItsOwnUntilItEnds)
+{
+    web::SelfNavigationLimit fresh;
+    EXPECT_FALSE(fresh.takeRedirect());  // a meta refresh of the page the program showed
+
+    const auto redirectsTaken = [](const std::function<void(web::SelfNavigationLimit &)> &between) {
+        web::SelfNavigationLimit limit;
+        limit.restart();
+        between(limit);
+        int taken = 0;
+        while (taken < 100 && limit.takeRedirect())
+            ++taken;
+        return taken;
+    };
+    EXPECT_EQ(redirectsTaken([](auto &) {}), web::SelfNavigationLimit::mostRedirects);
+    EXPECT_EQ(redirectsTaken([](auto &limit) { limit.navigationEnded(); }), 0);
+    EXPECT_EQ(redirectsTaken([](auto &limit) {
+                  for (int i = 0; i < 6; ++i)
+                      limit.takeRedirect();
+                  limit.restart();  // the next navigation of the user's
+              }),
+              web::SelfNavigationLimit::mostRedirects);
 }
 
 TEST(ScriptBoxText, TextIsCutToTheLinesAndWidthThatFit)
@@ -231,6 +262,38 @@ TEST(RecoverySchedule, ADeathIsKnownByItsRendererNotByTheTimeBetweenReports)
         EXPECT_EQ(schedule.deathReported(r.pid, r.at), r.expected) << r.pid << " at " << r.at.count();
 }
 
+// The engine's answers to a redirect it would not follow give way to the
+// program's own pages; every other end of a load is left to the engine's
+// page or the site's.
+TEST(RedirectFailure, RedirectsToNoWebPageAndLoopsGetTheProgramsOwnPage)
+{
+    using Status = web::LoadEnd::Status;
+    using web::OwnPage;
+    const QUrl site("http://127.0.0.1:47653/go");
+    const struct {
+        web::LoadEnd end;
+        std::optional<OwnPage> shown;
+    } cases[] = {
+        {{Status::Failed, -311, site, true}, OwnPage::Misdirected},   // data: or file:, an unsafe redirect
+        {{Status::Failed, -302, site, true}, OwnPage::Misdirected},   // an unknown scheme
+        {{Status::Failed, -301, site, true}, OwnPage::Misdirected},   // a disallowed scheme
+        {{Status::Failed, -303, site, true}, OwnPage::Misdirected},   // an invalid redirect
+        {{Status::Failed, -310, site, true}, OwnPage::RedirectLoop},  // too many redirects
+        // Stopped at another program's scheme the policy never saw: the
+        // engine gave up a redirect there.
+        {{Status::Stopped, -3, QUrl("vnd.custom-app:run"), false}, OwnPage::Misdirected},
+        {{Status::Stopped, -3, QUrl("vnd.custom-app:run"), true}, std::nullopt},  // a link the policy refused
+        {{Status::Stopped, -3, site, false}, std::nullopt},                        // a download, or the user's stop
+        {{Status::Stopped, -3, QUrl("about:blank"), false}, std::nullopt},
+        {{Status::Failed, -105, site, true}, std::nullopt},  // the name could not be resolved
+        {{Status::Failed, -102, site, true}, std::nullopt},  // connection refused
+        {{Status::Succeeded, 404, site, true}, std::nullopt},
+        {{Status::Succeeded, 200, QUrl("data:text/html,x"), false}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(web::ownPageForRedirectFailure(c.end), c.shown) << c.end.errorCode << " " << c.end.url.toString().toStdString();
+}
+
 TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
 {
     const QUrl address("http://127.0.0.1:47653/member/member.php?ref=a%26b%3Cscript%3E&x=\"y\"");
@@ -253,6 +316,15 @@ TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
     const QString stopped = QString::fromUtf8(web::ownPageHtml(web::stoppedPage(address)));
     EXPECT_TRUE(stopped.contains("The page stopped working."));
     EXPECT_TRUE(stopped.contains(">Reload</a>"));
+    for (const auto &[which, heading] : {std::pair{web::OwnPage::Misdirected, "The link led where the program does not go."},
+                                          std::pair{web::OwnPage::RedirectLoop, "The link went round in circles."}}) {
+        const QUrl page = web::ownPageAddress(which, address);
+        EXPECT_EQ(web::ownPageOf(page), which);
+        EXPECT_EQ(web::addressBehind(page), address);
+        const QString shown = QString::fromUtf8(web::ownPageHtml(page));
+        EXPECT_TRUE(shown.contains(QLatin1String(heading))) << heading;
+        EXPECT_TRUE(shown.contains(">Back to the page</a>")) << heading;
+    }
 
     // Only a web address gets a link; an unknown page is none of them.
     EXPECT_FALSE(QString::fromUtf8(web::ownPageHtml(web::stoppedPage(QUrl("javascript:alert(1)")))).contains("href="));

@@ -53,9 +53,9 @@ BrowsingControls::BrowsingControls(QWidget *window, const SiteProfile &siteProfi
               [this](QWebEngineView *view) { printer_->print(view); });
 
     // The profile's downloads: this window shows those of its own views.
-    connect(siteProfile.downloads(), &DownloadGate::started, this, [this](SavedDownload *download) {
+    connect(siteProfile.downloads(), &DownloadGate::started, this, [this](SavedDownload *download, QWebEnginePage *page) {
         for (const auto &shown : views_)
-            if (shown && shown->page() == download->page()) {
+            if (shown && shown->page() == page) {
                 downloadBar_->add(download);
                 return;
             }

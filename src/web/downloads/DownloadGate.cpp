@@ -17,9 +17,11 @@ DownloadGate::DownloadGate(QWebEngineProfile *profile, const SiteOrigins &siteOr
     connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadGate::take);
 }
 
-void DownloadGate::addPage(QWebEnginePage *page, DownloadClaims &claims)
+void DownloadGate::addPage(QWebEnginePage *page, DownloadClaims &claims) { addHiddenPage(page, claims, page); }
+
+void DownloadGate::addHiddenPage(QWebEnginePage *page, DownloadClaims &claims, QWebEnginePage *shownIn)
 {
-    pages_.insert(page, &claims);
+    pages_.insert(page, {&claims, shownIn});
     connect(page, &QObject::destroyed, this, [this](QObject *gone) { pages_.remove(gone); });
 }
 
@@ -30,22 +32,24 @@ void DownloadGate::take(QWebEngineDownloadRequest *request)
     // Only the user's own click on a site link, or where the site's
     // redirects took it, starts a download.
     QString why;
-    DownloadClaims *page = pages_.value(request->page());
+    const Claimant page = pages_.value(request->page());
+    const QUrl url = request->url();
+    const QString scheme = url.scheme();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     if (request->isSavePageDownload())
         why = tr("not saved, the program does not save pages");
-    else if (!siteOrigins_.contains(request->url()))
-        why = tr("not saved, it does not come from the member site");
-    else if (!page || !page->takeUserDownload(request->url()))
-        why = tr("not saved, it did not come from your click on a link");
+    else if (!web || !page.claims || !page.claims->takeUserDownload(url))
+        why = siteOrigins_.contains(url) ? tr("not saved, it did not come from your click on a link")
+                                         : tr("not saved, it does not come from the member site");
+    QWebEnginePage *shownIn = page.shownIn ? page.shownIn : request->page();
     if (!why.isEmpty()) {
         const QString name = request->downloadFileName().isEmpty() ? tr("A download") : request->downloadFileName();
-        QWebEnginePage *from = request->page();
         request->cancel();
-        emit refused(from, tr("%1: %2").arg(name, why));
+        emit refused(shownIn, tr("%1: %2").arg(name, why));
         return;
     }
     auto *download = new SavedDownload(request, folder());
-    emit started(download);
+    emit started(download, shownIn);
 }
 
 } // namespace web

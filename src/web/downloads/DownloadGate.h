@@ -28,11 +28,13 @@ protected:
 
 // The downloads of the profile every view shares: one object per profile
 // (SiteProfile makes it with the profile). A download from an http or https
-// address of the site's origins goes straight into the user's download
-// folder (SavedDownload) when the user's click on a link led to it; any other
-// (no click of the user's, another site, data:, blob:, a saved page) is
-// cancelled, and refused() says why. Windows show the downloads of their
-// own views, and the refusals.
+// address goes straight into the user's download folder (SavedDownload)
+// when the page it comes from claims it as the user's (the site's page: the
+// user's click on a site link led to it; the page that followed such a
+// click to another host: the file found there); any other (no click of the
+// user's, another site, data:, blob:, a saved page) is cancelled, and
+// refused() says why. Windows show the downloads of their own views, and
+// the refusals.
 class DownloadGate : public QObject {
     Q_OBJECT
 public:
@@ -46,18 +48,26 @@ public:
     // through CLAIMS, for as long as it lives; a page that does not is
     // granted none.
     void addPage(QWebEnginePage *page, DownloadClaims &claims);
+    // The same for a page out of sight whose downloads show with those of
+    // SHOWN_IN, a page of a view.
+    void addHiddenPage(QWebEnginePage *page, DownloadClaims &claims, QWebEnginePage *shownIn);
 
     // What happens to REQUEST (also used by tests on a profile of their own).
     void take(QWebEngineDownloadRequest *request);
 
 signals:
-    void started(web::SavedDownload *download);
+    // DOWNLOAD shows with the downloads of PAGE.
+    void started(web::SavedDownload *download, QWebEnginePage *page);
     // A download PAGE asked for was cancelled; TEXT names it and says why.
     void refused(QWebEnginePage *page, const QString &text);
 
 private:
     SiteOrigins siteOrigins_;
-    QHash<const QObject *, DownloadClaims *> pages_;
+    struct Claimant {
+        DownloadClaims *claims = nullptr;
+        QWebEnginePage *shownIn = nullptr;
+    };
+    QHash<const QObject *, Claimant> pages_;
     // Where the engine writes what a server sends before the program has
     // decided on it: a folder of the program's own, removed at the end, so
     // that nothing of a refused download lands in the user's folder.

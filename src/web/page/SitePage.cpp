@@ -6,10 +6,12 @@
 #include "ViewInput.h"
 #include "core/MonotonicClock.h"
 #include "desktop/DesktopHandOff.h"
+#include "web/downloads/OffSiteRedirectPage.h"
 #include "web/policy/HandOffPage.h"
 #include "web/policy/LinkActivationListener.h"
 #include "web/policy/NavigationPolicy.h"
 #include "web/policy/PermissionRefusal.h"
+#include "web/policy/RedirectFailure.h"
 #include "web/policy/TopPageGuard.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RendererRecovery.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWidget>
@@ -36,16 +39,21 @@ constexpr QColor kDarkBackground(0x12, 0x12, 0x12);
 
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()), handOff_(profile.handOff()),
+      downloads_(profile.downloads()),
       recovery_(&profile.rendererRecovery()), view_(view), userInput_(&input),
       linkActivations_(new LinkActivationListener(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
-    connect(this, &QWebEnginePage::urlChanged, this, [this] { activatedLink_.navigationCommitted(); });
+    connect(this, &QWebEnginePage::urlChanged, this, [this] {
+        activatedLink_.navigationCommitted();
+        selfNavigations_.navigationEnded();
+    });
     topPageGuard_ = new TopPageGuard(this, siteOrigins_);
     // A page the site could not serve comes back once the site answers,
     // whichever window shows it.
     new UnreachableSiteRetry(this, profile.answerWait(), this);
     profile.downloads()->addPage(this, *this);
+    connect(this, &QWebEnginePage::loadingChanged, this, &SitePage::loadingChanged);
     // A window.open() without the user's gesture is refused by the engine
     // before any page is made for it (the script gets null), so a script's
     // requests never reach createWindow() and never leave pages behind, in
@@ -102,9 +110,14 @@ void SitePage::cancelScriptBox()
         box_->reject();
 }
 
-void SitePage::linkActivated(const QUrl &address)
+void SitePage::linkActivated(const QUrl &address, UserAction action, const QString &accessKey)
 {
-    if (userInput_->isFresh())
+    // An access key leads to a page or a file of the site only, and only
+    // the one the user pressed.
+    if (action == UserAction::AccessKey &&
+        (!siteOrigins_.contains(address) || accessKey != userInput_->lastAccessKey()))
+        return;
+    if (userInput_->isFresh(action))
         activatedLink_.note(address, core::monotonicNow());
 }
 
@@ -124,17 +137,26 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     }
     const std::chrono::milliseconds now = core::monotonicNow();
     bool pointed = false;
+    bool redirectedOutOfTheWeb = false;
     if (isMainFrame) {
+        lastAsked_ = url;
+        if (type != NavigationTypeRedirect)
+            pageBefore_ = this->url();
         if (type == NavigationTypeRedirect) {
             pointed = activatedLink_.followRedirect(url, now);
         } else {
             pointed = activatedLink_.pointsAt(url, now);
-            if (!pointed)
+            if (!pointed) {
+                // The engine hands the server's redirect of the user's link
+                // to another program's scheme on as a navigation of its own.
+                redirectedOutOfTheWeb = activatedLink_.isNavigating(now);
                 activatedLink_.navigationReplaced();
+            }
         }
     }
-    if (isMainFrame && isPagesOwnNavigation(type, pointed) &&
-        !selfNavigations_.allows(now)) {
+    const bool pagesOwn = isMainFrame && isPagesOwnNavigation(type, pointed);
+    if (pagesOwn && !selfNavigations_.allows(now)) {
+        selfNavigations_.navigationEnded();
         QMetaObject::invokeMethod(this, [this, url] { showOwnPage(reloadingPage(url)); }, Qt::QueuedConnection);
         return false;
     }
@@ -144,18 +166,40 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         activatedLink_.spendOnNavigation();
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
         handOff_.handOff(decision.handOffAddress);
-    return decision.verdict == NavigationDecision::Verdict::Accept;
+    if (decision.verdict == NavigationDecision::Verdict::Follow) {
+        // The view stays where it is; the link is spent on the follower.
+        activatedLink_.navigationReplaced();
+        QMetaObject::invokeMethod(this, [this, url] { followOffSite(url); }, Qt::QueuedConnection);
+    }
+    const bool accepted = decision.verdict == NavigationDecision::Verdict::Accept;
+    if (isMainFrame && !accepted) {
+        selfNavigations_.navigationEnded();
+        // The server sent the user's or the program's navigation to an
+        // address that is no web page (another program's scheme).
+        const QString scheme = url.scheme().toLower();
+        const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+        if (((type == NavigationTypeRedirect && !pagesOwn) || redirectedOutOfTheWeb) && !web &&
+            decision.verdict == NavigationDecision::Verdict::Refuse)
+            QMetaObject::invokeMethod(this, [this, page = misdirectedPage(pageBefore_)] { showOwnPage(page); },
+                                      Qt::QueuedConnection);
+    }
+    return accepted;
 }
 
 bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
 {
     const bool askedByProgram = std::exchange(programNavigates_, false);
+    // The server's answer to a navigation of the user's or the program's.
+    if (type == NavigationTypeRedirect && !askedByProgram && selfNavigations_.takeRedirect())
+        return false;
     const bool byProgram = type == NavigationTypeTyped || askedByProgram;
     // One navigation per click or Enter: a page that reloads itself right
     // after the user's click is on its own from its first reload.
     const bool byUser = pointed || (userInput_->isFresh() && userInput_->actionCount() != actionSpent_);
-    if (!byProgram && !byUser)
+    if (!byProgram && !byUser) {
+        selfNavigations_.navigationEnded();
         return true;
+    }
     if (byUser)
         actionSpent_ = userInput_->actionCount();
     selfNavigations_.restart();
@@ -205,7 +249,28 @@ QWebEnginePage *SitePage::createWindow(WebWindowType)
 
 bool SitePage::takeUserDownload(const QUrl &url)
 {
-    return activatedLink_.takeForDownload(url, core::monotonicNow());
+    return siteOrigins_.contains(url) && activatedLink_.takeForDownload(url, core::monotonicNow());
+}
+
+void SitePage::followOffSite(const QUrl &address)
+{
+    auto *follower = new OffSiteRedirectPage(profile(), handOff_, address, this);
+    downloads_->addHiddenPage(follower, *follower, this);
+    connect(follower, &OffSiteRedirectPage::misdirected, this,
+            [this](OwnPage ownPage) { showOwnPage(ownPageAddress(ownPage, url())); });
+}
+
+void SitePage::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || isOwnPage(info.url()))
+        return;
+    const auto ownPage = ownPageForRedirectFailure(loadEndOf(info, info.url() == lastAsked_));
+    if (!ownPage)
+        return;
+    // It stands for the page the user was on, to go back to.
+    const QUrl back = siteOrigins_.contains(pageBefore_) ? pageBefore_ : lastAsked_;
+    QMetaObject::invokeMethod(this, [this, page = ownPageAddress(*ownPage, back)] { showOwnPage(page); },
+                              Qt::QueuedConnection);
 }
 
 QStringList SitePage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,

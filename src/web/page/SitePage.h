@@ -12,10 +12,12 @@
 #include <QPointer>
 #include <QWebEnginePage>
 
+class QWebEngineLoadingInfo;
 class QWidget;
 
 namespace web {
 
+class DownloadGate;
 class LinkActivationListener;
 class RendererRecovery;
 class SiteProfile;
@@ -40,6 +42,11 @@ class ViewInput;
 // - a page that keeps taking itself somewhere with no action of the user's
 //   (a reload loop, a meta refresh of 0 s) is stopped and gives way to the
 //   program's own page saying so (SelfNavigationLimit);
+// - the user's click on a site link that the site redirects to another host
+//   is followed out of sight (OffSiteRedirectPage): a file there is saved,
+//   a page goes to the desktop's browser; a redirect to an address that is
+//   no web page, or one that never ends, gives way to the program's own
+//   page saying so (ownPageForRedirectFailure());
 // - a load that failed because the site could not be reached gives way to
 //   the program's own page until the site answers (UnreachableSiteRetry);
 // - its renderer's abnormal end is reported to RendererRecovery, and a
@@ -93,12 +100,19 @@ private:
     bool mayResendForm();
     // Whether a main-frame navigation of TYPE is the page's own doing.
     bool isPagesOwnNavigation(NavigationType type, bool pointed);
-    void linkActivated(const QUrl &address);
+    void linkActivated(const QUrl &address, UserAction action, const QString &accessKey);
+    // Follows the user's link that the site redirected to ADDRESS on another
+    // host, out of sight (OffSiteRedirectPage).
+    void followOffSite(const QUrl &address);
+    // Shows the program's own page in place of the engine's answer to a
+    // redirect it would not follow.
+    void loadingChanged(const QWebEngineLoadingInfo &info);
     // The user's answer to a box of the page, or cancelled with no box.
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
 
     SiteOrigins siteOrigins_;
     desktop::DesktopHandOff &handOff_;
+    DownloadGate *downloads_;
     TopPageGuard *topPageGuard_ = nullptr;
     RendererRecovery *recovery_;
     QWidget *view_;
@@ -116,6 +130,10 @@ private:
     // The user's action that last took the view somewhere, spent on it.
     quint64 actionSpent_ = 0;
     bool programNavigates_ = false;
+    // The last address of the main frame the navigation policy was asked
+    // about, and the page the view showed when a navigation began.
+    QUrl lastAsked_;
+    QUrl pageBefore_;
 };
 
 } // namespace web

@@ -25,14 +25,46 @@ ViewInput::ViewInput(QWidget *view) : QObject(view)
 
 void ViewInput::watch(QObject *object) { object->installEventFilter(this); }
 
-bool ViewInput::isFresh() const
+namespace {
+
+bool isRecent(const std::optional<std::chrono::milliseconds> &at)
 {
-    return actedAt_ && core::monotonicNow() - *actedAt_ < ActivatedLink::freshFor;
+    return at && core::monotonicNow() - *at < ActivatedLink::freshFor;
 }
 
-void ViewInput::note()
+} // namespace
+
+bool ViewInput::isFresh() const { return isRecent(pointerAt_) || isRecent(enterAt_) || isRecent(accessKeyAt_); }
+
+bool ViewInput::isFresh(UserAction action) const
 {
-    actedAt_ = core::monotonicNow();
+    switch (action) {
+    case UserAction::Pointer:
+        return isRecent(pointerAt_);
+    case UserAction::Enter:
+        return isRecent(enterAt_);
+    case UserAction::AccessKey:
+        // The key last pressed of the two: Enter after it is Enter's.
+        return isRecent(accessKeyAt_) && (!enterAt_ || *accessKeyAt_ >= *enterAt_);
+    }
+    return false;
+}
+
+void ViewInput::note(UserAction action, const QString &accessKey)
+{
+    const auto now = core::monotonicNow();
+    switch (action) {
+    case UserAction::Pointer:
+        pointerAt_ = now;
+        break;
+    case UserAction::Enter:
+        enterAt_ = now;
+        break;
+    case UserAction::AccessKey:
+        accessKeyAt_ = now;
+        accessKey_ = accessKey;
+        break;
+    }
     ++actions_;
 }
 
@@ -55,19 +87,20 @@ bool ViewInput::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (isHistoryButton(static_cast<QMouseEvent *>(event)->button()))
             return true;
-        note();
+        note(UserAction::Pointer);
         break;
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
         emit acted();
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            note();
-            break;
-        default:
-            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int code = key->key();
+        if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+            note(UserAction::Enter);
+        } else if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) == Qt::AltModifier &&
+                   ((code >= Qt::Key_A && code <= Qt::Key_Z) || (code >= Qt::Key_0 && code <= Qt::Key_9))) {
+            note(UserAction::AccessKey, QString(QChar(code)).toLower());
         }
         break;
+    }
     case QEvent::Wheel: {
         emit acted();
         auto *wheel = static_cast<QWheelEvent *>(event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/policy/ActivatedLink.h"
+
 #include <QObject>
 #include <chrono>
 #include <optional>
@@ -27,8 +29,15 @@ public:
     // Whether the user clicked or pressed Enter in the view within
     // ActivatedLink::freshFor.
     bool isFresh() const;
-    // The user acts now.
-    void note();
+    // Whether the user did so by ACTION: a link the page's script world
+    // reports as activated by the pointer counts only after a button's
+    // release, one activated by Enter only after Enter.
+    bool isFresh(UserAction action) const;
+    // The user acts now; ACCESS_KEY is the key pressed with Alt, for
+    // UserAction::AccessKey.
+    void note(UserAction action, const QString &accessKey = {});
+    // The key last pressed with Alt (a letter or digit, in lower case).
+    QString lastAccessKey() const { return accessKey_; }
     // How many clicks and Enters note() has counted: tells one action from
     // the next while both are fresh.
     quint64 actionCount() const { return actions_; }
@@ -47,7 +56,11 @@ protected:
 private:
     void watch(QObject *object);
 
-    std::optional<std::chrono::milliseconds> actedAt_;  // core::monotonicNow() of the last action
+    // core::monotonicNow() of the last action of each kind
+    std::optional<std::chrono::milliseconds> pointerAt_;
+    std::optional<std::chrono::milliseconds> enterAt_;
+    std::optional<std::chrono::milliseconds> accessKeyAt_;
+    QString accessKey_;
     quint64 actions_ = 0;
 };
 

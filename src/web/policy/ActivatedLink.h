@@ -5,6 +5,12 @@
 
 namespace web {
 
+// How the user activated a link: a click or middle click of the pointer,
+// Enter on the link the user focused, or the link's access key (Alt and
+// the key), which counts for a link of the site only: the page chooses the
+// link a key stands for, and may hide it.
+enum class UserAction { Pointer, Enter, AccessKey };
+
 // The link the user activated in a page, by a real click or by Enter on the
 // focused link, bound to the one thing that action may lead to: the
 // navigation to exactly that address (in the view or in a new window), and
@@ -37,6 +43,8 @@ public:
     // the navigation showed (navigationCommitted()): a meta refresh or a
     // script's redirect afterwards is the page's.
     bool followRedirect(const QUrl &url, std::chrono::milliseconds now);
+    // Whether the navigation the user's link started is still under way at NOW.
+    bool isNavigating(std::chrono::milliseconds now) const { return state_ == State::Navigating && isFresh(now); }
     // The page started a navigation of its own in the main frame.
     void navigationReplaced();
     // A document came to the main frame: the navigation was a page, not a file.

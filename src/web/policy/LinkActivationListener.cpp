@@ -21,41 +21,74 @@ constexpr char listenerSource[] = R"JS(
   new QWebChannel(qt.webChannelTransport, (channel) => { listener = channel.objects.linkActivation; });
   const isLink = (node) =>
     (node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement) && node.hasAttribute('href');
-  const report = (link) => {
+  const report = (link, byKey) => {
     if (listener && link)
-      listener.report(link.href);
+      listener.report(link.href, byKey);
   };
+  // The last press of the pointer: the link under it, and that link's
+  // address as it was at the press, before any listener of the page's
+  // heard of it. A click counts only on that link at that address: a page
+  // that changes the address during the user's click hands nothing off.
+  let press = null;
+  const pressedAsIs = (link) => !!link && !!press && press.link === link && press.href === link.href;
+  // The link the user put the focus on, and its address at that moment.
+  // Only the browser's own move of the focus by Tab, or a press of the
+  // pointer on that very link, is the user's; an Alt or any other key, an
+  // access key the page set, and every focus a page's listener or timer
+  // gives are not. Enter counts only on that link at that address.
+  let userFocus = null;
+  const isUserFocused = (link) =>
+    !!link && !!userFocus && userFocus.link === link && userFocus.href === link.href;
+  // What may bring the user's focus now: a Tab whose own move is still to
+  // come, or a press of the pointer. It lasts until the first focus, and no
+  // longer than the task that opened it.
+  let gesture = null;
+  // Enter is down: a click the keyboard makes now is Enter's, not an access key's.
+  let enterHeld = false;
+  window.addEventListener('keyup', (event) => {
+    if (event.isTrusted && event.key === 'Enter')
+      enterHeld = false;
+  }, true);
+  const openGesture = (opened) => {
+    gesture = opened;
+    setTimeout(() => { if (gesture === opened) gesture = null; }, 0);
+  };
+  // Events whose listeners may move the focus while their dispatch lasts:
+  // a focus that comes during one of them is a listener's, not the browser's.
+  const dispatching = [];
+  const inOtherDispatch = (current) => dispatching.some((event) => event !== current && event.eventPhase !== Event.NONE);
+  for (const type of ['keydown', 'keyup', 'keypress', 'blur', 'focusout', 'focusin', 'change', 'pointerdown', 'mousedown']) {
+    window.addEventListener(type, (event) => {
+      dispatching.push(event);
+      if (dispatching.length > 16)
+        dispatching.shift();
+    }, true);
+  }
   window.addEventListener('click', (event) => {
     if (!event.isTrusted || event.button !== 0)
       return;
     const link = event.composedPath().find(isLink);
     // A click the keyboard made (Enter on the focused link) counts as the
-    // key does: only on a link the user focused.
-    if (event.detail === 0 && !isUserFocused(link))
-      return;
-    report(link);
+    // key does: only on a link the user focused. Another is the link's
+    // access key's, which the program weighs against the key pressed.
+    if (event.detail === 0 ? isUserFocused(link) : pressedAsIs(link))
+      report(link, event.detail === 0);
+    else if (event.detail === 0 && !enterHeld && link && link.accessKey && listener)
+      listener.reportAccessKey(link.href, link.accessKey.toLowerCase());
   }, true);
   window.addEventListener('auxclick', (event) => {
-    if (event.isTrusted && event.button === 1)
-      report(event.composedPath().find(isLink));
+    if (!event.isTrusted || event.button !== 1)
+      return;
+    const link = event.composedPath().find(isLink);
+    if (pressedAsIs(link))
+      report(link, false);
   }, true);
-  // The link the user put the focus on, and the key press that put it
-  // there if any. Only the first focus a gesture brings counts: the
-  // browser's own move by Tab or an access key, or a press of the pointer
-  // on that very link. Every other focus (a page's focus() from a timer or
-  // from its own listener) is the page's, and takes the user's away.
-  let gesture = null;
-  let userFocus = null;
-  // A key press whose own move the page prevented did not bring the focus.
-  const isUserFocused = (link) =>
-    !!link && !!userFocus && userFocus.link === link && !(userFocus.key && userFocus.key.defaultPrevented);
-  const openGesture = (opened) => {
-    gesture = opened;
-    setTimeout(() => { if (gesture === opened) gesture = null; }, 0);
-  };
   window.addEventListener('pointerdown', (event) => {
-    if (event.isTrusted)
-      openGesture({ link: event.composedPath().find(isLink) || null, key: null });
+    if (!event.isTrusted)
+      return;
+    const link = event.composedPath().find(isLink) || null;
+    press = { link: link, href: link ? link.href : '' };
+    openGesture({ press: press, key: null });
   }, true);
   // The focus event, caught on its way down: before any listener of the
   // page's on the element can move the focus on.
@@ -65,21 +98,31 @@ constexpr char listenerSource[] = R"JS(
       return;
     const by = gesture;
     gesture = null;
-    const fromGesture = by && isLink(target) && (by.key ? true : by.link === target);
-    userFocus = fromGesture ? { link: target, key: by.key } : null;
+    let fromGesture = false;
+    if (by && isLink(target) && !inOtherDispatch(event)) {
+      // The browser moves the focus for Tab once the key's dispatch is
+      // over and only when no listener prevented it; a listener's focus()
+      // comes while the key is still being dispatched.
+      fromGesture = by.key ? by.key.eventPhase === Event.NONE && !by.key.defaultPrevented
+                           : by.press === press && pressedAsIs(target);
+    }
+    userFocus = fromGesture ? { link: target, href: target.href } : null;
   }, true);
   window.addEventListener('keydown', (event) => {
     if (!event.isTrusted)
       return;
-    if (event.key === 'Tab' || event.altKey) {
-      openGesture({ link: null, key: event });
+    if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      openGesture({ press: null, key: event });
       return;
     }
-    if (event.key !== 'Enter' || event.repeat)
+    if (event.key !== 'Enter')
+      return;
+    enterHeld = true;
+    if (event.repeat)
       return;
     const target = event.composedPath()[0];
     if (isLink(target) && !target.isContentEditable && isUserFocused(target))
-      report(target);
+      report(target, true);
   }, true);
 })();
 )JS";
@@ -135,11 +178,18 @@ void LinkActivationListener::documentLoaded()
     page_->scripts().insert(script_);
 }
 
-void LinkActivationListener::report(const QString &address)
+void LinkActivationListener::report(const QString &address, bool byKey)
 {
     const QUrl url(address, QUrl::StrictMode);
     if (url.isValid())
-        emit activated(url);
+        emit activated(url, byKey ? UserAction::Enter : UserAction::Pointer, {});
+}
+
+void LinkActivationListener::reportAccessKey(const QString &address, const QString &key)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && key.size() == 1)
+        emit activated(url, UserAction::AccessKey, key);
 }
 
 } // namespace web

@@ -41,8 +41,11 @@ NavigationDecision decideNavigation(const NavigationRequest &request, const Site
 
     if (!pointed)
         return refuse();
-    if (isWebAddress(url))
+    if (isWebAddress(url)) {
+        if (request.type == QWebEnginePage::NavigationTypeRedirect && request.frame == NavigationFrame::Main)
+            return {Verdict::Follow, {}, true};
         return handOff(url.toString(QUrl::FullyEncoded));
+    }
     if (scheme == QLatin1String("mailto"))
         return handOff(desktop::mailtoLink(url));
     return refuse();

@@ -26,7 +26,9 @@ struct NavigationRequest {
 };
 
 struct NavigationDecision {
-    enum class Verdict { Accept, Refuse, HandOff };
+    // Follow: the view goes nowhere; the address is followed out of sight,
+    // where a file is the user's download and a page goes to the desktop.
+    enum class Verdict { Accept, Refuse, HandOff, Follow };
     Verdict verdict = Verdict::Refuse;
     QString handOffAddress;           // for HandOff: what goes to the desktop
     bool consumesUserAction = false;  // the user's link is spent on this navigation
@@ -37,10 +39,12 @@ struct NavigationDecision {
 // - a page of the site's origins loads in the view (http or https);
 // - an http or https address elsewhere, in the view or in a new window,
 //   goes to the desktop's browser once, and only when it is the address of
-//   the link the user activated, or where the server redirected the
-//   navigation that link started (as if the user had clicked a link to
-//   it); anything else a page does (a script, a meta refresh, a redirect of
-//   its own navigation, a form) is refused;
+//   the link the user activated; where the server redirected the
+//   navigation that link started to another host, that address is
+//   followed out of sight (Follow): a file there is saved as the user's
+//   download, a page goes to the desktop's browser; anything else a page
+//   does (a script, a meta refresh, a redirect of its own navigation, a
+//   form) is refused;
 // - a "mailto:" link the user activated goes to the mail program with its
 //   address and at most subject, cc and body (mailtoLink());
 // - a form of another origin is refused: nothing is sent or handed off;

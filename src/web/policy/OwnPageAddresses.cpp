@@ -8,6 +8,8 @@ namespace {
 const QString unreachablePath = QStringLiteral("unreachable");
 const QString stoppedPath = QStringLiteral("stopped");
 const QString reloadingPath = QStringLiteral("reloading");
+const QString misdirectedPath = QStringLiteral("misdirected");
+const QString redirectLoopPath = QStringLiteral("redirect-loop");
 
 QUrl ownPage(const QString &path, const QUrl &address)
 {
@@ -38,6 +40,27 @@ QUrl stoppedPage(const QUrl &address) { return ownPage(stoppedPath, address); }
 
 QUrl reloadingPage(const QUrl &address) { return ownPage(reloadingPath, address); }
 
+QUrl misdirectedPage(const QUrl &address) { return ownPage(misdirectedPath, address); }
+
+QUrl redirectLoopPage(const QUrl &address) { return ownPage(redirectLoopPath, address); }
+
+QUrl ownPageAddress(OwnPage which, const QUrl &address)
+{
+    switch (which) {
+    case OwnPage::Unreachable:
+        return unreachablePage(address);
+    case OwnPage::Stopped:
+        return stoppedPage(address);
+    case OwnPage::Reloading:
+        return reloadingPage(address);
+    case OwnPage::Misdirected:
+        return misdirectedPage(address);
+    case OwnPage::RedirectLoop:
+        return redirectLoopPage(address);
+    }
+    return {};
+}
+
 bool isOwnPage(const QUrl &url) { return url.scheme() == QLatin1String(ownPageScheme()); }
 
 std::optional<OwnPage> ownPageOf(const QUrl &url)
@@ -50,6 +73,10 @@ std::optional<OwnPage> ownPageOf(const QUrl &url)
         return OwnPage::Stopped;
     if (url.path() == reloadingPath)
         return OwnPage::Reloading;
+    if (url.path() == misdirectedPath)
+        return OwnPage::Misdirected;
+    if (url.path() == redirectLoopPath)
+        return OwnPage::RedirectLoop;
     return std::nullopt;
 }
 

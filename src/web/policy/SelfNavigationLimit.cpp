@@ -12,4 +12,12 @@ bool SelfNavigationLimit::allows(std::chrono::milliseconds now)
     return true;
 }
 
+bool SelfNavigationLimit::takeRedirect()
+{
+    if (redirectsLeft_ <= 0)
+        return false;
+    --redirectsLeft_;
+    return true;
+}
+
 } // namespace web

@@ -110,6 +110,21 @@ QByteArray ownPageHtml(const QUrl &ownPage)
                              linkTo(address, QStringLiteral("Reload"));
         return page(QStringLiteral("The page kept reloading itself"), body);
     }
+    if (which == OwnPage::Misdirected) {
+        const QString body = QStringLiteral("<h1>The link led where the program does not go.</h1>\n"
+                                            "<p>The member site sent your click on to an address that is no web "
+                                            "page: a file on this computer, a page carried in the address itself, "
+                                            "or another program's link. The program opens none of them.</p>\n") +
+                             linkTo(address, QStringLiteral("Back to the page"));
+        return page(QStringLiteral("The link led where the program does not go"), body);
+    }
+    if (which == OwnPage::RedirectLoop) {
+        const QString body = QStringLiteral("<h1>The link went round in circles.</h1>\n"
+                                            "<p>The member site sent your click from one address to the next and "
+                                            "never to a page, and the program stopped following it.</p>\n") +
+                             linkTo(address, QStringLiteral("Back to the page"));
+        return page(QStringLiteral("The link went round in circles"), body);
+    }
     return {};
 }
 

@@ -19,7 +19,11 @@ namespace web {
 // - unreachablePage: "The member site cannot be reached.", that the program
 //   tries again by itself, and "Try again now";
 // - stoppedPage: the page stopped working (its renderer ended), "Reload";
-// - reloadingPage: the page kept reloading itself and was stopped, "Reload".
+// - reloadingPage: the page kept reloading itself and was stopped, "Reload";
+// - misdirectedPage: a redirect of a link led to an address that is no web
+//   page (data:, file:, another program's scheme), "Back to the page";
+// - redirectLoopPage: a link's redirects went on until the engine gave up,
+//   "Back to the page".
 
 // Registers the scheme with the web engine; before the application object
 // is made.
