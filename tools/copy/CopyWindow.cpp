@@ -11,6 +11,7 @@
 #include "PreparedPhotograph.h"
 #include "Refusal.h"
 #include "UprightPhotograph.h"
+#include "WindowParts.h"
 #include "brand/ContentChecks.h"
 #include "brand/InputFile.h"
 #include "core/Bytes.h"
@@ -48,24 +49,6 @@
 namespace copywindow {
 
 namespace {
-
-QLabel *statusLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return label;
-}
-
-QPushButton *button(const QString &text, const QString &accessibleName, QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(accessibleName);
-    return b;
-}
 
 constexpr int kPhotographDelayMs = 150;
 constexpr int kKeepDelayMs = 500;

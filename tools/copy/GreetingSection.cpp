@@ -2,6 +2,7 @@
 
 #include "ChosenFile.h"
 #include "Refusal.h"
+#include "WindowParts.h"
 #include "brand/ContentChecks.h"
 #include "core/Bytes.h"
 #include "core/ContentNames.h"
@@ -21,23 +22,6 @@
 namespace copywindow {
 
 namespace {
-
-QPushButton *button(const QString &text, const QString &accessibleName, QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(accessibleName);
-    return b;
-}
-
-QLabel *statusLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QString describe(std::span<const std::byte> bytes)
 {
