@@ -176,9 +176,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         selfNavigations_.navigationEnded();
         // The server sent the user's or the program's navigation to an
         // address that is no web page (another program's scheme).
-        const QString scheme = url.scheme().toLower();
-        const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-        if (((type == NavigationTypeRedirect && !pagesOwn) || redirectedOutOfTheWeb) && !web &&
+        if (((type == NavigationTypeRedirect && !pagesOwn) || redirectedOutOfTheWeb) && !isWebScheme(url.scheme()) &&
             decision.verdict == NavigationDecision::Verdict::Refuse)
             QMetaObject::invokeMethod(this, [this, page = misdirectedPage(pageBefore_)] { showOwnPage(page); },
                                       Qt::QueuedConnection);

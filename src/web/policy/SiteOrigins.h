@@ -25,6 +25,8 @@ struct Origin {
 
 Origin originOf(const QUrl &url);
 
+// Whether SCHEME is http or https, in any case: the web's.
+bool isWebScheme(const QString &scheme);
 // Whether URL is an http or https address with a host (its origin isWeb()):
 // the only addresses a page may load in a frame, hand to the browser or be
 // loaded again from.
