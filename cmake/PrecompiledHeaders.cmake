@@ -5,7 +5,7 @@
 #
 #   core     zentravo_core          Qt Core, the standard library (desktop,
 #                                   zentravo-brand, the benchmark on core)
-#   widgets  zentravo_widgets       + Qt Widgets
+#   widgets  zentravo_widgets       + Qt Widgets (dialogs)
 #   web      zentravo_web           + Qt WebEngine (windows, app, the executables)
 #   tests    the first test         + GoogleTest, Qt Test (the unit and gui tests)
 #

@@ -4,12 +4,12 @@
 #include "StartSequence.h"
 #include "core/FreedMemory.h"
 #include "core/Resources.h"
-#include "web/page/EngineDrawing.h"
 #include "web/page/StrayProfileEntries.h"
 #include "web/recovery/RendererRecovery.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramStyle.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <QSocketNotifier>
@@ -39,20 +39,8 @@ QString executablePath()
 
 } // namespace
 
-Program::Program(int &argc, char **argv)
+Program::Program(OutsideWorld &world) : world_(world)
 {
-    // Where the web views draw through Qt Quick over OpenGL, Qt would keep
-    // the compiled shader programs under the user's cache folder: a handful
-    // of small shaders, cheaper to compile at each start than a folder the
-    // program leaves behind.
-    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-    // Tests bring their own QApplication.
-    web::EngineDrawing drawing;
-    if (!QCoreApplication::instance()) {
-        drawing = web::EngineDrawing::chooseBeforeApplication();
-        application_ = std::make_unique<QApplication>(argc, argv);
-    }
-    drawing.chooseWithApplication();
     title_ = applicationTitleFromPath(executablePath());
     QCoreApplication::setApplicationName(title_);
     // The installed desktop entry's name: a Wayland compositor matches the
@@ -75,11 +63,12 @@ void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoade
 {
     // A signal that ends the program while one of the start's boxes is up
     // closes the box: the start then ends there.
-    warnWithoutConnection();
+    if (!world_.isConnected())
+        warnWithoutConnection();
     if (terminationRequested_)
         return;
     // The executable is mapped while its content is read, and no longer.
-    content_ = loadDistributorContent(core::Resources::module());
+    content_ = loadDistributorContent(core::Resources(world_.contentExecutable()));
     if (terminationRequested_)
         return;
     const QString profileFolder = web::webProfileFolder();
@@ -98,7 +87,7 @@ void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoade
         startPageOrder_ = std::make_unique<StartPageOrder>();
         loadPage = startPageOrder_->loader();
     }
-    siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, std::move(loadPage));
+    siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, world_, std::move(loadPage));
     mainWindow_ = createWindow<windows::MainWindow>(content_, settings.addresses, *siteProfile_);
     QObject::connect(mainWindow_.get(), &windows::MainWindow::closed, mainWindow_.get(),
                      [this] { content_.soundFile.remove(); });

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "OutsideWorld.h"
 #include "ProgramSettings.h"
 #include "StartPageOrder.h"
 #include "core/Error.h"
 #include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
 
-#include <QApplication>
 #include <QSocketNotifier>
 #include <QString>
 #include <memory>
@@ -19,12 +19,13 @@ public:
     using core::Error::Error;
 };
 
-// The program as a whole: its title, icon and hint timing, the start (the
-// connection check, the distributor's content, the main window and its
-// dialogs), the event loop and the end.
+// The program as a whole, in the application Application made: its title,
+// icon and hint timing, the start (the connection check, the distributor's
+// content, the main window and its dialogs), the event loop and the end.
+// What it reaches outside itself comes through WORLD, which outlives it.
 class Program {
 public:
-    Program(int &argc, char **argv);
+    explicit Program(OutsideWorld &world);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
@@ -86,8 +87,8 @@ private:
     // The engine can start no renderer: offers to start the program again.
     void offerRestart();
 
-    std::unique_ptr<QApplication> application_;
-    // Hears the termination signals; goes before the application.
+    OutsideWorld &world_;
+    // Hears the termination signals.
     std::unique_ptr<QSocketNotifier> terminationSignals_;
     // The start's page loads; outlives the profile that loads through it.
     std::unique_ptr<StartPageOrder> startPageOrder_;

@@ -3,7 +3,6 @@
 #include "core/Files.h"
 #include "core/Resources.h"
 #include "desktop/Beep.h"
-#include "desktop/ConnectionProbe.h"
 #include "widgets/Artwork.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MessageBox.h"
@@ -18,8 +17,6 @@ namespace app {
 
 void warnWithoutConnection()
 {
-    if (desktop::ConnectionProbe::isConnected())
-        return;
     desktop::beep();
     widgets::MessageBox::message(QCoreApplication::applicationName(),
                                  QStringLiteral("You must connect to the internet before your proceed !"));

@@ -14,8 +14,8 @@ class MainWindow;
 
 namespace app {
 
-// Without a connection to the Internet: a beep and "You must connect to the
-// internet before your proceed !", and the start goes on.
+// For a start without a connection to the Internet: a beep and "You must
+// connect to the internet before your proceed !", and the start goes on.
 void warnWithoutConnection();
 
 // The distributor's content out of the executable, in the current directory:

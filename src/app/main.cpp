@@ -1,40 +1,36 @@
+#include "Application.h"
 #include "BuiltInSettings.h"
 #include "Program.h"
+#include "RealOutsideWorld.h"
 #include "core/FreedMemory.h"
 #include "desktop/ColorSchemePreference.h"
-#include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
-#include "web/page/EngineArguments.h"
 #include "web/page/SiteProfile.h"
-#include "web/page/SpellingDictionaries.h"
-#include "web/recovery/OwnPages.h"
 #include "widgets/MessageBox.h"
 
 #include <QFileInfo>
+#include <QProcessEnvironment>
+#include <optional>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// One run of the program; RESTART is set when it ended so that the program
-// starts again.
-int runProgram(char **argv, bool &restart)
+// One run of the program; RESTART_IN is set to the environment to start the
+// program again in when it ended so that it starts again.
+int runProgram(char **argv, std::optional<QProcessEnvironment> &restartIn)
 {
-    // Before anything can ask for a session bus.
-    const bool sessionBus = desktop::keepSessionBusFromStarting();
     // The program reads no command line of its own: Qt and its web engine
     // get only the program's name and the engine's switches, in the
-    // desktop's colours (the engine takes them once, at its start).
-    std::vector<char *> arguments = web::engineArguments(1, argv, sessionBus && desktop::desktopPrefersDark());
-    int count = int(arguments.size()) - 1;
-    web::registerOwnPageScheme();
-    web::pointEngineAtDictionaries();
-    app::Program program(count, arguments.data());
+    // desktop's colours.
+    app::Application application(1, argv, desktop::desktopPrefersDark);
+    app::RealOutsideWorld world(application);
+    app::Program program(world);
 
     // One running program per copy and user, settled before anything is
     // asked, written or requested.
-    desktop::SingleInstance instance(program.title(), web::webProfileFolder(), sessionBus);
+    desktop::SingleInstance instance(program.title(), web::webProfileFolder(), application.hasSessionBus());
     switch (instance.claim()) {
     case desktop::SingleInstance::Claim::HandedOver:
         return 0;
@@ -57,7 +53,8 @@ int runProgram(char **argv, bool &restart)
         return 1;
     }
     const int status = program.run();
-    restart = program.restartRequested();
+    if (program.restartRequested())
+        restartIn = application.ownEnvironment().forChildren();
     return status;
 }
 
@@ -66,13 +63,20 @@ int runProgram(char **argv, bool &restart)
 int main(int, char **argv)
 {
     core::returnLargeBlocksWhenFreed();
-    bool restart = false;
-    const int status = runProgram(argv, restart);
-    if (restart) {
-        // The same executable, in the same process, folder, environment and
-        // session, once this run's windows, engine, lock and bus name are
-        // gone (its descriptors close on exec).
-        ::execv("/proc/self/exe", argv);
+    std::optional<QProcessEnvironment> restartIn;
+    const int status = runProgram(argv, restartIn);
+    if (restartIn) {
+        // The same executable, in the same process, folder and session, in
+        // the environment it was started in, once this run's windows,
+        // engine, lock and bus name are gone (its descriptors close on exec).
+        std::vector<QByteArray> variables;
+        for (const QString &variable : restartIn->toStringList())
+            variables.push_back(variable.toLocal8Bit());
+        std::vector<char *> environment;
+        for (QByteArray &variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        ::execve("/proc/self/exe", argv, environment.data());
         std::perror("/proc/self/exe");
         return 1;
     }

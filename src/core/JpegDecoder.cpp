@@ -22,6 +22,12 @@
 namespace core::jpeg {
 namespace {
 
+// The bytes as libjpeg takes them.
+const unsigned char *libjpegBytes(std::span<const std::byte> data)
+{
+    return reinterpret_cast<const unsigned char *>(data.data());
+}
+
 static_assert(sizeof(DecodeNotes::message) >= JMSG_LENGTH_MAX);
 
 struct ErrorManager {
@@ -173,20 +179,20 @@ int guardedDecode(Session *session, const unsigned char *data, std::size_t size,
 
 } // namespace
 
-int readHeader(const unsigned char *data, std::size_t size, HeaderFacts *facts, DecodeNotes *notes)
+int readHeader(std::span<const std::byte> data, HeaderFacts *facts, DecodeNotes *notes)
 {
     Session session{};
     prepare(&session, notes);
-    const int code = guardedReadHeader(&session, data, size, facts);
+    const int code = guardedReadHeader(&session, libjpegBytes(data), data.size(), facts);
     jpeg_destroy_decompress(&session.cinfo);
     return code;
 }
 
-int decode(const unsigned char *data, std::size_t size, const PixelBuffer *out, DecodeNotes *notes)
+int decode(std::span<const std::byte> data, const PixelBuffer *out, DecodeNotes *notes)
 {
     Session session{};
     prepare(&session, notes);
-    const int code = guardedDecode(&session, data, size, out);
+    const int code = guardedDecode(&session, libjpegBytes(data), data.size(), out);
     jpeg_destroy_decompress(&session.cinfo);
     return code;
 }

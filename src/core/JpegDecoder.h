@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 // The decoding core under JpegImage: plain functions over libjpeg that
 // report a fatal error as libjpeg's message code instead of an exception.
@@ -43,12 +44,12 @@ struct DecodeNotes {
 // Warnings, such as a premature end of the data, are ignored: the missing
 // part of the picture is filled in. A picture of more than kMaxPixels
 // fails with JERR_IMAGE_TOO_BIG.
-int readHeader(const unsigned char *data, std::size_t size, HeaderFacts *facts, DecodeNotes *notes = nullptr);
+int readHeader(std::span<const std::byte> data, HeaderFacts *facts, DecodeNotes *notes = nullptr);
 
 // Decodes the whole picture into out, whose size must be the one
 // readHeader() gave for the same bytes (else JERR_BUFFER_SIZE). With
 // notes, the data is also read to its end-of-picture marker, so that a
 // stream cut short after its last row counts as cut short too.
-int decode(const unsigned char *data, std::size_t size, const PixelBuffer *out, DecodeNotes *notes = nullptr);
+int decode(std::span<const std::byte> data, const PixelBuffer *out, DecodeNotes *notes = nullptr);
 
 } // namespace core::jpeg

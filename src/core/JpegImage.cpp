@@ -1,5 +1,6 @@
 #include "JpegImage.h"
 
+#include "Bytes.h"
 #include "JpegDecoder.h"
 
 #include <QByteArray>
@@ -26,11 +27,6 @@ namespace {
     throw JpegError(QStringLiteral("JPEG error #%1").arg(code));
 }
 
-const unsigned char *bytesOf(const QByteArray &bytes)
-{
-    return reinterpret_cast<const unsigned char *>(bytes.constData());
-}
-
 // Decodes into *pixels; returns 0 or libjpeg's error code.
 int decodePixels(const QByteArray &bytes, const jpeg::HeaderFacts &facts, QImage *pixels)
 {
@@ -46,7 +42,7 @@ int decodePixels(const QByteArray &bytes, const jpeg::HeaderFacts &facts, QImage
         buffer = {image.bits(), image.bytesPerLine(), facts.width, facts.height,
                   facts.grayscale ? 1 : 3};
     }
-    const int code = jpeg::decode(bytesOf(bytes), static_cast<std::size_t>(bytes.size()), &buffer);
+    const int code = jpeg::decode(bytesOf(bytes), &buffer);
     if (code == 0)
         *pixels = std::move(image);
     return code;
@@ -62,9 +58,7 @@ JpegImage JpegImage::load(std::span<const std::byte> bytes)
     data->bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()),
                              static_cast<qsizetype>(bytes.size()));
     if (!data->bytes.isEmpty()) {
-        if (const int code = jpeg::readHeader(bytesOf(data->bytes),
-                                              static_cast<std::size_t>(data->bytes.size()),
-                                              &data->facts))
+        if (const int code = jpeg::readHeader(bytesOf(data->bytes), &data->facts))
             throwJpegError(code);
     }
     JpegImage image;

@@ -1,10 +1,6 @@
 #include "Resources.h"
 
 namespace core {
-namespace {
-QString modulePath = QStringLiteral("/proc/self/exe");
-} // namespace
-
 Resources::Resources(const QString &executablePath) : path_(executablePath)
 {
     try {
@@ -15,9 +11,11 @@ Resources::Resources(const QString &executablePath) : path_(executablePath)
     }
 }
 
-Resources Resources::module() { return Resources(modulePath); }
-
-void Resources::setModulePath(const QString &path) { modulePath = path; }
+Resources::Resources(std::vector<ResourceBundle::Entry> entries)
+{
+    bundle_.present = true;
+    bundle_.entries = std::move(entries);
+}
 
 std::optional<std::span<const std::byte>> Resources::find(std::string_view type, std::string_view name) const
 {

@@ -16,14 +16,14 @@ namespace core {
 class Resources {
 public:
     // Maps the file and checks its bundle; a damaged bundle is remembered and
-    // reported by every look-up.
+    // reported by every look-up. The file stays mapped for as long as the
+    // object lives: the program reads its content once, at start, and the
+    // mapped pages go with the object.
     explicit Resources(const QString &executablePath);
-
-    // The program's own executable (or the file a test put in its place),
-    // mapped for as long as the returned object lives: the program reads its
-    // content once, at start, and the mapped pages go with the object.
-    static Resources module();
-    static void setModulePath(const QString &path);
+    // The resources a bundle of ENTRIES would carry, before any executable
+    // carries them (a preview of a copy); their bytes must outlive the
+    // object.
+    explicit Resources(std::vector<ResourceBundle::Entry> entries);
 
     // The bytes of a resource, or nothing when there is no such resource.
     // Throws BundleError when the bundle is damaged.

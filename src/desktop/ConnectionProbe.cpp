@@ -8,8 +8,6 @@
 namespace desktop {
 namespace {
 
-std::optional<bool> fixedAnswer;
-
 constexpr unsigned kRouteUp = 0x1;
 constexpr unsigned kRouteReject = 0x200;
 constexpr unsigned kInterfaceUp = 0x1;
@@ -28,8 +26,6 @@ bool interfaceIsUp(const QString &name)
 }
 
 } // namespace
-
-void ConnectionProbe::setFixedAnswer(std::optional<bool> answer) { fixedAnswer = answer; }
 
 bool ConnectionProbe::hasDefaultRoute(const QString &ipv4Routes, const QString &ipv6Routes,
                                       const std::function<bool(const QString &)> &interfaceUp)
@@ -62,8 +58,6 @@ bool ConnectionProbe::hasDefaultRoute(const QString &ipv4Routes, const QString &
 
 bool ConnectionProbe::isConnected()
 {
-    if (fixedAnswer)
-        return *fixedAnswer;
     if (const auto answer = networkManagerSaysConnected())
         return *answer;
     return hasDefaultRoute(readText(QStringLiteral("/proc/net/route")),

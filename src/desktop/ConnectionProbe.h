@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 namespace desktop {
 
@@ -12,9 +11,6 @@ namespace desktop {
 class ConnectionProbe {
 public:
     static bool isConnected();
-
-    // Tests fix the answer; std::nullopt gives the real probe back.
-    static void setFixedAnswer(std::optional<bool> answer);
 
     // The route tables' part of the probe, over the text of /proc/net/route
     // and /proc/net/ipv6_route.

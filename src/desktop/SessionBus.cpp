@@ -1,6 +1,7 @@
 #include "SessionBus.h"
 
-#include <QProcessEnvironment>
+#include "OwnEnvironment.h"
+
 #include <QtGlobal>
 
 namespace desktop {
@@ -13,20 +14,12 @@ constexpr auto kNoBus = "disabled:";
 
 } // namespace
 
-bool keepSessionBusFromStarting()
+bool keepSessionBusFromStarting(OwnEnvironment &environment)
 {
     if (!qEnvironmentVariableIsEmpty(kAddressVariable) && qgetenv(kAddressVariable) != kNoBus)
         return true;
-    qputenv(kAddressVariable, kNoBus);
+    environment.set(kAddressVariable, kNoBus);
     return false;
-}
-
-QProcessEnvironment handOffEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.value(QLatin1String(kAddressVariable)) == QLatin1String(kNoBus))
-        environment.remove(QLatin1String(kAddressVariable));
-    return environment;
 }
 
 } // namespace desktop

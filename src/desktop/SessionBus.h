@@ -1,8 +1,8 @@
 #pragma once
 
-class QProcessEnvironment;
-
 namespace desktop {
+
+class OwnEnvironment;
 
 // Whether the environment names a session bus (DBUS_SESSION_BUS_ADDRESS).
 // Without one, the D-Bus library starts a bus daemon through the X server
@@ -10,13 +10,8 @@ namespace desktop {
 // session bus (Qt's accessibility bridge does, as the first window is
 // built), and that daemon outlives the program. Called before the
 // application object is made: without an address it names one that reaches
-// no bus, so that no part of the program, the web engine's processes
-// included, asks for one.
-bool keepSessionBusFromStarting();
-
-// The environment for a program the desktop hands an address to: the
-// process's own, without the address that reaches no bus, so that the
-// program finds the session as the user's own programs do.
-QProcessEnvironment handOffEnvironment();
+// no bus (in ENVIRONMENT, the process's own), so that no part of the
+// program, the web engine's processes included, asks for one.
+bool keepSessionBusFromStarting(OwnEnvironment &environment);
 
 } // namespace desktop

@@ -16,10 +16,6 @@ QString withFinalStop(const QString &message);
 // program's failures turn into the box.
 void reportingErrors(const std::function<void()> &action);
 
-} // namespace widgets
-
-namespace widgets {
-
 // Connects a signal to a slot that runs through reportingErrors.
 template <class Sender, class Signal, class Receiver, class Slot>
 void connectReportingErrors(Sender *sender, Signal signal, Receiver *receiver, Slot slot)

@@ -1,6 +1,6 @@
 #include "HowToDialog.h"
 
-#include "PageAddresses.h"
+#include "dialogs/PageAddresses.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
 #include "web/downloads/DownloadBar.h"
@@ -15,7 +15,7 @@
 namespace windows {
 
 HowToDialog::HowToDialog(QWidget *mainWindow, const QString &siteBaseAddress, web::SiteProfile &siteProfile)
-    : Dialog(mainWindow, QStringLiteral("How To Make Money?"), {749, 490})
+    : dialogs::Dialog(mainWindow, QStringLiteral("How To Make Money?"), {749, 490})
 {
     // Designed place; the first showing centres the dialog over the main window.
     move(48, -4);
@@ -54,7 +54,7 @@ HowToDialog::HowToDialog(QWidget *mainWindow, const QString &siteBaseAddress, we
 
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    const QUrl address(howToPageAddress(siteBaseAddress));
+    const QUrl address(dialogs::howToPageAddress(siteBaseAddress));
     widgets::reportingErrors([&] { howToView_->navigate(address); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialog.h"
+#include "dialogs/Dialog.h"
 
 namespace web {
 class SiteProfile;
@@ -13,7 +13,7 @@ namespace windows {
 // ("howToView"), with a Close button ("closeButton") beneath it. The page is
 // requested once, when the dialog is created at start; showing the dialog
 // never requests it again.
-class HowToDialog : public Dialog {
+class HowToDialog : public dialogs::Dialog {
     Q_OBJECT
 public:
     HowToDialog(QWidget *mainWindow, const QString &siteBaseAddress, web::SiteProfile &siteProfile);

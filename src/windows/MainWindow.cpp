@@ -1,10 +1,10 @@
 #include "MainWindow.h"
 
-#include "AboutDialog.h"
-#include "DistributorDialog.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "HowToDialog.h"
-#include "PageAddresses.h"
-#include "SiteTabPages.h"
+#include "dialogs/PageAddresses.h"
+#include "dialogs/SiteTabPages.h"
 #include "SiteTabs.h"
 #include "ToolBar.h"
 #include "desktop/DesktopHandOff.h"
@@ -69,15 +69,15 @@ MainWindow::MainWindow(const core::DistributorContent &content, const Addresses 
     setTabOrder(toolBar_, siteTabs_);
 
     widgets::reportingErrors([this] { requestSitePages(); });
-    distributorDialog_ = std::make_unique<DistributorDialog>(this, content_);
-    aboutDialog_ = std::make_unique<AboutDialog>(this, addresses_.authorMail);
+    distributorDialog_ = std::make_unique<dialogs::DistributorDialog>(this, content_, siteProfile_.handOff());
+    aboutDialog_ = std::make_unique<dialogs::AboutDialog>(this, addresses_.authorMail, siteProfile_.handOff());
     howToDialog_ = std::make_unique<HowToDialog>(this, addresses_.siteBase, siteProfile_);
     watchStartPages();
     watchHomePage();
     watchSiteNotifications();
     // GStreamer starts once the start's pages are in, off the user-interface
     // thread; the recording is made ready when the dialog first shows.
-    connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &DistributorDialog::startSoundSystem);
+    connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &dialogs::DistributorDialog::startSoundSystem);
 }
 
 MainWindow::~MainWindow()
@@ -138,11 +138,11 @@ void MainWindow::buildSiteTabs()
     siteTabs_ = new SiteTabs(this);
     siteTabs_->setObjectName(QStringLiteral("siteTabs"));
     siteTabs_->tabBar()->setFont(widgets::designFont(11));
-    widgets::setHint(siteTabs_, *hintForPage(0));
+    widgets::setHint(siteTabs_, *dialogs::hintForPage(0));
     siteTabs_->setAccessibleName(tr("Site pages"));
 
-    std::vector<web::SiteView *> views;
-    for (const SiteTabPage &tab : siteTabPages()) {
+    for (std::size_t index = 0; index < tabViews_.size(); ++index) {
+        const dialogs::SiteTabPage &tab = dialogs::siteTabPages()[index];
         auto *p = new QWidget(siteTabs_);
         const QString accessibleName = tr(tab.accessibleName);
         p->setAccessibleName(accessibleName);
@@ -153,12 +153,8 @@ void MainWindow::buildSiteTabs()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
         siteTabs_->addTab(p, QLatin1String(tab.caption));
-        views.push_back(view);
+        tabViews_[index] = view;
     }
-    homeView_ = views[0];
-    joinView_ = views[1];
-    loginView_ = views[2];
-    contactView_ = views[3];
     siteTabs_->setCurrentIndex(0);
     // The window starts with the keyboard on the tab row: the toolbar's
     // buttons take the focus only from Tab.
@@ -167,7 +163,7 @@ void MainWindow::buildSiteTabs()
     connectReportingErrors(siteTabs_, &SiteTabs::clicked, this, &MainWindow::updateTabHint);
 
     browsing_ = new web::BrowsingControls(this, siteProfile_);
-    for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_})
+    for (web::SiteView *view : tabViews_)
         browsing_->addView(view);
     moveBrowsingBarsTo(siteTabs_->currentIndex());
     connect(siteTabs_, &QTabWidget::currentChanged, this, &MainWindow::moveBrowsingBarsTo);
@@ -222,7 +218,7 @@ void MainWindow::showPageOfNotification(QWebEnginePage *page)
     raise();
     activateWindow();
     for (int index = 0; index < siteTabs_->count(); ++index)
-        for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_})
+        for (web::SiteView *view : tabViews_)
             if (page && view->page() == page && siteTabs_->widget(index)->isAncestorOf(view)) {
                 siteTabs_->setCurrentIndex(index);
                 updateTabHint();
@@ -250,18 +246,23 @@ void MainWindow::moveBrowsingBarsTo(int tabIndex)
 
 void MainWindow::requestSitePages()
 {
-    const PageAddresses pages = composePageAddresses(addresses_.siteBase, content_.emailText);
-    homeView_->navigate(QUrl(pages.home));
-    joinView_->navigate(QUrl(pages.join));
-    loginView_->navigate(QUrl(pages.login));
-    contactView_->navigate(QUrl(pages.contact));
+    for (std::size_t index = 0; index < tabViews_.size(); ++index)
+        tabViews_[index]->navigate(QUrl(
+            dialogs::pageAddress(addresses_.siteBase, content_.emailText, dialogs::siteTabPages()[index])));
+}
+
+std::vector<web::SiteView *> MainWindow::siteViews() const
+{
+    std::vector<web::SiteView *> views(tabViews_.begin(), tabViews_.end());
+    views.push_back(howToDialog_->howToView());
+    return views;
 }
 
 void MainWindow::watchStartPages()
 {
     // Pages load only once the event loop runs, after the constructor: no
     // load can end before it is watched.
-    for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_, howToDialog_->howToView()}) {
+    for (web::SiteView *view : siteViews()) {
         if (!view->hasNavigated())
             continue;
         ++startPagesLoading_;
@@ -279,13 +280,13 @@ void MainWindow::watchHomePage()
 {
     // The load starts at progress 0; anything more means the page's
     // response has come and the page is being committed to the view.
-    connect(homeView_, &QWebEngineView::loadProgress, this, [this](int percent) {
+    connect(homeView(), &QWebEngineView::loadProgress, this, [this](int percent) {
         if (percent > 0)
             emit homePageArriving();
     });
-    connect(homeView_, &QWebEngineView::loadFinished, this, &MainWindow::homePageArriving);
+    connect(homeView(), &QWebEngineView::loadFinished, this, &MainWindow::homePageArriving);
     connect(
-        homeView_, &QWebEngineView::loadFinished, this,
+        homeView(), &QWebEngineView::loadFinished, this,
         [this] {
             homePageLoaded_ = true;
             awaitHomeDrawing();
@@ -323,7 +324,7 @@ void MainWindow::awaitHomeDrawing()
 {
     if (!homePageLoaded_ || !homePageExposed_)
         return;
-    QWidget *drawing = homeView_->focusProxy();
+    QWidget *drawing = homeView()->focusProxy();
     if (!drawing) {
         emit homePageDrawn();
         return;
@@ -343,7 +344,7 @@ void MainWindow::showMaximizedDrawingHomeOnce()
     // with its final size. The view itself stays shown: a web view that
     // appears in a window already on the screen makes Qt map the window
     // anew for OpenGL composition, and the window would flicker.
-    QWebEnginePage *page = homeView_->page();
+    QWebEnginePage *page = homeView()->page();
     page->setVisible(false);
     widgets::onFirstExpose(windowHandle(), page, [this, page] {
         page->setVisible(true);
@@ -362,21 +363,21 @@ void MainWindow::hideWithDialogs()
 
 void MainWindow::updateTabHint()
 {
-    if (const auto hint = hintForPage(siteTabs_->currentIndex()))
+    if (const auto hint = dialogs::hintForPage(siteTabs_->currentIndex()))
         widgets::setHint(siteTabs_, *hint);
 }
 
 void MainWindow::confirmExit()
 {
     // A page's box that is up is answered as cancelled; then Exit asks.
-    for (web::SiteView *view : {homeView_, joinView_, loginView_, contactView_, howToDialog_->howToView()})
+    for (web::SiteView *view : siteViews())
         view->cancelScriptBox();
     if (widgets::MessageBox::confirm(QStringLiteral("Confirm"), QStringLiteral("Are You Sure to Exit?")) ==
         QMessageBox::Yes)
         close();
 }
 
-void MainWindow::openSignUpPage() { desktop::handOff(addresses_.signUp); }
+void MainWindow::openSignUpPage() { siteProfile_.handOff().handOff(addresses_.signUp); }
 
 void MainWindow::showDistributorDialog() { distributorDialog_->showOverMainWindow(); }
 

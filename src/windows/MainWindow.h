@@ -4,7 +4,9 @@
 #include "desktop/LauncherCount.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <vector>
 
 class QWebEnginePage;
 
@@ -16,11 +18,13 @@ class SiteView;
 namespace widgets {
 class PictureButton;
 }
+namespace dialogs {
+class AboutDialog;
+class DistributorDialog;
+}
 
 namespace windows {
 
-class AboutDialog;
-class DistributorDialog;
 class HowToDialog;
 class SiteTabs;
 class ToolBar;
@@ -60,8 +64,8 @@ public:
 
     const core::DistributorContent &content() const { return content_; }
 
-    DistributorDialog *distributorDialog() const { return distributorDialog_.get(); }
-    AboutDialog *aboutDialog() const { return aboutDialog_.get(); }
+    dialogs::DistributorDialog *distributorDialog() const { return distributorDialog_.get(); }
+    dialogs::AboutDialog *aboutDialog() const { return aboutDialog_.get(); }
     HowToDialog *howToDialog() const { return howToDialog_.get(); }
 
     // Hides the dialogs, then the window, without closing anything.
@@ -117,6 +121,9 @@ private:
     bool isUserLooking() const;
     // Brings the window, and the tab or dialog showing PAGE, to the front.
     void showPageOfNotification(QWebEnginePage *page);
+    web::SiteView *homeView() const { return tabViews_.front(); }
+    // The tabs' views and the how-to dialog's.
+    std::vector<web::SiteView *> siteViews() const;
 
     const core::DistributorContent &content_;
     Addresses addresses_;
@@ -134,16 +141,14 @@ private:
     widgets::PictureButton *aboutButton_ = nullptr;
     widgets::PictureButton *exitButton_ = nullptr;
     SiteTabs *siteTabs_ = nullptr;
-    web::SiteView *homeView_ = nullptr;
-    web::SiteView *joinView_ = nullptr;
-    web::SiteView *loginView_ = nullptr;
-    web::SiteView *contactView_ = nullptr;
+    // The tabs' views, in the order of the tab table (dialogs::siteTabPages()).
+    std::array<web::SiteView *, 4> tabViews_{};
     // Reload, history, zoom, find, print and downloads for the shown tab.
     web::BrowsingControls *browsing_ = nullptr;
 
     // Destroyed newest first, before the window itself.
-    std::unique_ptr<DistributorDialog> distributorDialog_;
-    std::unique_ptr<AboutDialog> aboutDialog_;
+    std::unique_ptr<dialogs::DistributorDialog> distributorDialog_;
+    std::unique_ptr<dialogs::AboutDialog> aboutDialog_;
     std::unique_ptr<HowToDialog> howToDialog_;
 };
 

@@ -7,9 +7,9 @@
 #include "widgets/JpegPicture.h"
 #include "widgets/LetterView.h"
 #include "widgets/MailLink.h"
-#include "windows/AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 #include "windows/MainWindow.h"
-#include "windows/SealPicture.h"
+#include "dialogs/SealPicture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,13 +23,13 @@ namespace {
 const QString kMailTo = QStringLiteral("mailto:") + QString::fromUtf8(kAuthorMailAddress);
 
 using testsupport::part;
-using windows::sealPicture;
-using windows::withBottomLeftColourTransparent;
+using dialogs::sealPicture;
+using dialogs::withBottomLeftColourTransparent;
 
 class AboutDialogTest : public ::testing::Test {
 protected:
     testsupport::ProgramFixture program;
-    windows::AboutDialog *about = program.mainWindow().aboutDialog();
+    dialogs::AboutDialog *about = program.mainWindow().aboutDialog();
 
     void SetUp() override { about->showOverMainWindow(); }
 };

@@ -4,8 +4,8 @@
 #include "widgets/MailLink.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
-#include "windows/AboutDialog.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
 #include "windows/SiteTabs.h"
@@ -132,7 +132,7 @@ protected:
     }
     ~AccessibilityTest() override { program.reset(); }
 
-    void showDialog(windows::Dialog *dialog)
+    void showDialog(dialogs::Dialog *dialog)
     {
         dialog->showOverMainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -145,10 +145,10 @@ protected:
 
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAHumanName)
 {
-    windows::DistributorDialog *distributor = window->distributorDialog();
-    windows::AboutDialog *about = window->aboutDialog();
+    dialogs::DistributorDialog *distributor = window->distributorDialog();
+    dialogs::AboutDialog *about = window->aboutDialog();
     windows::HowToDialog *howTo = window->howToDialog();
-    for (windows::Dialog *dialog : std::initializer_list<windows::Dialog *>{distributor, about, howTo})
+    for (dialogs::Dialog *dialog : std::initializer_list<dialogs::Dialog *>{distributor, about, howTo})
         showDialog(dialog);
 
     for (QWidget *w : std::initializer_list<QWidget *>{window, distributor, about, howTo})
@@ -209,7 +209,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAHumanName)
 
 TEST_F(AccessibilityTest, TabReachesTheRecordingButtonsAndSpaceOrEnterPressesThem)
 {
-    windows::DistributorDialog *dialog = window->distributorDialog();
+    dialogs::DistributorDialog *dialog = window->distributorDialog();
     showDialog(dialog);
     part<widgets::LetterView>(dialog, "letterView")->setFocus();
     ASSERT_EQ(dialog->focusWidget(), part<widgets::LetterView>(dialog, "letterView"));

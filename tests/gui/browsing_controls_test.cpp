@@ -2,9 +2,9 @@
 // the find bar and downloads, against a small site on loopback.
 #include "LoopbackSite.h"
 #include "ReservedPort.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 #include "core/Files.h"
-#include "desktop/DesktopHandOff.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/browsing/FindBar.h"
 #include "web/browsing/ZoomMemory.h"
@@ -45,6 +45,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The desktop the test's pages and windows hand addresses to: it records them.
+testsupport::RecordedHandOff recordedDesktop;
 
 using testsupport::LoopbackSite;
 
@@ -119,7 +122,7 @@ protected:
         site.pages["/find"] = {"text/html", html("Find", "apple banana apple cherry Apple"), {}};
         site.pages["/guide.pdf"] = {"application/pdf", QByteArray("%PDF-1.4 guide\n").repeated(1000),
                                     "Content-Disposition: attachment; filename=\"guide.pdf\"\r\n"};
-        profile.emplace(web::SiteOrigins::fromAddresses(site.address("")), QString());  // off the record
+        profile.emplace(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);  // off the record
     }
     QTemporaryDir home;
     LoopbackSite site;
@@ -419,9 +422,9 @@ TEST_F(BrowsingControlsTest, AClickedLinkRedirectedToAFileSavesItOnceAndARefusal
 TEST_F(BrowsingControlsTest, AClickRedirectedToAnotherHostSavesItsFileOnceOrHandsItsPageOff)
 {
     BrowsingWindow w(*profile);
-    QStringList handedOff;
-    desktop::setHandOffStandIn([&](const QString &address) { handedOff << address; });
-    const std::unique_ptr<void, void (*)(void *)> restore(nullptr, [](void *) { desktop::setHandOffStandIn({}); });
+    // What the profile's pages hand to the desktop.
+    QStringList &handedOff = recordedDesktop.addresses;
+    handedOff.clear();
     LoopbackSite cdn;
     cdn.pages["/dl"] = {"text/plain", "the file from the other host",
                         "Content-Disposition: attachment; filename=\"from-cdn.txt\"\r\n"};
@@ -612,7 +615,7 @@ TEST_F(BrowsingControlsTest, AnUnreachablePageGivesWayToTheProgramsOwnPageWhichS
     const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/page").arg(port));
 
     web::SiteProfile siteProfile(
-        web::SiteOrigins::fromAddresses(site.address("") + QStringLiteral(" http://127.0.0.1:%1").arg(port)), QString());
+        web::SiteOrigins::fromAddresses(site.address("") + QStringLiteral(" http://127.0.0.1:%1").arg(port)), QString(), recordedDesktop);
     web::SiteView first(siteProfile, nullptr), second(siteProfile, nullptr);
     web::SiteView *view = &first, *other = &second;
     auto *autoReload = view->page()->findChild<web::UnreachableSiteRetry *>();

@@ -5,6 +5,7 @@
 
 #include "MinimalElf.h"
 #include "ProgramFixture.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ protected:
 
     std::unique_ptr<CopyWindow> filledInWindow()
     {
-        auto window = std::make_unique<CopyWindow>(kSite, kTool, path("kept"));
+        auto window = std::make_unique<CopyWindow>(handOff, kSite, kTool, path("kept"));
         QImage image(400, 300, QImage::Format_RGB32);
         image.fill(QColor(40, 160, 40));
         EXPECT_TRUE(image.save(path("me.png"), "PNG"));
@@ -122,6 +123,7 @@ protected:
     QString text(const CopyWindow &window, const char *label) const { return part<QLabel>(&window, label)->text(); }
 
     QTemporaryDir folder;
+    testsupport::RecordedHandOff handOff;  // the desktop the window hands to
 };
 
 } // namespace

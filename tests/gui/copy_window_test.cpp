@@ -1,11 +1,10 @@
 // The copy window's states: what it asks for, what it refuses, what it
 // keeps, and the copy it makes.
 #include "CopyWindow.h"
-#include "desktop/DesktopHandOff.h"
 #include "widgets/JpegPicture.h"
 #include "widgets/MessageBox.h"
 #include "widgets/LetterView.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "KeptInputs.h"
 #include "PhotographFrameView.h"
 #include "core/Bytes.h"
@@ -15,6 +14,7 @@
 
 #include "MinimalElf.h"
 #include "ProgramFixture.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 
 #include <QAccessible>
@@ -65,7 +65,7 @@ protected:
     QString path(const char *name) const { return folder.filePath(QLatin1String(name)); }
     QString kept() const { return path("kept"); }
 
-    std::unique_ptr<CopyWindow> newWindow() { return std::make_unique<CopyWindow>(kSite, kTool, kept()); }
+    std::unique_ptr<CopyWindow> newWindow() { return std::make_unique<CopyWindow>(handOff, kSite, kTool, kept()); }
 
     // A 800 x 600 PNG photograph.
     QString photograph()
@@ -89,6 +89,7 @@ protected:
     QString text(const CopyWindow &window, const char *label) const { return part<QLabel>(&window, label)->text(); }
 
     QTemporaryDir folder;
+    testsupport::RecordedHandOff handOff;  // the desktop the window hands to
 };
 
 } // namespace
@@ -239,7 +240,7 @@ TEST_F(CopyWindowTest, NextRunShowsTheChosenPhotographWithTheFrameWhereItWasLeft
         QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
         framed = view->frameRect();
         // Moved and scaled from where a new photograph's frame starts.
-        ASSERT_NE(framed, copywindow::CropFrame(QSize(800, 600), windows::DistributorDialog::kPhotographSize).pixelRect());
+        ASSERT_NE(framed, copywindow::CropFrame(QSize(800, 600), dialogs::DistributorDialog::kPhotographSize).pixelRect());
     }
     EXPECT_EQ(readFile(path("kept/photo-original.png")), readFile(path("me.png")));
     const QByteArray photo = readFile(path("kept/photo.jpg"));
@@ -261,7 +262,7 @@ TEST_F(CopyWindowTest, NextRunShowsTheChosenPhotographWithTheFrameWhereItWasLeft
         const auto *view = part<PhotographFrameView>(damaged.get(), "frameView");
         EXPECT_EQ(view->photograph().size(), QSize(800, 600));
         EXPECT_EQ(view->frameRect(),
-                  copywindow::CropFrame(QSize(800, 600), windows::DistributorDialog::kPhotographSize).pixelRect());
+                  copywindow::CropFrame(QSize(800, 600), dialogs::DistributorDialog::kPhotographSize).pixelRect());
     }
 
     // A JPEG chosen next replaces the kept PNG.
@@ -301,11 +302,8 @@ TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
     // The window offers to show the copy in its folder, handed to the desktop.
     auto *show = part<QPushButton>(window.get(), "showCopyButton");
     EXPECT_FALSE(show->isHidden());
-    QStringList handedOff;
-    desktop::setHandOffStandIn([&](const QString &address) { handedOff << address; });
     show->click();
-    desktop::setHandOffStandIn({});
-    EXPECT_EQ(handedOff, QStringList{QUrl::fromLocalFile(folder.path()).toString()});
+    EXPECT_EQ(handOff.addresses, QStringList{QUrl::fromLocalFile(folder.path()).toString()});
 
     // Never saved over the program it is made from.
     const QByteArray program = readFile(path("zentravo"));
@@ -338,7 +336,7 @@ TEST_F(CopyWindowTest, MadeCopyCarriesTheFourInputsAndAFailureWritesNothing)
 // and Stop keeps an MP3 that passes the rule of --recording.
 TEST_F(CopyWindowTest, RecordedGreetingIsKeptAsMp3)
 {
-    CopyWindow window(kSite, kTool, kept(), QStringLiteral("audiotestsrc is-live=true freq=440 volume=0.5"));
+    CopyWindow window(handOff, kSite, kTool, kept(), QStringLiteral("audiotestsrc is-live=true freq=440 volume=0.5"));
     auto *record = part<QPushButton>(&window, "recordButton");
     auto *stop = part<QPushButton>(&window, "stopButton");
     EXPECT_FALSE(stop->isEnabled());
@@ -367,7 +365,7 @@ TEST_F(CopyWindowTest, RecordedGreetingIsKeptAsMp3)
 TEST_F(CopyWindowTest, MicrophoneThatSendsNothingIsSaidSo)
 {
     for (const bool pressStop : {false, true}) {
-        CopyWindow window(kSite, kTool, kept(),
+        CopyWindow window(handOff, kSite, kTool, kept(),
                           QStringLiteral("appsrc is-live=true format=time "
                                          "caps=audio/x-raw,format=S16LE,rate=44100,channels=1,layout=interleaved"));
         auto *record = part<QPushButton>(&window, "recordButton");
@@ -395,7 +393,7 @@ TEST_F(CopyWindowTest, CancelStopsTheToolAndGivesTheWindowBack)
     const QString slowTool = path("slow-tool");
     writeFile(slowTool, "#!/bin/sh\nexec sleep 60\n");
     ASSERT_TRUE(QFile::setPermissions(slowTool, QFile::ReadOwner | QFile::ExeOwner));
-    CopyWindow window(kSite, slowTool, kept());
+    CopyWindow window(handOff, kSite, slowTool, kept());
     fillIn(window);
     QSignalSpy failed(&window, &CopyWindow::copyFailed);
     window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), path("copy.deb"));
@@ -451,7 +449,7 @@ TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
         const QString marks = path("tmpdir"), output = path("copy.deb");
         QFile::remove(marks);
         QFile::remove(output);
-        CopyWindow window(kSite, waitingTool(folder.path(), marks, c.onTerm), kept());
+        CopyWindow window(handOff, kSite, waitingTool(folder.path(), marks, c.onTerm), kept());
         fillIn(window);
         window.show();
         QSignalSpy made(&window, &CopyWindow::copyMade), failed(&window, &CopyWindow::copyFailed);
@@ -484,16 +482,24 @@ TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
 // Preview is the program's own distributor dialog with the copy's pieces.// Preview is the program's own distributor dialog with the copy's pieces.
 TEST_F(CopyWindowTest, PreviewShowsTheProgramsDialogWithThePieces)
 {
-    CopyWindow window(kSite, kTool, kept());
+    CopyWindow window(handOff, kSite, kTool, kept());
     fillIn(window);
     part<QPushButton>(&window, "previewButton")->click();
-    auto *dialog = part<windows::DistributorDialog>(&window, "previewDialog");
+    auto *dialog = part<dialogs::DistributorDialog>(&window, "previewDialog");
     ASSERT_TRUE(testsupport::waitInEventLoop([&] { return dialog->isVisible(); }));
     const core::JpegImage photo = part<widgets::JpegPicture>(dialog, "photoView")->image();
-    EXPECT_EQ(QSize(photo.width(), photo.height()), windows::DistributorDialog::kPhotographSize * 2);
+    EXPECT_EQ(QSize(photo.width(), photo.height()), dialogs::DistributorDialog::kPhotographSize * 2);
     EXPECT_NEAR(photo.image().pixelColor(113, 129).red(), 200, 8) << "the PNG's red";
     EXPECT_EQ(part<widgets::LetterView>(dialog, "letterView")->toPlainText(), QStringLiteral("Hello,\nwelcome.\n"));
     EXPECT_TRUE(part<QWidget>(dialog, "emailLink")->accessibleName().contains(QStringLiteral("zed@example.com")));
+
+    // A letter the program would refuse at its start (past the capacity
+    // once its line ends are CR LF) is refused by the preview as well.
+    part<QPlainTextEdit>(&window, "letterEdit")->setPlainText(QString(1'048'576, u'a') + u'\n');
+    part<QPushButton>(&window, "previewButton")->click();
+    EXPECT_EQ(window.findChild<dialogs::DistributorDialog *>(QStringLiteral("previewDialog")), nullptr);
+    EXPECT_TRUE(text(window, "makeStatus").contains(QStringLiteral("Text exceeds memo capacity")))
+        << qPrintable(text(window, "makeStatus"));
 }
 
 // The address for updates is kept with the rest of the work, and a package
@@ -516,7 +522,7 @@ TEST_F(CopyWindowTest, TheUpdateAddressIsKeptAndGoesWithAPackageCopyOnly)
     }
     EXPECT_EQ(readFile(path("kept/updates-address.txt")), address.toUtf8() + "\n");
 
-    CopyWindow window(kSite, tool, kept());
+    CopyWindow window(handOff, kSite, tool, kept());
     ASSERT_EQ(part<QLineEdit>(&window, "updatesEdit")->text(), address);
     QSignalSpy made(&window, &CopyWindow::copyMade);
     window.makeCopy(CopyMaker::Kind::Package, path("zentravo.deb"), path("zentravo-zed.deb"));

@@ -3,17 +3,17 @@
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "widgets/PictureButton.h"
-#include "windows/AboutDialog.h"
-#include "windows/DialogPlacement.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/DialogPlacement.h"
+#include "dialogs/DistributorDialog.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-using windows::Dialog;
-using windows::dialogPlaceOver;
+using dialogs::Dialog;
+using dialogs::dialogPlaceOver;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "widgets/MailLink.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "windows/MainWindow.h"
 
 #include "BarePlaybin.h"
@@ -30,7 +30,7 @@
 
 using testsupport::part;
 using widgets::MessageBox;
-using windows::DistributorDialog;
+using dialogs::DistributorDialog;
 using windows::MainWindow;
 using State = sound::RecordingPlayer::State;
 using testsupport::Content;

@@ -1,6 +1,7 @@
 // The how-to dialog: its page is requested once, at start-up, and the
 // dialog only ever hides.
 #include "ProgramFixture.h"
+#include "RecordedHandOff.h"
 #include "app/BuiltInSettings.h"
 #include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The desktop the test's pages and windows hand addresses to: it records them.
+testsupport::RecordedHandOff recordedDesktop;
 
 // The tests are built against this site.
 const QString kHowToPage = QStringLiteral("https://members.test.example/howto/howto.php");
@@ -52,7 +56,7 @@ TEST(HowToDialog, AFailedRequestShowsTheErrorBoxAndTheDialogIsCreatedAllTheSame)
 {
     testsupport::ProgramFixture program;
     const app::ProgramSettings settings = app::builtInSettings();
-    web::SiteProfile failing(settings.siteOrigins, QString(), [](QWebEngineView &, const QUrl &) {
+    web::SiteProfile failing(settings.siteOrigins, QString(), recordedDesktop, [](QWebEngineView &, const QUrl &) {
         throw core::Error(QStringLiteral("The web view cannot load pages"));
     });
     widgets::MessageBox::shown().clear();

@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 #include "widgets/Fonts.h"
 #include "widgets/MailLink.h"
-#include "windows/AboutDialog.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ TEST(MailLink, GrowsToTwelvePointsBoldUnderThePointerInPlaceAndGoesBackAfter)
     windows::MainWindow &window = program.mainWindow();
     const struct {
         const char *dialog;
-        std::function<windows::Dialog *()> shown;
+        std::function<dialogs::Dialog *()> shown;
         bool underlined;
     } links[] = {
         {"About", [&] { window.showAboutDialog(); return window.aboutDialog(); }, true},
@@ -46,7 +46,7 @@ TEST(MailLink, GrowsToTwelvePointsBoldUnderThePointerInPlaceAndGoesBackAfter)
     };
     for (const auto &link : links) {
         SCOPED_TRACE(link.dialog);
-        windows::Dialog *dialog = link.shown();
+        dialogs::Dialog *dialog = link.shown();
         auto *label = part<widgets::MailLink>(dialog, "emailLink");
         const int dpi = label->logicalDpiY();
         const QRect designed = label->geometry();

@@ -4,8 +4,8 @@
 #include "web/page/SiteView.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
-#include "windows/AboutDialog.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
 #include "windows/SiteTabs.h"
@@ -24,6 +24,7 @@
 
 using namespace widgets;
 using namespace windows;
+using namespace dialogs;
 using namespace desktop;
 using namespace web;
 using testsupport::Content;

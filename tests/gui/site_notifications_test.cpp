@@ -3,6 +3,7 @@
 #include "LoopbackSite.h"
 #include "ProgramFixture.h"
 #include "StandInBus.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 #include "app/Program.h"
 #include "web/page/SiteNotifications.h"
@@ -20,6 +21,9 @@
 #include <memory>
 
 namespace {
+
+// The desktop the test's pages and windows hand addresses to: it records them.
+testsupport::RecordedHandOff recordedDesktop;
 
 // The process's session bus is the test's own from the start.
 class OwnBus : public ::testing::Environment {
@@ -56,7 +60,7 @@ struct TwoViews {
         QGuiApplication::setDesktopFileName(QStringLiteral("org.zentravo.zentravo"));
         site.pages["/"] = {"text/html", "<html><body>home</body></html>", {}};
         site.pages["/notes"] = {"text/html", kNotifyingPage, {}};
-        profile = std::make_unique<web::SiteProfile>(web::SiteOrigins::fromAddresses(site.address("")), QString());
+        profile = std::make_unique<web::SiteProfile>(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
         shown = std::make_unique<web::SiteView>(*profile, nullptr);
         sender = std::make_unique<web::SiteView>(*profile, nullptr);
         shown->resize(400, 300);

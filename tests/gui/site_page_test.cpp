@@ -2,6 +2,7 @@
 // anything: windows it asks for, downloads, the file-system API's save
 // picker and the script boxes.
 #include "LoopbackSite.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 #include "web/boxes/ScriptBox.h"
 #include "web/browsing/BrowsingControls.h"
@@ -45,6 +46,9 @@
 #include <memory>
 
 namespace {
+
+// The desktop the test's pages and windows hand addresses to: it records them.
+testsupport::RecordedHandOff recordedDesktop;
 
 using web::SitePage;
 
@@ -95,7 +99,7 @@ void onBox(std::function<void(web::ScriptBox *)> what)
 
 struct PageFixture {
     web::SiteProfile profile{web::SiteOrigins::fromAddresses(QStringLiteral("https://members.test.example")),
-                             QString()};  // off the record: nothing written
+                             QString(), recordedDesktop};  // off the record: nothing written
     QWidget window;
     QPushButton *toolButton = new QPushButton(QStringLiteral("Exit"), &window);
     QWidget *view = new QWidget(&window);
@@ -182,7 +186,7 @@ TEST(SitePage, TheFileSystemApiIsNotInThePages)
 {
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     web::SiteView view(profile, nullptr);
     QWebEnginePage *page = view.page();
     QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
@@ -352,7 +356,7 @@ TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsk
 {
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     QWidget view;
     auto *page = new SitePage(profile, &view, *new web::ViewInput(&view));
     const QUrl home(site.address("/"));
@@ -385,7 +389,7 @@ TEST(SitePage, AClickOnALinkIsHeardAfterTheProgramsOwnPage)
                        "<a href='/next' style='display:block;height:400px'>next</a></body></html>",
                        {}};
     site.pages["/next"] = {"text/html", "<html><head><title>Next</title></head><body>next</body></html>", {}};
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     web::SiteView view(profile, nullptr);
     auto *page = qobject_cast<SitePage *>(view.page());
     view.resize(600, 400);
@@ -433,7 +437,7 @@ TEST(SitePage, AFrameThatReloadsItselfStopsItsPageAndOneOnItsWayDoesNot)
     site.pages["/step10"] = {"text/html", "<html><body>paid</body></html>", {}};
     site.pages["/again"] = {"text/html", "<html><head><title>Top</title></head><body><iframe src='/self'></iframe></body></html>", {}};
     site.pages["/self"] = {"text/html", "<html><body><script>setTimeout(() => location.reload(), 20);</script></body></html>", {}};
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     web::SiteView view(profile, nullptr);
     QWebEnginePage *page = view.page();
     view.resize(600, 400);
@@ -462,7 +466,7 @@ TEST(SitePage, AHiddenPageRestsOnceLoadedAndRunsAgainWhenShown)
         setInterval(() => { document.title = String(++ticks); }, 50);
         </script></body></html>)", {}};
     site.pages["/next"] = {"text/html", "<html><head><title>Next</title></head><body>next</body></html>", {}};
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     web::SiteView view(profile, nullptr);
     QWebEnginePage *page = view.page();
     view.resize(600, 400);
@@ -494,7 +498,7 @@ TEST(SitePage, APageIsAskedWhetherItAnswersOnlyWhileItLoadsIsShownOrTheUserActs)
     using web::ResponsivenessWatch;
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", "<html><head><title>Home</title></head><body>home</body></html>", {}};
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     web::SiteView view(profile, nullptr);
     auto *page = qobject_cast<SitePage *>(view.page());
     view.resize(600, 400);
@@ -557,7 +561,7 @@ TEST(SitePage, CameraMicrophoneLocationAreRefusedAndNotificationsGrantedToTheSit
     // Outlives the page's pending answers to the test's scripts.
     const auto answers = std::make_shared<QVariantMap>();
     QStringList asked;
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     web::SiteView view(profile, nullptr);
     auto *page = qobject_cast<SitePage *>(view.page());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -624,7 +628,7 @@ TEST(SitePage, SpellingSuggestionsInTheContextMenuReplaceTheMisspeltWord)
                        "style='width:500px;height:120px;font-size:40px;padding:0;border:0'>my frend</textarea>"
                        "</body></html>",
                        {}};
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     ASSERT_TRUE(profile.engineProfile()->isSpellCheckEnabled());
     ASSERT_EQ(profile.engineProfile()->spellCheckLanguages(), QStringList{"en-US"});
     QWidget window;
@@ -709,7 +713,7 @@ TEST(SitePage, EnterCountsOnlyOnALinkTheUserFocused)
         "near.addEventListener('pointerdown', () => { if (mode === 'swap-at-press') near.href = '#swapped'; });"
         "</script></body></html>",
         {}};
-    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString());
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
     web::SiteView view(profile, nullptr);
     auto *page = qobject_cast<SitePage *>(view.page());
     view.resize(600, 400);

@@ -8,6 +8,7 @@
 // held back from the engine until the window is exposed at its maximized
 // size. Pages nobody sees are hidden from the engine.
 #include "LoopbackSite.h"
+#include "RecordedHandOff.h"
 #include "TestSupport.h"
 #include "app/StartPageOrder.h"
 #include "app/StartSequence.h"
@@ -16,7 +17,7 @@
 #include "web/page/SiteView.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
-#include "windows/PageAddresses.h"
+#include "dialogs/PageAddresses.h"
 #include "windows/SiteTabs.h"
 
 #include <QTest>
@@ -32,6 +33,9 @@
 
 namespace {
 
+// The desktop the test's pages and windows hand addresses to: it records them.
+testsupport::RecordedHandOff recordedDesktop;
+
 using namespace std::chrono_literals;
 
 class StartWindowTest : public ::testing::Test {
@@ -46,10 +50,10 @@ protected:
         // Kept to the end of the process, which ends before the engine's
         // teardown: Qt WebEngine 6.4 at times crashes deleting a profile
         // whose pages have loaded and drawn (test_main.cpp).
-        profile = new web::SiteProfile(origins, QString(), {}, QCoreApplication::instance());
-        const windows::PageAddresses pages = windows::composePageAddresses(base, content().emailText);
+        profile = new web::SiteProfile(origins, QString(), recordedDesktop, {}, QCoreApplication::instance());
+        const dialogs::PageAddresses pages = dialogs::composePageAddresses(base, content().emailText);
         for (const QString &address : {pages.home, pages.join, pages.login, pages.contact,
-                                       windows::howToPageAddress(base)})
+                                       dialogs::howToPageAddress(base)})
         {
             // What the request line carries: the path ("/" for none) and query.
             const QUrl url(address);
@@ -208,7 +212,7 @@ TEST_F(StartWindowTest, TheOtherPagesAreRequestedOnceHomeHasBeenDrawn)
     // Kept to the end of the process with the profile that loads through it.
     auto *order = new app::StartPageOrder(QCoreApplication::instance());
     auto *ordered = new web::SiteProfile(web::SiteOrigins::fromAddresses(addresses.siteBase), QString(),
-                                         order->loader(), QCoreApplication::instance());
+                                         recordedDesktop, order->loader(), QCoreApplication::instance());
     site.held.insert("/");
     windows::MainWindow window(distributorContent, addresses, *ordered);
     QSignalSpy drawn(&window, &windows::MainWindow::homePageDrawn);

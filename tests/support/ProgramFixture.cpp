@@ -7,9 +7,7 @@
 #include "core/Bytes.h"
 #include "core/ContentNames.h"
 #include "core/ResourceBundle.h"
-#include "core/Resources.h"
-#include "desktop/ConnectionProbe.h"
-#include "desktop/DesktopHandOff.h"
+#include "app/OutsideWorld.h"
 #include "widgets/MessageBox.h"
 
 #include <QDir>
@@ -59,15 +57,27 @@ QStringList errorTexts()
     return texts;
 }
 
+// The test's outside world: hand-offs recorded in shellOpened, a fixed
+// answer to the connection check, the content in executable().
+class ProgramFixture::World final : public app::OutsideWorld {
+public:
+    World(ProgramFixture &fixture, bool connected) : fixture_(fixture), connected_(connected) {}
+    void handOff(const QString &address) override { fixture_.shellOpened << address; }
+    bool isConnected() override { return connected_; }
+    QString contentExecutable() const override { return fixture_.executable(); }
+
+private:
+    ProgramFixture &fixture_;
+    bool connected_;
+};
+
 ProgramFixture::ProgramFixture(const Content &content, bool connected,
                                const std::function<void(const QString &)> &prepare)
 {
     if (prepare)
         prepare(dir_.path());
     writeExecutable(executable(), content);
-    core::Resources::setModulePath(executable());
-    desktop::setHandOffStandIn([this](const QString &address) { shellOpened << address; });
-    desktop::ConnectionProbe::setFixedAnswer(connected);
+    world_ = std::make_unique<World>(*this, connected);
     widgets::MessageBox::shown().clear();
     widgets::MessageBox::setScripted(true);
 
@@ -78,10 +88,7 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected,
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
     previousDirectory_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
-    static int argc = 1;
-    static char name[] = "zentravo";
-    static char *argv[] = {name, nullptr};
-    program_ = std::make_unique<app::Program>(argc, argv);
+    program_ = std::make_unique<app::Program>(*world_);
     program_->start(app::builtInSettings(), [this](QWebEngineView &, const QUrl &address) {
         navigated << QString::fromUtf8(address.toEncoded());
     });
@@ -97,11 +104,8 @@ ProgramFixture::~ProgramFixture()
         qputenv("XDG_DATA_HOME", *previousDataHome_);
     else
         qunsetenv("XDG_DATA_HOME");
-    desktop::setHandOffStandIn({});
-    desktop::ConnectionProbe::setFixedAnswer(std::nullopt);
     widgets::MessageBox::clearNextAnswer();
     widgets::MessageBox::setScripted(false);
-    core::Resources::setModulePath(QStringLiteral("/proc/self/exe"));
 }
 
 } // namespace testsupport

@@ -36,10 +36,11 @@ void writeExecutable(const QString &path, const Content &content);
 // The texts of the error boxes shown so far, in order.
 QStringList errorTexts();
 
-// The whole program as it starts, on Qt's offscreen platform with the outside
-// world swapped: web views record the addresses they are asked to load and
-// load nothing, the shell hand-off records what it gets, the connection
-// probe gives a fixed answer, the current directory is a fresh temporary
+// The whole program as it starts, on Qt's offscreen platform with an outside
+// world of its own (app::OutsideWorld): web views record the addresses they
+// are asked to load and load nothing, the shell hand-off records what it
+// gets, the connection check gives a fixed answer, the content comes from
+// executable(), the current directory is a fresh temporary
 // folder (the start directory) and the user's data folder (where the web
 // profile is kept) another.
 class ProgramFixture {
@@ -66,6 +67,8 @@ private:
     QTemporaryDir dataHome_;
     QString previousDirectory_;
     std::optional<QByteArray> previousDataHome_;
+    class World;
+    std::unique_ptr<World> world_;  // outlives the program
     std::unique_ptr<app::Program> program_;
 };
 

@@ -1,30 +1,21 @@
 #include "CrashStack.h"
-#include "web/page/EngineArguments.h"
-#include "web/page/EngineDrawing.h"
-#include "web/recovery/OwnPages.h"
+#include "app/Application.h"
 
-#include <QApplication>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-// One QApplication for every test of an executable: gui tests run on Qt's
-// offscreen platform, unit tests never show anything. The web engine starts
-// with the program's own switches (web::engineArguments()) and draws as
-// the program would on this display (web::EngineDrawing).
+// One application for every test of an executable, made as the program
+// makes its own (app::Application): gui tests run on Qt's offscreen
+// platform, unit tests never show anything. The pages' colours do not
+// follow the machine's desktop.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::printStackOnCrash();
-    web::registerOwnPageScheme();
-    std::vector<char *> arguments = web::engineArguments(argc, argv);
-    int count = int(arguments.size()) - 1;
-    web::EngineDrawing drawing = web::EngineDrawing::chooseBeforeApplication();
-    QApplication app(count, arguments.data());
-    drawing.chooseWithApplication();
+    app::Application application(argc, argv, [] { return false; });
     const int result = RUN_ALL_TESTS();
     if (qEnvironmentVariableIsSet("ZENTRAVO_TEST_END_BEFORE_ENGINE_TEARDOWN")) {
         // Qt WebEngine 6.4 at times crashes in its profile's destructor

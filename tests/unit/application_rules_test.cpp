@@ -2,6 +2,7 @@
 #include "widgets/ErrorBox.h"
 #include "desktop/ConnectionProbe.h"
 #include "desktop/DesktopHandOff.h"
+#include "desktop/OwnEnvironment.h"
 #include "desktop/SingleInstance.h"
 #include "TestSupport.h"
 
@@ -163,6 +164,31 @@ TEST(ConnectionProbe, NeedsADefaultRouteOnAnUpInterfaceOtherThanLoopback)
     EXPECT_FALSE(ConnectionProbe::hasDefaultRoute({}, {}, up));
 }
 
+TEST(OwnEnvironment, ChildrenGetEachVariableAsItWasBeforeTheProgramSetIt)
+{
+    // What the program set for itself is taken back for its children: a
+    // variable it added goes, one it changed has its value again, and one
+    // set again since (a test's own bus, the user's choice) stays as it is.
+    qputenv("ZENTRAVO_TEST_CHANGED", "the user's");
+    qunsetenv("ZENTRAVO_TEST_ADDED");
+    qunsetenv("ZENTRAVO_TEST_SET_AGAIN");
+    {
+        OwnEnvironment own;
+        own.set("ZENTRAVO_TEST_CHANGED", "the program's");
+        own.set("ZENTRAVO_TEST_ADDED", "the program's");
+        own.set("ZENTRAVO_TEST_SET_AGAIN", "the program's");
+        qputenv("ZENTRAVO_TEST_SET_AGAIN", "set since");
+        EXPECT_EQ(qgetenv("ZENTRAVO_TEST_CHANGED"), "the program's");
+        const QProcessEnvironment children = own.forChildren();
+        EXPECT_EQ(children.value(QStringLiteral("ZENTRAVO_TEST_CHANGED")), QStringLiteral("the user's"));
+        EXPECT_FALSE(children.contains(QStringLiteral("ZENTRAVO_TEST_ADDED")));
+        EXPECT_EQ(children.value(QStringLiteral("ZENTRAVO_TEST_SET_AGAIN")), QStringLiteral("set since"));
+        EXPECT_EQ(children.value(QStringLiteral("PATH")), QString::fromLocal8Bit(qgetenv("PATH")));
+    }
+    for (const char *name : {"ZENTRAVO_TEST_CHANGED", "ZENTRAVO_TEST_ADDED", "ZENTRAVO_TEST_SET_AGAIN"})
+        qunsetenv(name);
+}
+
 TEST(DesktopHandOff, StartsXdgOpenWithTheAddressAsItsOneArgument)
 {
     // A recording xdg-open first on PATH: it writes each argument it was
@@ -181,12 +207,14 @@ TEST(DesktopHandOff, StartsXdgOpenWithTheAddressAsItsOneArgument)
     const QString startedIn = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
 
+    const OwnEnvironment environment;
+    XdgOpen xdgOpen(environment);
     for (const QString &address : {QStringLiteral("https://www.paypal.example/row/mrb/pal=ZT7Q2M4K9XW3B"),
                                    QStringLiteral("mailto:a\"b;c$(touch x)@example.test"),
                                    QStringLiteral("https://x.example/?a=1&b='2' | touch x; `touch x`")}) {
         SCOPED_TRACE(address.toStdString());
         QFile::remove(recorded);
-        handOff(address);
+        xdgOpen.handOff(address);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recorded); }, 10000));
         EXPECT_EQ(testsupport::readFile(recorded), address.toUtf8() + '\0');
     }

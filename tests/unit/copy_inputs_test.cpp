@@ -12,7 +12,7 @@
 #include "core/Bytes.h"
 #include "core/JpegImage.h"
 #include "core/TextFromResource.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -170,7 +170,7 @@ TEST(UprightPhotograph, TakesLargePhotographsAndPicturesOfFewColours)
     }
 
     // Left half black, right half white; the frame over the whole height.
-    const QSize shape = windows::DistributorDialog::kPhotographSize;
+    const QSize shape = dialogs::DistributorDialog::kPhotographSize;
     for (const QImage::Format format : {QImage::Format_Indexed8, QImage::Format_Mono}) {
         QImage picture(400, 300, QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -186,7 +186,7 @@ TEST(UprightPhotograph, TakesLargePhotographsAndPicturesOfFewColours)
 
 TEST(CropFrame, KeepsTheShapeAndStaysInsideThePicture)
 {
-    const QSize shape = windows::DistributorDialog::kPhotographSize;
+    const QSize shape = dialogs::DistributorDialog::kPhotographSize;
     const auto expectInside = [&](const CropFrame &f, QSize picture, const char *step) {
         const QRectF r = f.rect();
         EXPECT_GE(r.left(), 0) << step;
@@ -233,7 +233,7 @@ TEST(CropFrame, KeepsTheShapeAndStaysInsideThePicture)
 
 TEST(PhotographFrameFile, ReadsBackItsFrameAndFallsBackOnAnythingElse)
 {
-    const QSize shape = windows::DistributorDialog::kPhotographSize;
+    const QSize shape = dialogs::DistributorDialog::kPhotographSize;
     const QSize picture(800, 600);  // frames 113 to 525.6 wide fit
 
     // What is written is read back as the same frame, also one as large as
@@ -293,7 +293,7 @@ TEST(PreparedPhotograph, IsTheFramedPartAsABaselineJpegOfTheDialogsSize)
     QImage picture(1200, 600, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QPainter(&picture).fillRect(0, 0, 600, 600, Qt::red);
-    const QSize size = windows::DistributorDialog::kPhotographSize;
+    const QSize size = dialogs::DistributorDialog::kPhotographSize;
     CropFrame frame(picture.size(), size);
     frame.moveBy({-1200, 0});
 

@@ -184,7 +184,8 @@ TEST(ActivatedLink, BindsOneActionToTheLinksAddressOnce)
     using web::ActivatedLink;
     const QUrl link(QStringLiteral("https://www.example.org/page?a=1#part"));
     const QUrl elsewhere(QStringLiteral("https://evil.example.net/"));
-    const qint64 t = 1'000'000;
+    using namespace std::chrono_literals;
+    const std::chrono::milliseconds t{1'000'000};
 
     ActivatedLink none;
     EXPECT_FALSE(none.pointsAt(link, t));
@@ -194,27 +195,27 @@ TEST(ActivatedLink, BindsOneActionToTheLinksAddressOnce)
     // Only the exact address, and only while fresh.
     ActivatedLink pointed;
     pointed.note(link, t);
-    EXPECT_TRUE(pointed.pointsAt(link, t + ActivatedLink::freshForMs - 1));
+    EXPECT_TRUE(pointed.pointsAt(link, t + ActivatedLink::freshFor - 1ms));
     EXPECT_FALSE(pointed.pointsAt(elsewhere, t));
     EXPECT_FALSE(pointed.pointsAt(QUrl(QStringLiteral("https://www.example.org/page?a=1")), t));
-    EXPECT_FALSE(pointed.pointsAt(link, t + ActivatedLink::freshForMs));
-    EXPECT_FALSE(pointed.pointsAt(link, t - 1));  // a clock that went back
+    EXPECT_FALSE(pointed.pointsAt(link, t + ActivatedLink::freshFor));
+    EXPECT_FALSE(pointed.pointsAt(link, t - 1ms));  // a clock that went back
 
     // Spent by its navigation: no second navigation, no window; a download
     // of that address may still come of it, once.
     ActivatedLink navigated;
     navigated.note(link, t);
     navigated.spendOnNavigation();
-    EXPECT_FALSE(navigated.pointsAt(link, t + 1));
-    EXPECT_TRUE(navigated.takeForWindow(t + 1).isEmpty());
+    EXPECT_FALSE(navigated.pointsAt(link, t + 1ms));
+    EXPECT_TRUE(navigated.takeForWindow(t + 1ms).isEmpty());
     navigated.note(link, t);
     navigated.spendOnNavigation();
-    EXPECT_FALSE(navigated.takeForDownload(elsewhere, t + 10));
-    EXPECT_TRUE(navigated.takeForDownload(link, t + ActivatedLink::freshForMs + 10));
-    EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::freshForMs + 20));
+    EXPECT_FALSE(navigated.takeForDownload(elsewhere, t + 10ms));
+    EXPECT_TRUE(navigated.takeForDownload(link, t + ActivatedLink::freshFor + 10ms));
+    EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::freshFor + 20ms));
     navigated.note(link, t);
     navigated.spendOnNavigation();
-    EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::downloadWithinMs));
+    EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::downloadWithin));
 
     // The server's redirects of the link's navigation lead the download on,
     // to any address; once a document came, or the page started a
@@ -224,47 +225,47 @@ TEST(ActivatedLink, BindsOneActionToTheLinksAddressOnce)
     ActivatedLink redirected;
     EXPECT_FALSE(redirected.followRedirect(route, t));
     redirected.note(link, t);
-    EXPECT_FALSE(redirected.followRedirect(route, t + 1));  // not navigating yet: not its navigation
+    EXPECT_FALSE(redirected.followRedirect(route, t + 1ms));  // not navigating yet: not its navigation
     redirected.spendOnNavigation();
-    EXPECT_TRUE(redirected.followRedirect(route, t + 10));
-    EXPECT_TRUE(redirected.followRedirect(cdn, t + ActivatedLink::freshForMs + 10));
-    EXPECT_FALSE(redirected.takeForDownload(link, t + ActivatedLink::freshForMs + 20));
-    EXPECT_TRUE(redirected.takeForDownload(cdn, t + ActivatedLink::freshForMs + 20));
-    EXPECT_FALSE(redirected.followRedirect(route, t + ActivatedLink::freshForMs + 30));
+    EXPECT_TRUE(redirected.followRedirect(route, t + 10ms));
+    EXPECT_TRUE(redirected.followRedirect(cdn, t + ActivatedLink::freshFor + 10ms));
+    EXPECT_FALSE(redirected.takeForDownload(link, t + ActivatedLink::freshFor + 20ms));
+    EXPECT_TRUE(redirected.takeForDownload(cdn, t + ActivatedLink::freshFor + 20ms));
+    EXPECT_FALSE(redirected.followRedirect(route, t + ActivatedLink::freshFor + 30ms));
     for (const auto ends : {&ActivatedLink::navigationCommitted, &ActivatedLink::navigationReplaced}) {
         ActivatedLink ended;
         ended.note(link, t);
         ended.spendOnNavigation();
         (ended.*ends)();
-        EXPECT_FALSE(ended.followRedirect(elsewhere, t + 10));
-        EXPECT_FALSE(ended.takeForDownload(link, t + 10));
+        EXPECT_FALSE(ended.followRedirect(elsewhere, t + 10ms));
+        EXPECT_FALSE(ended.takeForDownload(link, t + 10ms));
     }
 
     // A download straight from the link (no navigation), once.
     ActivatedLink downloaded;
     downloaded.note(link, t);
-    EXPECT_TRUE(downloaded.takeForDownload(link, t + 5));
-    EXPECT_FALSE(downloaded.takeForDownload(link, t + 6));
-    EXPECT_FALSE(downloaded.pointsAt(link, t + 6));
+    EXPECT_TRUE(downloaded.takeForDownload(link, t + 5ms));
+    EXPECT_FALSE(downloaded.takeForDownload(link, t + 6ms));
+    EXPECT_FALSE(downloaded.pointsAt(link, t + 6ms));
 
     // A new window takes the pending address, once; what loads in it is
     // compared with that address.
     ActivatedLink window;
     window.note(link, t);
-    EXPECT_EQ(window.takeForWindow(t + 5), link);
-    EXPECT_TRUE(window.takeForWindow(t + 6).isEmpty());
-    EXPECT_FALSE(window.pointsAt(link, t + 6));
+    EXPECT_EQ(window.takeForWindow(t + 5ms), link);
+    EXPECT_TRUE(window.takeForWindow(t + 6ms).isEmpty());
+    EXPECT_FALSE(window.pointsAt(link, t + 6ms));
     window.note(link, t);
-    EXPECT_TRUE(window.takeForWindow(t + ActivatedLink::freshForMs).isEmpty());
+    EXPECT_TRUE(window.takeForWindow(t + ActivatedLink::freshFor).isEmpty());
 
     // A later action replaces the earlier one; an invalid address is none.
     ActivatedLink replaced;
     replaced.note(link, t);
-    replaced.note(elsewhere, t + 10);
-    EXPECT_FALSE(replaced.pointsAt(link, t + 11));
-    EXPECT_TRUE(replaced.pointsAt(elsewhere, t + 11));
-    replaced.note(QUrl(), t + 20);
-    EXPECT_FALSE(replaced.pointsAt(elsewhere, t + 21));
+    replaced.note(elsewhere, t + 10ms);
+    EXPECT_FALSE(replaced.pointsAt(link, t + 11ms));
+    EXPECT_TRUE(replaced.pointsAt(elsewhere, t + 11ms));
+    replaced.note(QUrl(), t + 20ms);
+    EXPECT_FALSE(replaced.pointsAt(elsewhere, t + 21ms));
 }
 
 // Cookies: kept and given only when both the page they are for and their

@@ -1,8 +1,8 @@
 // The addresses of the four tabs' pages and the how-to page: the join
 // page's referral is the distributor's stored address, trimmed and encoded
 // so that no character of it can change or break the address.
-#include "windows/PageAddresses.h"
-#include "windows/SiteTabPages.h"
+#include "dialogs/PageAddresses.h"
+#include "dialogs/SiteTabPages.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +24,23 @@ TEST(PageAddresses, TheReferralCannotChangeOrBreakTheJoinAddress)
         {"", ""},
     };
     for (const auto &c : cases) {
-        const windows::PageAddresses pages = windows::composePageAddresses(kBase, QString::fromUtf8(c.stored));
+        const dialogs::PageAddresses pages = dialogs::composePageAddresses(kBase, QString::fromUtf8(c.stored));
         EXPECT_EQ(pages.join, kBase + QStringLiteral("/member/member.php?ref=") + QLatin1String(c.referral))
             << c.stored;
         EXPECT_EQ(pages.home, kBase);
         EXPECT_EQ(pages.login, kBase + QStringLiteral("/login/login.php"));
         EXPECT_EQ(pages.contact, kBase + QStringLiteral("/contactus/contactus.php"));
     }
-    EXPECT_EQ(windows::howToPageAddress(kBase), kBase + QStringLiteral("/howto/howto.php"));
+    EXPECT_EQ(dialogs::howToPageAddress(kBase), kBase + QStringLiteral("/howto/howto.php"));
 }
 
 TEST(SiteTabPages, EachTabHasItsHintAndNoIndexBeyondThemHasOne)
 {
     const char *hints[] = {"Home", "Join", "Member Login", "Contact Us"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(windows::hintForPage(i), QString::fromLatin1(hints[i]));
-    EXPECT_EQ(windows::hintForPage(4), std::nullopt);
-    EXPECT_EQ(windows::hintForPage(-1), std::nullopt);
+        EXPECT_EQ(dialogs::hintForPage(i), QString::fromLatin1(hints[i]));
+    EXPECT_EQ(dialogs::hintForPage(4), std::nullopt);
+    EXPECT_EQ(dialogs::hintForPage(-1), std::nullopt);
 }
 
 } // namespace

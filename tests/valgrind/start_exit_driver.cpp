@@ -6,10 +6,11 @@
 // that a definite leak valgrind reports is one of ours.
 //
 // Exit status: 0 when the program ended through Exit, 1 otherwise.
+#include "app/Application.h"
 #include "app/Program.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 #include "windows/MainWindow.h"
 
 #include "FakeAudioSink.h"
@@ -21,17 +22,18 @@
 #include <cstdio>
 
 
-int main()
+int main(int, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::Application application(1, argv, [] { return false; });
     testsupport::FakeAudioSink::install();
 
     bool exited = false;
     {
         testsupport::ProgramFixture program;
         windows::MainWindow &window = program.mainWindow();
-        windows::DistributorDialog *dialog = window.distributorDialog();
+        dialogs::DistributorDialog *dialog = window.distributorDialog();
         QTimer::singleShot(0, [&] {
             testsupport::part<widgets::PictureButton>(&window, "distributorButton")->click();
             testsupport::part<widgets::PictureButton>(dialog, "playButton")->click();

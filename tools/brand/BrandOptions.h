@@ -1,21 +1,11 @@
 #pragma once
 
+#include "BrandFailure.h"
+
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 namespace brand {
-
-// A failure the user can fix; its text says what to fix.
-class BrandFailure : public std::runtime_error {
-public:
-    explicit BrandFailure(const QString &message, int exitCode = 1)
-        : std::runtime_error(message.toStdString()), exitCode_(exitCode) {}
-    int exitCode() const { return exitCode_; }
-
-private:
-    int exitCode_;
-};
 
 struct BrandOptions {
     enum class Mode { Brand, Package, List, Extract, Help };

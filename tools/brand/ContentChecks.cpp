@@ -45,16 +45,15 @@ std::optional<QString> photoProblem(std::span<const std::byte> bytes, PhotoFacts
     if (bytes.empty())
         return QStringLiteral("the file is empty");
     // The program's own decoding core: what it shows is what passes here.
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     jpeg::HeaderFacts header;
     jpeg::DecodeNotes notes;
-    int code = jpeg::readHeader(data, bytes.size(), &header, &notes);
+    int code = jpeg::readHeader(bytes, &header, &notes);
     if (code == 0) {
         const int components = header.grayscale ? 1 : 3;
         std::vector<unsigned char> pixels(std::size_t(header.width) * std::size_t(header.height) * components);
         const jpeg::PixelBuffer out{pixels.data(), std::ptrdiff_t(header.width) * components, header.width,
                                     header.height, components};
-        code = jpeg::decode(data, bytes.size(), &out, &notes);
+        code = jpeg::decode(bytes, &out, &notes);
     }
     if (code != 0) {
         QString text = notes.message[0] ? QString::fromLocal8Bit(notes.message) : jpegMessageText(code);

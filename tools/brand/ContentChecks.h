@@ -1,6 +1,8 @@
 #pragma once
 
-#include "BrandOptions.h"
+#include "BrandFailure.h"
+
+#include <QString>
 
 #include <cstddef>
 #include <optional>

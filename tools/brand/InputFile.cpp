@@ -1,6 +1,6 @@
 #include "InputFile.h"
 
-#include "BrandOptions.h"
+#include "BrandFailure.h"
 #include "TerminalText.h"
 #include "core/FileNameEncoding.h"
 #include "core/FileReplacement.h"
@@ -44,16 +44,26 @@ QString fileKind(unsigned mode)
     return QStringLiteral("not a file");
 }
 
-core::MappedFile mapInput(const QString &path, const QString &what, const QString &option)
+core::MappedFile mapRegularFile(const QString &path)
 {
     // Looked at before it is opened: opening a device may act on it.
     struct stat info {};
     if (::stat(core::encodeFileName(path).constData(), &info) != 0)
-        throw readFailure(path, what, option, core::systemErrorText(errno));
+        throw InputRefusal(InputRefusal::Reason::CannotLookAt, core::systemErrorText(errno));
     if (!S_ISREG(info.st_mode))
-        throw readFailure(path, what, option, QStringLiteral("it is %1, not a regular file").arg(fileKind(info.st_mode)));
+        throw InputRefusal(InputRefusal::Reason::NotRegular, fileKind(info.st_mode));
+    return core::MappedFile(path);
+}
+
+core::MappedFile mapInput(const QString &path, const QString &what, const QString &option)
+{
     try {
-        return core::MappedFile(path);
+        return mapRegularFile(path);
+    } catch (const InputRefusal &e) {
+        throw readFailure(path, what, option,
+                          e.reason() == InputRefusal::Reason::NotRegular
+                              ? QStringLiteral("it is %1, not a regular file").arg(e.detail())
+                              : e.detail());
     } catch (const core::FileReadError &e) {
         throw readFailure(path, what, option, e.reason());
     }

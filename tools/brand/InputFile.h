@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Error.h"
 #include "core/MappedFile.h"
 
 #include <QString>
@@ -12,9 +13,29 @@ namespace brand {
 // the checks and the checksum, their descriptors for copying them in the
 // kernel.
 
-// Maps `path` (a link given by the user is followed to its file). A folder,
-// FIFO, device or socket is refused before it is opened. Throws BrandFailure
-// naming `what` and the option that gave the path.
+// A file that cannot be an input: it cannot be looked at (`detail` is the
+// system's reason), or it is not a regular file (`detail` is what it is,
+// as fileKind() says it).
+class InputRefusal : public core::Error {
+public:
+    enum class Reason { CannotLookAt, NotRegular };
+    InputRefusal(Reason reason, const QString &detail) : core::Error(detail), reason_(reason) {}
+    Reason reason() const { return reason_; }
+    QString detail() const { return message(); }
+
+private:
+    Reason reason_;
+};
+
+// The one check of every file the tool or the copy window takes: maps
+// `path` (a link is followed to its file) when it is a regular file. A
+// folder, FIFO, device or socket is refused (InputRefusal) before it is
+// opened: opening a device may act on it. A file that cannot be read
+// throws core::FileReadError.
+core::MappedFile mapRegularFile(const QString &path);
+
+// mapRegularFile() for the command line: throws BrandFailure naming `what`
+// and the option that gave the path.
 core::MappedFile mapInput(const QString &path, const QString &what, const QString &option);
 // Maps the file open as `descriptor`, which it takes over; refused as above.
 core::MappedFile mapInput(int descriptor, const QString &path, const QString &what, const QString &option);

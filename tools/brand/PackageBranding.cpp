@@ -371,9 +371,9 @@ int brandPackage(const BrandOptions &o)
     const auto noteMadeKey = [&] {
         if (madeKey)
             std::fprintf(stderr,
-                         "zentravo-brand: made your signing key in %s; keep a copy of that folder safe: without it, "
+                         "%smade your signing key in %s; keep a copy of that folder safe: without it, "
                          "members can take no further update from you until they install a copy by hand\n",
-                         qPrintable(terminalText(SigningKey::home())));
+                         kMessagePrefix, qPrintable(terminalText(SigningKey::home())));
     };
     bool otherKey = false;
     try {
@@ -385,17 +385,17 @@ int brandPackage(const BrandOptions &o)
         const QString why = e.exitCode() >= 128 ? QStringLiteral("stopped before it was done")
                                                 : QString::fromStdString(e.what());
         std::fprintf(stderr,
-                     "zentravo-brand: the copy %s is made, but the update folder %s is not up to date (%s); make "
+                     "%sthe copy %s is made, but the update folder %s is not up to date (%s); make "
                      "the copy again to bring it up to date\n",
-                     qPrintable(terminalText(o.output)), qPrintable(terminalText(o.publish)), qPrintable(why));
+                     kMessagePrefix, qPrintable(terminalText(o.output)), qPrintable(terminalText(o.publish)), qPrintable(why));
         return kMadeWithoutUpdateFolder;
     }
     noteMadeKey();
     if (otherKey)
         std::fprintf(stderr,
-                     "zentravo-brand: the update folder %s was signed with another key; members who installed a "
+                     "%sthe update folder %s was signed with another key; members who installed a "
                      "copy signed with it get no update until they install this copy by hand once\n",
-                     qPrintable(terminalText(o.publish)));
+                     kMessagePrefix, qPrintable(terminalText(o.publish)));
     std::printf("%s\n", qPrintable(QStringLiteral("Put the folder %1 at %2 on your web server.")
                                        .arg(terminalText(QDir(o.publish).absolutePath()),
                                             updates.toString(QUrl::FullyEncoded))));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrandOptions.h"
+#include "ToolReport.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -13,8 +14,8 @@ namespace brand {
 int brandPackage(const BrandOptions &options);
 
 // brandPackage's exit status when the copy is made but its update folder
-// (--publish) could not be brought up to date.
-constexpr int kMadeWithoutUpdateFolder = 3;
+// (--publish) could not be brought up to date: kMadeWithoutUpdateFolder
+// (ToolReport.h).
 
 // The version a branded copy gets: VERSION+LOCAL.STAMP, where LOCAL is the
 // local part of the address with every run of characters a Debian version

@@ -2,6 +2,7 @@
 // distributor by replacing the four content resources of its bundle.
 #include "BrandOptions.h"
 #include "Branding.h"
+#include "ToolReport.h"
 #include "core/FileNameEncoding.h"
 
 #include <QStringList>
@@ -22,7 +23,7 @@ int startCopyWindow()
     char self[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
-        std::fprintf(stderr, "zentravo-brand: cannot find where it lies: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "%scannot find where it lies: %s\n", brand::kMessagePrefix, std::strerror(errno));
         return 1;
     }
     std::string window(self, std::size_t(length));
@@ -30,9 +31,9 @@ int startCopyWindow()
     char *const argv[] = {window.data(), nullptr};
     ::execv(window.c_str(), argv);
     std::fprintf(stderr,
-                 "zentravo-brand: cannot start the copy window %s: %s; give the options to make a copy from the "
+                 "%scannot start the copy window %s: %s; give the options to make a copy from the "
                  "command line (zentravo-brand --help)\n",
-                 window.c_str(), std::strerror(errno));
+                 brand::kMessagePrefix, window.c_str(), std::strerror(errno));
     return 1;
 }
 
@@ -56,12 +57,12 @@ int main(int argc, char **argv)
         // What --help and --list print must have reached its reader: a full
         // disk or a closed pipe is a failure.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "zentravo-brand: cannot write the output: %s\n", std::strerror(errno));
+            std::fprintf(stderr, "%scannot write the output: %s\n", brand::kMessagePrefix, std::strerror(errno));
             return status == 0 ? 1 : status;
         }
         return status;
     } catch (const brand::BrandFailure &e) {
-        std::fprintf(stderr, "zentravo-brand: %s\n", e.what());
+        std::fprintf(stderr, "%s%s\n", brand::kMessagePrefix, e.what());
         return e.exitCode();
     }
 }

@@ -1,5 +1,7 @@
 #include "CopyMaker.h"
 
+#include "brand/ToolReport.h"
+
 #include "core/FileNameEncoding.h"
 
 #include <QDir>
@@ -144,15 +146,9 @@ void CopyMaker::finished(int exitCode, QProcess::ExitStatus status)
     // The tool exits with success only once the copy is in place: a Cancel
     // that came too late for it leaves the copy made. Exit status 3: the
     // copy is made, its update folder is not up to date, and the tool said why.
-    if (endedByItself && (exitCode == 0 || exitCode == kMadeWithoutUpdateFolder)) {
-        const QString prefix = QStringLiteral("zentravo-brand: ");
-        QStringList notes = QString::fromUtf8(process_->readAllStandardError()).trimmed().split(QLatin1Char('\n'));
-        for (QString &note : notes)
-            if (note.startsWith(prefix))
-                note.remove(0, prefix.size());
-        notes.removeAll(QString());
-        notes_ = notes.join(QLatin1Char('\n'));
-        updateFolderBehind_ = exitCode == kMadeWithoutUpdateFolder;
+    if (endedByItself && (exitCode == 0 || exitCode == brand::kMadeWithoutUpdateFolder)) {
+        notes_ = brand::messagesOf(process_->readAllStandardError()).join(QLatin1Char('\n'));
+        updateFolderBehind_ = exitCode == brand::kMadeWithoutUpdateFolder;
         emit made(output_);
         return;
     }
@@ -160,11 +156,7 @@ void CopyMaker::finished(int exitCode, QProcess::ExitStatus status)
         emit cancelled();
         return;
     }
-    QString message = QString::fromUtf8(process_->readAllStandardError()).trimmed();
-    const QString prefix = QStringLiteral("zentravo-brand: ");
-    if (message.startsWith(prefix))
-        message.remove(0, prefix.size());
-    message = inWindowWords(message);
+    QString message = inWindowWords(brand::messagesOf(process_->readAllStandardError()).join(QLatin1Char('\n')));
     if (message.isEmpty())
         message = tr("zentravo-brand ended without making the copy (%1).")
                       .arg(endedByItself ? tr("exit status %1").arg(exitCode) : tr("it crashed"));

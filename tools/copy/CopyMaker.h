@@ -52,10 +52,6 @@ public:
     // variables), ending in a full stop.
     static QString inWindowWords(const QString &toolMessage);
 
-    // zentravo-brand's exit status when the copy is made but the update
-    // folder could not be brought up to date.
-    static constexpr int kMadeWithoutUpdateFolder = 3;
-
     // How long the tool has to end after Cancel before it is killed.
     static constexpr int kCancelDeadlineMs = 10000;
 

@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-namespace windows {
+namespace desktop {
+class DesktopHandOff;
+}
+namespace dialogs {
 class DistributorDialog;
 }
 
@@ -19,18 +22,19 @@ namespace copywindow {
 class CopyPreview : public QObject {
     Q_OBJECT
 public:
-    // Throws Refusal when the photograph does not load.
-    CopyPreview(QWidget *window, const QByteArray &photo, const QByteArray &letterFile, const QByteArray &emailFile,
-                const QByteArray &recording);
+    // Throws Refusal when the photograph does not load. The dialog's mail
+    // link hands its address to the desktop through HAND_OFF.
+    CopyPreview(QWidget *window, desktop::DesktopHandOff &handOff, const QByteArray &photo,
+                const QByteArray &letterFile, const QByteArray &emailFile, const QByteArray &recording);
     ~CopyPreview() override;
 
-    windows::DistributorDialog *dialog() const;
+    dialogs::DistributorDialog *dialog() const;
     void show();
 
 private:
     QTemporaryDir folder_;
     core::DistributorContent content_;
-    QPointer<windows::DistributorDialog> dialog_;
+    QPointer<dialogs::DistributorDialog> dialog_;
 };
 
 } // namespace copywindow

@@ -11,6 +11,7 @@
 #include "PreparedPhotograph.h"
 #include "Refusal.h"
 #include "UprightPhotograph.h"
+#include "WindowParts.h"
 #include "brand/ContentChecks.h"
 #include "brand/InputFile.h"
 #include "core/Bytes.h"
@@ -20,7 +21,7 @@
 #include "core/TextFromResource.h"
 #include "desktop/DesktopHandOff.h"
 #include "widgets/MessageBox.h"
-#include "windows/DistributorDialog.h"
+#include "dialogs/DistributorDialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -49,24 +50,6 @@ namespace copywindow {
 
 namespace {
 
-QLabel *statusLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return label;
-}
-
-QPushButton *button(const QString &text, const QString &accessibleName, QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(accessibleName);
-    return b;
-}
-
 constexpr int kPhotographDelayMs = 150;
 constexpr int kKeepDelayMs = 500;
 constexpr int kEmailPauseMs = 1200;
@@ -78,9 +61,9 @@ constexpr qsizetype kLongestWordWrapped = 1000;
 
 } // namespace
 
-CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, const QString &keptFolder,
-                       const QString &recordingSource, QWidget *parent)
-    : QWidget(parent), siteBaseAddress_(siteBaseAddress), kept_(keptFolder)
+CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBaseAddress, const QString &toolPath,
+                       const QString &keptFolder, const QString &recordingSource, QWidget *parent)
+    : QWidget(parent), siteBaseAddress_(siteBaseAddress), handOff_(handOff), kept_(keptFolder)
 {
     setObjectName(QStringLiteral("copyWindow"));
     setWindowTitle(tr("Make a copy for your members"));
@@ -90,7 +73,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     choosePhotographButton_ =
         button(tr("Choose a photograph…"), tr("Photograph"), photographBox, "choosePhotographButton");
     choosePhotographButton_->setAccessibleDescription(tr("Chooses a JPEG or PNG photograph of you"));
-    frameView_ = new PhotographFrameView(windows::DistributorDialog::kPhotographSize, photographBox);
+    frameView_ = new PhotographFrameView(dialogs::DistributorDialog::kPhotographSize, photographBox);
     frameView_->setObjectName(QStringLiteral("frameView"));
     frameView_->setAccessibleName(tr("Photograph frame"));
     photographStatus_ = statusLabel(photographBox, "photographStatus");
@@ -237,7 +220,7 @@ CopyWindow::CopyWindow(const QString &siteBaseAddress, const QString &toolPath, 
     connect(cancelButton_, &QPushButton::clicked, maker_, &CopyMaker::cancel);
     connect(showCopyButton_, &QPushButton::clicked, this, [this] {
         // The folder, to the desktop's file manager.
-        desktop::handOff(QUrl::fromLocalFile(QFileInfo(madeCopy_).absolutePath()).toString());
+        handOff_.handOff(QUrl::fromLocalFile(QFileInfo(madeCopy_).absolutePath()).toString());
     });
     connect(maker_, &CopyMaker::made, this, [this](const QString &output) {
         makeFinished();
@@ -326,7 +309,7 @@ bool CopyWindow::loadKeptOriginal()
         // where a new photograph's starts.
         if (const auto place = kept_.read(KeptInputs::kFrame))
             if (const auto frame = keptPhotographFrame(*place, frameView_->photograph().size(),
-                                                       windows::DistributorDialog::kPhotographSize))
+                                                       dialogs::DistributorDialog::kPhotographSize))
                 frameView_->setFrame(*frame);
         return true;
     }
@@ -417,7 +400,7 @@ void CopyWindow::photographFrameChanged()
         // Twice the dialog's picture, so that it is sharp on a screen that
         // draws two pixels for one; the dialog scales it smoothly.
         const QByteArray prepared = preparedPhotograph(frameView_->photograph(), frameView_->frameRect(),
-                                                       windows::DistributorDialog::kPhotographSize * 2);
+                                                       dialogs::DistributorDialog::kPhotographSize * 2);
         const QString error = kept_.write(KeptInputs::kPhotograph, prepared);
         if (!error.isEmpty())
             throw Refusal(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));
@@ -518,7 +501,7 @@ void CopyWindow::showPreview()
     keepTypedInputs();
     delete preview_.data();
     try {
-        preview_ = new CopyPreview(this, photograph_, letterFile(typedLetterText()),
+        preview_ = new CopyPreview(this, handOff_, photograph_, letterFile(typedLetterText()),
                                    emailFile(emailEdit_->text()), kept_.read(KeptInputs::kRecording).value_or(QByteArray()));
         preview_->setObjectName(QStringLiteral("copyPreview"));
         preview_->show();

@@ -17,6 +17,10 @@ class QPushButton;
 class QTemporaryDir;
 class QTimer;
 
+namespace desktop {
+class DesktopHandOff;
+}
+
 namespace copywindow {
 
 class CopyPreview;
@@ -38,10 +42,12 @@ class PhotographFrameView;
 class CopyWindow : public QWidget {
     Q_OBJECT
 public:
-    // `siteBaseAddress`: the member site of the program the copies are made
-    // of; `toolPath`: zentravo-brand, which writes the copies;
-    // `recordingSource`: the GStreamer source the greeting is recorded from.
-    CopyWindow(const QString &siteBaseAddress, const QString &toolPath, const QString &keptFolder,
+    // `handOff`: the desktop the made copy's folder and the preview's mail
+    // link are handed to; `siteBaseAddress`: the member site of the program
+    // the copies are made of; `toolPath`: zentravo-brand, which writes the
+    // copies; `recordingSource`: the GStreamer source the greeting is
+    // recorded from.
+    CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBaseAddress, const QString &toolPath, const QString &keptFolder,
                const QString &recordingSource = QStringLiteral("autoaudiosrc"), QWidget *parent = nullptr);
     // Keeps what was typed since the last pause.
     ~CopyWindow() override;
@@ -109,6 +115,7 @@ private:
     QString writeMakeInputs(CopyMaker::Request &request);
 
     QString siteBaseAddress_;
+    desktop::DesktopHandOff &handOff_;
     KeptInputs kept_;
     // The update address of the copy being made; empty without updates.
     QString madeWithUpdates_;

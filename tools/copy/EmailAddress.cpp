@@ -3,7 +3,7 @@
 #include "brand/ContentChecks.h"
 #include "core/Bytes.h"
 #include "core/TextFromResource.h"
-#include "windows/PageAddresses.h"
+#include "dialogs/PageAddresses.h"
 
 namespace copywindow {
 
@@ -28,7 +28,7 @@ QString emailProblemInWords(const QString &typed)
 QString joinPageAddress(const QString &siteBaseAddress, const QString &typed)
 {
     const QString emailText = core::textFromResource(core::bytesOf(emailFile(typed)));
-    return windows::composePageAddresses(siteBaseAddress, emailText).join;
+    return dialogs::composePageAddresses(siteBaseAddress, emailText).join;
 }
 
 } // namespace copywindow

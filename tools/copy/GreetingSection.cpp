@@ -1,10 +1,12 @@
 #include "GreetingSection.h"
 
 #include "ChosenFile.h"
-#include "GreetingRecorder.h"
 #include "Refusal.h"
+#include "WindowParts.h"
 #include "brand/ContentChecks.h"
 #include "core/Bytes.h"
+#include "core/ContentNames.h"
+#include "sound/GreetingRecorder.h"
 #include "sound/PlayerError.h"
 #include "sound/RecordingPlayer.h"
 
@@ -21,24 +23,10 @@ namespace copywindow {
 
 namespace {
 
-QPushButton *button(const QString &text, const QString &accessibleName, QWidget *parent, const char *name)
+QString describe(std::span<const std::byte> bytes)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(accessibleName);
-    return b;
+    return brand::describeContent(std::string(core::kRecording.type), std::string(core::kRecording.name), bytes);
 }
-
-QLabel *statusLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QString describe(std::span<const std::byte> bytes) { return brand::describeContent("MP3", "MYMP3", bytes); }
 
 } // namespace
 
@@ -49,7 +37,7 @@ GreetingSection::GreetingSection(const KeptInputs &kept, const QString &recordin
     chooseRecordingButton_ = button(tr("Choose an MP3 file…"), tr("Choose greeting"), this, "chooseRecordingButton");
     recordButton_ = button(tr("&Record"), tr("Record"), this, "recordButton");
     recordButton_->setAccessibleDescription(
-        tr("Records your greeting from the microphone, for at most %1 minutes").arg(GreetingRecorder::kLimitSeconds / 60));
+        tr("Records your greeting from the microphone, for at most %1 minutes").arg(sound::GreetingRecorder::kLimitSeconds / 60));
     stopButton_ = button(tr("&Stop"), tr("Stop"), this, "stopButton");
     playButton_ = button(tr("Pla&y"), tr("Play"), this, "playButton");
     playButton_->setAccessibleDescription(tr("Plays the greeting the copy will carry"));
@@ -77,7 +65,7 @@ GreetingSection::GreetingSection(const KeptInputs &kept, const QString &recordin
     setTabOrder(stopButton_, playButton_);
     setTabOrder(playButton_, chooseRecordingButton_);
 
-    recorder_ = new GreetingRecorder(this, recordingSource);
+    recorder_ = new sound::GreetingRecorder(this, recordingSource);
     recorder_->setObjectName(QStringLiteral("greetingRecorder"));
     player_ = new sound::RecordingPlayer(this);
     player_->setObjectName(QStringLiteral("greetingPlayer"));
@@ -86,11 +74,11 @@ GreetingSection::GreetingSection(const KeptInputs &kept, const QString &recordin
     connect(recordButton_, &QPushButton::clicked, this, &GreetingSection::startRecording);
     connect(stopButton_, &QPushButton::clicked, this, &GreetingSection::stopSound);
     connect(playButton_, &QPushButton::clicked, this, &GreetingSection::playGreeting);
-    connect(recorder_, &GreetingRecorder::level, this,
+    connect(recorder_, &sound::GreetingRecorder::level, this,
             [this](double value) { levelMeter_->setValue(qRound(value * 100)); });
-    connect(recorder_, &GreetingRecorder::tick, this, &GreetingSection::showRecordingTime);
-    connect(recorder_, &GreetingRecorder::finished, this, &GreetingSection::recordingFinished);
-    connect(recorder_, &GreetingRecorder::failed, this, [this](const QString &message) {
+    connect(recorder_, &sound::GreetingRecorder::tick, this, &GreetingSection::showRecordingTime);
+    connect(recorder_, &sound::GreetingRecorder::finished, this, &GreetingSection::recordingFinished);
+    connect(recorder_, &sound::GreetingRecorder::failed, this, [this](const QString &message) {
         recordingStatus_->setText(message);
         levelMeter_->setValue(0);
         updateState();
@@ -200,7 +188,7 @@ void GreetingSection::recordingFinished(const QString &path)
 
 void GreetingSection::showRecordingTime(int seconds)
 {
-    const int limit = GreetingRecorder::kLimitSeconds;
+    const int limit = sound::GreetingRecorder::kLimitSeconds;
     recordingTime_->setText(tr("%1:%2 of %3:%4")
                                 .arg(seconds / 60)
                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'))

@@ -10,12 +10,12 @@ class QProgressBar;
 class QPushButton;
 
 namespace sound {
+class GreetingRecorder;
 class RecordingPlayer;
 }
 
 namespace copywindow {
 
-class GreetingRecorder;
 
 // The greeting's part of the copy window: Record and Stop from the
 // microphone with a level meter and the time against the limit, Play to
@@ -67,7 +67,7 @@ private:
     QProgressBar *levelMeter_;
     QLabel *recordingTime_;
     QLabel *recordingStatus_;
-    GreetingRecorder *recorder_;
+    sound::GreetingRecorder *recorder_;
     sound::RecordingPlayer *player_;
     // Where a recording is made before it is checked and kept.
     QTemporaryDir recordingFolder_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ContentNames.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -15,10 +17,11 @@ namespace copywindow {
 // link; only regular files are read back.
 class KeptInputs {
 public:
-    static constexpr const char *kPhotograph = "photo.jpg";
-    static constexpr const char *kLetter = "letter.txt";
-    static constexpr const char *kEmail = "email.txt";
-    static constexpr const char *kRecording = "recording.mp3";
+    // The four inputs under the names the tool reads and extracts them by.
+    static constexpr const char *kPhotograph = core::kPhotograph.fileName.data();
+    static constexpr const char *kLetter = core::kLetter.fileName.data();
+    static constexpr const char *kEmail = core::kEmailAddress.fileName.data();
+    static constexpr const char *kRecording = core::kRecording.fileName.data();
     static constexpr const char *kOriginalJpeg = "photo-original.jpg";
     static constexpr const char *kOriginalPng = "photo-original.png";
     static constexpr const char *kFrame = "photo-frame.txt";

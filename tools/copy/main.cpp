@@ -2,6 +2,8 @@
 // program. zentravo-brand starts it when given no arguments.
 #include "CopyWindow.h"
 #include "KnownPackageFile.h"
+#include "desktop/DesktopHandOff.h"
+#include "desktop/OwnEnvironment.h"
 #include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
 #include "widgets/MessageBox.h"
@@ -12,7 +14,10 @@
 
 int main(int argc, char **argv)
 {
-    const bool sessionBus = desktop::keepSessionBusFromStarting();
+    // What this process sets for itself, which the programs it starts do
+    // not inherit.
+    desktop::OwnEnvironment ownEnvironment;
+    const bool sessionBus = desktop::keepSessionBusFromStarting(ownEnvironment);
     QApplication application(argc, argv);
     // The kept inputs go to the data folder of this name
     // ($XDG_DATA_HOME/zentravo-brand).
@@ -38,7 +43,8 @@ int main(int argc, char **argv)
 
     // The copies are written by zentravo-brand, installed beside this program.
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zentravo-brand"));
-    copywindow::CopyWindow window(QStringLiteral(ZENTRAVO_COPY_SITE_BASE_ADDRESS), tool, kept);
+    desktop::XdgOpen xdgOpen(ownEnvironment);
+    copywindow::CopyWindow window(xdgOpen, QStringLiteral(ZENTRAVO_COPY_SITE_BASE_ADDRESS), tool, kept);
     // The program's package that the tool's package carries (share/zentravo-copy
     // beside bin/): copies are made of it without asking for a file.
     window.setProgramPackage(copywindow::knownPackageFile(QDir::cleanPath(

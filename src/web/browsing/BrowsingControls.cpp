@@ -35,9 +35,8 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard, const QList<QKeyS
 } // namespace
 
 BrowsingControls::BrowsingControls(QWidget *window, const SiteProfile &siteProfile)
-    : QObject(window), window_(window), siteOrigins_(siteProfile.origins()),
-      findBar_(new FindBar(window)),
-      downloadBar_(new DownloadBar(window)), zoom_(new PageZoom(this)), printer_(new PagePrinter(window))
+    : QObject(window), window_(window), siteOrigins_(siteProfile.origins()), handOff_(siteProfile.handOff()),
+      findBar_(new FindBar(window)), downloadBar_(new DownloadBar(window, handOff_)), zoom_(new PageZoom(this)), printer_(new PagePrinter(window))
 {
     addPageAction(keysOf(QKeySequence::Refresh, {Qt::Key_F5, Qt::CTRL | Qt::Key_R}), QWebEnginePage::Reload);
     addPageAction(keysOf(QKeySequence::Back, {Qt::ALT | Qt::Key_Left, Qt::Key_Back}), QWebEnginePage::Back);
@@ -102,7 +101,7 @@ void BrowsingControls::addView(QWebEngineView *view, ViewInput &input)
 
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint &position) { showSiteContextMenu(view, position, siteOrigins_); });
+            [this, view](const QPoint &position) { showSiteContextMenu(view, position, siteOrigins_, handOff_); });
 }
 
 QWebEngineView *BrowsingControls::shownView() const

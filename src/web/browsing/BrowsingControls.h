@@ -12,6 +12,10 @@
 class QWebEngineView;
 class QWidget;
 
+namespace desktop {
+class DesktopHandOff;
+}
+
 namespace web {
 
 class DownloadBar;
@@ -59,6 +63,7 @@ private:
 
     QWidget *window_;
     SiteOrigins siteOrigins_;
+    desktop::DesktopHandOff &handOff_;
     QList<QPointer<QWebEngineView>> views_;
     FindBar *findBar_;
     DownloadBar *downloadBar_;

@@ -36,7 +36,8 @@ void removeLooseSeparators(QMenu *menu)
 
 } // namespace
 
-void showSiteContextMenu(QWebEngineView *view, const QPoint &position, const SiteOrigins &siteOrigins)
+void showSiteContextMenu(QWebEngineView *view, const QPoint &position, const SiteOrigins &siteOrigins,
+                         desktop::DesktopHandOff &handOff)
 {
     QMenu *menu = view->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -53,7 +54,7 @@ void showSiteContextMenu(QWebEngineView *view, const QPoint &position, const Sit
     if (link.isValid() && decision.verdict == NavigationDecision::Verdict::HandOff) {
         auto *openInBrowser = new QAction(QObject::tr("Open link in browser"), menu);
         QObject::connect(openInBrowser, &QAction::triggered, menu,
-                         [address = decision.handOffAddress] { desktop::handOff(address); });
+                         [&handOff, address = decision.handOffAddress] { handOff.handOff(address); });
         const QList<QAction *> actions = menu->actions();
         menu->insertAction(actions.isEmpty() ? nullptr : actions.first(), openInBrowser);
     }

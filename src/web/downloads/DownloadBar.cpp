@@ -24,7 +24,8 @@ constexpr int failureWidth = 480;
 // One download in the bar.
 class DownloadItem : public QWidget {
 public:
-    DownloadItem(SavedDownload *download, QWidget *parent) : QWidget(parent), download_(download)
+    DownloadItem(SavedDownload *download, desktop::DesktopHandOff &handOff, QWidget *parent)
+        : QWidget(parent), download_(download), handOff_(handOff)
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 12, 0);
@@ -90,12 +91,12 @@ private:
             open->setAccessibleName(tr("Open %1").arg(QFileInfo(path).fileName()));
             layout()->addWidget(open);
             connect(open, &QPushButton::clicked, this,
-                    [path] { desktop::handOff(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)); });
+                    [this, path] { handOff_.handOff(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)); });
         }
         auto *showInFolder = new QPushButton(tr("Show in folder"), this);
         layout()->addWidget(showInFolder);
-        connect(showInFolder, &QPushButton::clicked, this, [path] {
-            desktop::handOff(QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString(QUrl::FullyEncoded));
+        connect(showInFolder, &QPushButton::clicked, this, [this, path] {
+            handOff_.handOff(QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString(QUrl::FullyEncoded));
         });
     }
 
@@ -116,6 +117,7 @@ private:
     }
 
     SavedDownload *download_;
+    desktop::DesktopHandOff &handOff_;
     bool ended_ = false;
     QLabel *name_;
     QProgressBar *progress_;
@@ -124,7 +126,7 @@ private:
 
 } // namespace
 
-DownloadBar::DownloadBar(QWidget *parent) : QWidget(parent)
+DownloadBar::DownloadBar(QWidget *parent, desktop::DesktopHandOff &handOff) : QWidget(parent), handOff_(handOff)
 {
     setAccessibleName(tr("Downloads"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -172,7 +174,7 @@ void DownloadBar::addRefusal(const QString &text)
 
 void DownloadBar::add(SavedDownload *download)
 {
-    auto *item = new DownloadItem(download, this);
+    auto *item = new DownloadItem(download, handOff_, this);
     addItem(item);
     // An item in progress goes with its download (the profile drops it when
     // the page goes); one that ended stays, saying how.

@@ -4,6 +4,10 @@
 
 class QHBoxLayout;
 
+namespace desktop {
+class DesktopHandOff;
+}
+
 namespace web {
 
 class SavedDownload;
@@ -16,7 +20,7 @@ class SavedDownload;
 class DownloadBar : public QWidget {
     Q_OBJECT
 public:
-    explicit DownloadBar(QWidget *parent);
+    DownloadBar(QWidget *parent, desktop::DesktopHandOff &handOff);
 
     void add(SavedDownload *download);
     // A download that was refused, and why: TEXT.
@@ -25,6 +29,7 @@ public:
 private:
     void addItem(QWidget *item);
 
+    desktop::DesktopHandOff &handOff_;
     QHBoxLayout *items_;
 };
 

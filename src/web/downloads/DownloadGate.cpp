@@ -34,8 +34,7 @@ void DownloadGate::take(QWebEngineDownloadRequest *request)
     QString why;
     const Claimant page = pages_.value(request->page());
     const QUrl url = request->url();
-    const QString scheme = url.scheme();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const bool web = isWebScheme(url.scheme());
     if (request->isSavePageDownload())
         why = tr("not saved, the program does not save pages");
     else if (!web || !page.claims || !page.claims->takeUserDownload(url))

@@ -2,6 +2,7 @@
 
 #include "desktop/DesktopHandOff.h"
 #include "web/policy/RedirectFailure.h"
+#include "web/policy/SiteOrigins.h"
 
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -10,12 +11,6 @@
 
 namespace web {
 namespace {
-
-bool isWeb(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
 
 // Lets the page's own navigation out, nothing a document there would load.
 class OnlyTheNavigation : public QWebEngineUrlRequestInterceptor {
@@ -31,8 +26,9 @@ public:
 
 } // namespace
 
-OffSiteRedirectPage::OffSiteRedirectPage(QWebEngineProfile *profile, const QUrl &address, QObject *parent)
-    : QWebEnginePage(profile, parent), address_(address)
+OffSiteRedirectPage::OffSiteRedirectPage(QWebEngineProfile *profile, desktop::DesktopHandOff &handOff,
+                                         const QUrl &address, QObject *parent)
+    : QWebEnginePage(profile, parent), handOff_(handOff), address_(address)
 {
     QWebEngineSettings *page = settings();
     page->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -50,7 +46,7 @@ OffSiteRedirectPage::OffSiteRedirectPage(QWebEngineProfile *profile, const QUrl 
 
 bool OffSiteRedirectPage::takeUserDownload(const QUrl &url)
 {
-    if (finished_ || downloaded_ || !isWeb(url))
+    if (finished_ || downloaded_ || !isWebAddress(url))
         return false;
     downloaded_ = true;
     finished_ = true;
@@ -65,12 +61,12 @@ bool OffSiteRedirectPage::acceptNavigationRequest(const QUrl &url, NavigationTyp
     if (!started_) {
         // The load the constructor started (the engine may write its
         // address out a little differently).
-        started_ = type == NavigationTypeTyped && isWeb(url);
+        started_ = type == NavigationTypeTyped && isWebAddress(url);
         return started_;
     }
     // Only the server's redirects of that one navigation: a document that
     // comes ends it before it could navigate.
-    return type == NavigationTypeRedirect && isWeb(url);
+    return type == NavigationTypeRedirect && isWebAddress(url);
 }
 
 void OffSiteRedirectPage::loadingChanged(const QWebEngineLoadingInfo &info)
@@ -91,7 +87,7 @@ void OffSiteRedirectPage::loadingChanged(const QWebEngineLoadingInfo &info)
     case LoadEnd::Status::Failed:
         // A page of another site, or an address that could not be reached:
         // the desktop's browser shows it.
-        desktop::handOff(address_.toString(QUrl::FullyEncoded));
+        handOff_.handOff(address_.toString(QUrl::FullyEncoded));
         finish();
         return;
     case LoadEnd::Status::Stopped:

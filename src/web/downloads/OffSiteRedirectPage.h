@@ -8,6 +8,10 @@
 
 class QWebEngineLoadingInfo;
 
+namespace desktop {
+class DesktopHandOff;
+}
+
 namespace web {
 
 // Follows, out of sight, the user's click on a site link that the site's
@@ -28,7 +32,9 @@ class OffSiteRedirectPage : public QWebEnginePage, public DownloadClaims {
 public:
     static constexpr int downloadWithinMs = 60000;
 
-    OffSiteRedirectPage(QWebEngineProfile *profile, const QUrl &address, QObject *parent);
+    // HAND_OFF takes the address of a page of another site.
+    OffSiteRedirectPage(QWebEngineProfile *profile, desktop::DesktopHandOff &handOff, const QUrl &address,
+                        QObject *parent);
 
     // The download its navigation turned into, once.
     bool takeUserDownload(const QUrl &url) override;
@@ -43,6 +49,7 @@ private:
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void finish();
 
+    desktop::DesktopHandOff &handOff_;
     QUrl address_;
     QUrl lastAsked_;
     bool started_ = false;

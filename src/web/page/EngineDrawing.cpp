@@ -8,7 +8,6 @@
 #include <QQuickWindow>
 #include <QString>
 
-#include <utility>
 
 namespace web {
 namespace {
@@ -68,17 +67,12 @@ EngineDrawing EngineDrawing::chooseBeforeApplication()
         return drawing;
     drawInSoftware();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-        drawing.xcbOpenGlTakenOut_ = true;
-    }
+    drawing.keepOpenGlOutOfXcb_ = !qEnvironmentVariableIsSet(kXcbOpenGlVariable);
     return drawing;
 }
 
 void EngineDrawing::chooseWithApplication()
 {
-    if (std::exchange(xcbOpenGlTakenOut_, false))
-        qunsetenv("QT_XCB_GL_INTEGRATION");
     if (backEndChosenByUser() || QQuickWindow::graphicsApi() == QSGRendererInterface::Software)
         return;
     if (namesSoftwareRasterizer(sharedContextRenderer()))

@@ -22,7 +22,7 @@ bool namesSoftwareRasterizer(QStringView renderer);
 //   could use (no /dev/dri, no NVIDIA, Mali or Vivante device) can only have
 //   a software OpenGL. Software is chosen at once, and the application
 //   loads no OpenGL driver: it makes no context for the engine to share,
-//   and on X11 no trial context either.
+//   and on X11 no trial context either (keepsOpenGlOutOfXcb()).
 // - chooseWithApplication(), once the application exists and before the
 //   first view is made: where a device is there, the renderer string of the
 //   context the application shares decides (a display without access to
@@ -32,11 +32,14 @@ public:
     static EngineDrawing chooseBeforeApplication();
     void chooseWithApplication();
 
+    // Whether the application is to be made with OpenGL kept out of Qt's
+    // X11 platform: its maker then sets kXcbOpenGlVariable to "none" (the
+    // user had not set it).
+    bool keepsOpenGlOutOfXcb() const { return keepOpenGlOutOfXcb_; }
+    static constexpr char kXcbOpenGlVariable[] = "QT_XCB_GL_INTEGRATION";
+
 private:
-    // Qt's variable that kept OpenGL out of the X11 platform, set for the
-    // application's making only: programs the desktop starts for this one
-    // inherit its environment.
-    bool xcbOpenGlTakenOut_ = false;
+    bool keepOpenGlOutOfXcb_ = false;
 };
 
 } // namespace web

@@ -42,7 +42,8 @@ constexpr QColor kDarkBackground(0x12, 0x12, 0x12);
 } // namespace
 
 SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
-    : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()), downloads_(profile.downloads()),
+    : QWebEnginePage(profile.engineProfile(), view), siteOrigins_(profile.origins()), handOff_(profile.handOff()),
+      downloads_(profile.downloads()),
       recovery_(&profile.rendererRecovery()), view_(view), userInput_(&input),
       linkActivations_(new LinkActivationListener(this)), rest_(new HiddenPageRest(this))
 {
@@ -141,7 +142,7 @@ void SitePage::linkActivated(const QUrl &address, UserAction action, const QStri
         (!siteOrigins_.contains(address) || accessKey != userInput_->lastAccessKey()))
         return;
     if (userInput_->isFresh(action))
-        activatedLink_.note(address, core::monotonicNow().count());
+        activatedLink_.note(address, core::monotonicNow());
 }
 
 bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -161,7 +162,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
             rest_->wake();
         return accepted;
     }
-    const qint64 now = core::monotonicNow().count();
+    const std::chrono::milliseconds now = core::monotonicNow();
     bool pointed = false;
     bool redirectedOutOfTheWeb = false;
     if (isMainFrame) {
@@ -189,7 +190,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     const bool pagesOwn = isMainFrame ? isPagesOwnNavigation(type, pointed)
                                       : type != NavigationTypeOther && !userInput_->isFresh() &&
                                             framesReturnTo(url);
-    if (pagesOwn && !selfNavigations_.allows(std::chrono::milliseconds(now))) {
+    if (pagesOwn && !selfNavigations_.allows(now)) {
         selfNavigations_.navigationEnded();
         const QUrl stopped = isMainFrame ? url : this->url();
         QMetaObject::invokeMethod(this, [this, stopped] { showOwnPage(reloadingPage(stopped)); }, Qt::QueuedConnection);
@@ -200,7 +201,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     if (decision.consumesUserAction)
         activatedLink_.spendOnNavigation();
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
-        desktop::handOff(decision.handOffAddress);
+        handOff_.handOff(decision.handOffAddress);
     if (decision.verdict == NavigationDecision::Verdict::Follow) {
         // The view stays where it is; the link is spent on the follower.
         activatedLink_.navigationReplaced();
@@ -213,9 +214,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         selfNavigations_.navigationEnded();
         // The server sent the user's or the program's navigation to an
         // address that is no web page (another program's scheme).
-        const QString scheme = url.scheme().toLower();
-        const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-        if (((type == NavigationTypeRedirect && !pagesOwn) || redirectedOutOfTheWeb) && !web &&
+        if (((type == NavigationTypeRedirect && !pagesOwn) || redirectedOutOfTheWeb) && !isWebScheme(url.scheme()) &&
             decision.verdict == NavigationDecision::Verdict::Refuse)
             QMetaObject::invokeMethod(this, [this, page = misdirectedPage(pageBefore_)] { showOwnPage(page); },
                                       Qt::QueuedConnection);
@@ -286,23 +285,23 @@ bool SitePage::mayResendForm()
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)
 {
-    const QUrl address = activatedLink_.takeForWindow(core::monotonicNow().count());
+    const QUrl address = activatedLink_.takeForWindow(core::monotonicNow());
     if (address.isEmpty())
         return nullptr;
-    if (handOff_)
-        handOff_->deleteLater();
-    handOff_ = new HandOffPage(profile(), siteOrigins_, address, this);
-    return handOff_;
+    if (handOffPage_)
+        handOffPage_->deleteLater();
+    handOffPage_ = new HandOffPage(profile(), siteOrigins_, handOff_, address, this);
+    return handOffPage_;
 }
 
 bool SitePage::takeUserDownload(const QUrl &url)
 {
-    return siteOrigins_.contains(url) && activatedLink_.takeForDownload(url, core::monotonicNow().count());
+    return siteOrigins_.contains(url) && activatedLink_.takeForDownload(url, core::monotonicNow());
 }
 
 void SitePage::followOffSite(const QUrl &address)
 {
-    auto *follower = new OffSiteRedirectPage(profile(), address, this);
+    auto *follower = new OffSiteRedirectPage(profile(), handOff_, address, this);
     downloads_->addHiddenPage(follower, *follower, this);
     connect(follower, &OffSiteRedirectPage::misdirected, this,
             [this](OwnPage ownPage) { showOwnPage(ownPageAddress(ownPage, url())); });

@@ -76,7 +76,7 @@ public:
     ViewInput *userInput() const { return userInput_; }
     LinkActivationListener *linkActivations() const { return linkActivations_; }
     // The window page alive now, if any (tests).
-    HandOffPage *handOffPage() const { return handOff_; }
+    HandOffPage *handOffPage() const { return handOffPage_; }
 
     // Shows one of the program's own pages (OwnPages) in place of the site's.
     void showOwnPage(const QUrl &ownPage) override;
@@ -118,6 +118,7 @@ private:
     ScriptBox::Answer askInBox(ScriptBox::Kind kind, const QString &message, const QString &defaultValue);
 
     SiteOrigins siteOrigins_;
+    desktop::DesktopHandOff &handOff_;
     DownloadGate *downloads_;
     TopPageGuard *topPageGuard_ = nullptr;
     RendererRecovery *recovery_;
@@ -127,7 +128,7 @@ private:
     HiddenPageRest *rest_;
     ResponsivenessWatch *responsiveness_ = nullptr;
     ActivatedLink activatedLink_;
-    QPointer<HandOffPage> handOff_;
+    QPointer<HandOffPage> handOffPage_;
     ScriptBoxThrottle boxThrottle_;
     QPointer<ScriptBox> box_;
     QUrl ownPageAllowed_;

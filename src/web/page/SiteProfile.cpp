@@ -94,9 +94,9 @@ QWebEngineProfile *makeEngineProfile(const QString &storageFolder, QObject *owne
 
 } // namespace
 
-SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolder, PageLoader loadPage,
-                         QObject *parent)
-    : QObject(parent), origins_(origins), loadPage_(std::move(loadPage)),
+SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolder, desktop::DesktopHandOff &handOff,
+                         PageLoader loadPage, QObject *parent)
+    : QObject(parent), origins_(origins), handOff_(handOff), loadPage_(std::move(loadPage)),
       profile_(makeEngineProfile(storageFolder, this)), downloads_(new DownloadGate(profile_, origins_)),
       recovery_(new RendererRecovery(this)), answerWait_(new SiteAnswerWait(this)),
       notifications_(new SiteNotifications(

@@ -13,6 +13,10 @@
 class QWebEngineProfile;
 class QWebEngineView;
 
+namespace desktop {
+class DesktopHandOff;
+}
+
 namespace web {
 
 class RendererRecovery;
@@ -54,12 +58,15 @@ public:
     using PageLoader = std::function<void(QWebEngineView &view, const QUrl &address)>;
 
     // Cookies and a member's login are kept in STORAGE_FOLDER from run to
-    // run; with no folder, the profile keeps nothing on disk.
-    SiteProfile(const SiteOrigins &origins, const QString &storageFolder, PageLoader loadPage = {},
-                QObject *parent = nullptr);
+    // run; with no folder, the profile keeps nothing on disk. The pages and
+    // windows hand addresses to the desktop through HAND_OFF, which
+    // outlives the profile.
+    SiteProfile(const SiteOrigins &origins, const QString &storageFolder, desktop::DesktopHandOff &handOff,
+                PageLoader loadPage = {}, QObject *parent = nullptr);
     ~SiteProfile() override;
 
     const SiteOrigins &origins() const { return origins_; }
+    desktop::DesktopHandOff &handOff() const { return handOff_; }
     QWebEngineProfile *engineProfile() const { return profile_; }
     DownloadGate *downloads() const { return downloads_; }
     RendererRecovery &rendererRecovery() const { return *recovery_; }
@@ -72,6 +79,7 @@ public:
 
 private:
     SiteOrigins origins_;
+    desktop::DesktopHandOff &handOff_;
     PageLoader loadPage_;
     QWebEngineProfile *profile_;
     DownloadGate *downloads_;

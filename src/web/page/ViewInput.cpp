@@ -29,7 +29,7 @@ namespace {
 
 bool isRecent(const std::optional<std::chrono::milliseconds> &at)
 {
-    return at && (core::monotonicNow() - *at).count() < ActivatedLink::freshForMs;
+    return at && core::monotonicNow() - *at < ActivatedLink::freshFor;
 }
 
 } // namespace

@@ -27,7 +27,7 @@ public:
     explicit ViewInput(QWidget *view);
 
     // Whether the user clicked or pressed Enter in the view within
-    // ActivatedLink::freshForMs.
+    // ActivatedLink::freshFor.
     bool isFresh() const;
     // Whether the user did so by ACTION: a link the page's script world
     // reports as activated by the pointer counts only after a button's

@@ -4,28 +4,28 @@
 
 namespace web {
 
-void ActivatedLink::note(const QUrl &address, qint64 now)
+void ActivatedLink::note(const QUrl &address, std::chrono::milliseconds now)
 {
     state_ = address.isValid() ? State::Pending : State::None;
     address_ = address;
     notedAt_ = now;
 }
 
-bool ActivatedLink::isFresh(qint64 now) const
+bool ActivatedLink::isFresh(std::chrono::milliseconds now) const
 {
-    const qint64 age = now - notedAt_;
+    const std::chrono::milliseconds age = now - notedAt_;
     switch (state_) {
     case State::Pending:
-        return age >= 0 && age < freshForMs;
+        return age >= age.zero() && age < freshFor;
     case State::Navigating:
-        return age >= 0 && age < downloadWithinMs;
+        return age >= age.zero() && age < downloadWithin;
     case State::None:
         break;
     }
     return false;
 }
 
-bool ActivatedLink::pointsAt(const QUrl &url, qint64 now) const
+bool ActivatedLink::pointsAt(const QUrl &url, std::chrono::milliseconds now) const
 {
     return state_ == State::Pending && isFresh(now) && url == address_;
 }
@@ -36,7 +36,7 @@ void ActivatedLink::spendOnNavigation()
         state_ = State::Navigating;
 }
 
-bool ActivatedLink::followRedirect(const QUrl &url, qint64 now)
+bool ActivatedLink::followRedirect(const QUrl &url, std::chrono::milliseconds now)
 {
     if (state_ != State::Navigating || !isFresh(now))
         return false;
@@ -50,14 +50,14 @@ void ActivatedLink::navigationReplaced()
         state_ = State::None;
 }
 
-QUrl ActivatedLink::takeForWindow(qint64 now)
+QUrl ActivatedLink::takeForWindow(std::chrono::milliseconds now)
 {
     const bool pending = state_ == State::Pending && isFresh(now);
     state_ = State::None;
     return pending ? address_ : QUrl();
 }
 
-bool ActivatedLink::takeForDownload(const QUrl &url, qint64 now)
+bool ActivatedLink::takeForDownload(const QUrl &url, std::chrono::milliseconds now)
 {
     const bool taken = isFresh(now) && url == address_;
     if (taken)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QUrl>
-#include <QtGlobal>
+#include <chrono>
 
 namespace web {
 
@@ -18,21 +18,21 @@ enum class UserAction { Pointer, Enter, AccessKey };
 // user's action (a script's location change or window.open, a form, a
 // frame) finds no link to take and is refused.
 //
-// Times are milliseconds of a monotonic clock, passed in.
+// Times are those of a monotonic clock (core::monotonicNow()), passed in.
 class ActivatedLink {
 public:
     // How long the user's action stays fresh: a link stays pending this
     // long after it, and the view's input counts as just given (ViewInput).
-    static constexpr qint64 freshForMs = 2000;
+    static constexpr std::chrono::milliseconds freshFor{2000};
     // A navigation the link led to may still turn into a download this long
     // after the action (the server answers the request first).
-    static constexpr qint64 downloadWithinMs = 60000;
+    static constexpr std::chrono::milliseconds downloadWithin{60000};
 
     // The user activated a link to ADDRESS at NOW; it replaces any earlier one.
-    void note(const QUrl &address, qint64 now);
+    void note(const QUrl &address, std::chrono::milliseconds now);
 
     // Whether a navigation to URL at NOW is the one the user pointed at.
-    bool pointsAt(const QUrl &url, qint64 now) const;
+    bool pointsAt(const QUrl &url, std::chrono::milliseconds now) const;
     // The navigation to URL goes ahead as the user's: the link is spent,
     // and only a download of that same address may still claim it.
     void spendOnNavigation();
@@ -42,27 +42,27 @@ public:
     // frame ends the user's (navigationReplaced()), and so does a document
     // the navigation showed (navigationCommitted()): a meta refresh or a
     // script's redirect afterwards is the page's.
-    bool followRedirect(const QUrl &url, qint64 now);
+    bool followRedirect(const QUrl &url, std::chrono::milliseconds now);
     // Whether the navigation the user's link started is still under way at NOW.
-    bool isNavigating(qint64 now) const { return state_ == State::Navigating && isFresh(now); }
+    bool isNavigating(std::chrono::milliseconds now) const { return state_ == State::Navigating && isFresh(now); }
     // The page started a navigation of its own in the main frame.
     void navigationReplaced();
     // A document came to the main frame: the navigation was a page, not a file.
     void navigationCommitted() { navigationReplaced(); }
     // A new window was opened by the user's action: hands over the pending
     // address (empty when none is pending) and spends the link.
-    QUrl takeForWindow(qint64 now);
+    QUrl takeForWindow(std::chrono::milliseconds now);
     // Whether a download of URL at NOW comes from the user's action: the
     // pending link, or the navigation it led to. Spends the link.
-    bool takeForDownload(const QUrl &url, qint64 now);
+    bool takeForDownload(const QUrl &url, std::chrono::milliseconds now);
 
 private:
     enum class State { None, Pending, Navigating };
-    bool isFresh(qint64 now) const;
+    bool isFresh(std::chrono::milliseconds now) const;
 
     State state_ = State::None;
     QUrl address_;
-    qint64 notedAt_ = 0;
+    std::chrono::milliseconds notedAt_{0};
 };
 
 } // namespace web

@@ -8,9 +8,9 @@
 
 namespace web {
 
-HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, const QUrl &linkAddress,
-                         QObject *parent)
-    : QWebEnginePage(profile, parent), siteOrigins_(siteOrigins), linkAddress_(linkAddress)
+HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins,
+                         desktop::DesktopHandOff &handOff, const QUrl &linkAddress, QObject *parent)
+    : QWebEnginePage(profile, parent), siteOrigins_(siteOrigins), handOff_(handOff), linkAddress_(linkAddress)
 {
     // Its opener can write script into it: that script opens no windows.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -24,7 +24,7 @@ bool HandOffPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     used_ = true;
     const NavigationDecision decision = decideNavigation({url, type, NavigationFrame::NewWindow, url == linkAddress_}, siteOrigins_);
     if (decision.verdict == NavigationDecision::Verdict::HandOff)
-        desktop::handOff(decision.handOffAddress);
+        handOff_.handOff(decision.handOffAddress);
     deleteLater();
     return false;
 }

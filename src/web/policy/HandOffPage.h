@@ -4,6 +4,10 @@
 
 #include <QWebEnginePage>
 
+namespace desktop {
+class DesktopHandOff;
+}
+
 namespace web {
 
 // The page a new window gets: never shown, it hands the window's first
@@ -16,14 +20,15 @@ class HandOffPage : public QWebEnginePage {
 public:
     static constexpr int lifetimeMs = 5000;
 
-    HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, const QUrl &linkAddress,
-                QObject *parent);
+    HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, desktop::DesktopHandOff &handOff,
+                const QUrl &linkAddress, QObject *parent);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
     SiteOrigins siteOrigins_;
+    desktop::DesktopHandOff &handOff_;
     QUrl linkAddress_;
     bool used_ = false;
 };

@@ -7,8 +7,6 @@ namespace {
 
 using Verdict = NavigationDecision::Verdict;
 
-bool isWeb(const QString &scheme) { return scheme == QLatin1String("http") || scheme == QLatin1String("https"); }
-
 // A navigation the user's link can start, or lead to through the server's
 // redirects; going back, forward, reloading and the program's own loads
 // never follow a link.
@@ -30,7 +28,7 @@ NavigationDecision decideNavigation(const NavigationRequest &request, const Site
     const QString scheme = url.scheme().toLower();
 
     if (request.frame == NavigationFrame::Sub) {
-        if (isWeb(scheme) && !url.host().isEmpty())
+        if (isWebAddress(url))
             return {Verdict::Accept, {}, false};
         const bool engineDocument = scheme == QLatin1String("about") &&
                                     (url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc"));
@@ -43,7 +41,7 @@ NavigationDecision decideNavigation(const NavigationRequest &request, const Site
 
     if (!pointed)
         return refuse();
-    if (isWeb(scheme) && !url.host().isEmpty()) {
+    if (isWebAddress(url)) {
         if (request.type == QWebEnginePage::NavigationTypeRedirect && request.frame == NavigationFrame::Main)
             return {Verdict::Follow, {}, true};
         return handOff(url.toString(QUrl::FullyEncoded));

@@ -1,5 +1,7 @@
 #include "RedirectFailure.h"
 
+#include "SiteOrigins.h"
+
 #include <QWebEngineLoadingInfo>
 
 namespace web {
@@ -14,8 +16,7 @@ constexpr int unsafeRedirect = -311;
 
 bool isWebPageAddress(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("about") ||
+    return isWebScheme(url.scheme()) || url.scheme().compare(QLatin1String("about"), Qt::CaseInsensitive) == 0 ||
            isOwnPage(url) || url.isEmpty();
 }
 

@@ -16,9 +16,17 @@ Origin originOf(const QUrl &url)
     return {scheme, url.host(), url.port(defaultPort)};
 }
 
+bool isWebScheme(const QString &scheme)
+{
+    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
+           scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+bool isWebAddress(const QUrl &url) { return originOf(url).isWeb(); }
+
 bool Origin::isWeb() const
 {
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !host.isEmpty();
+    return isWebScheme(scheme) && !host.isEmpty();
 }
 
 QString Origin::toString() const { return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(port); }

@@ -25,6 +25,13 @@ struct Origin {
 
 Origin originOf(const QUrl &url);
 
+// Whether SCHEME is http or https, in any case: the web's.
+bool isWebScheme(const QString &scheme);
+// Whether URL is an http or https address with a host (its origin isWeb()):
+// the only addresses a page may load in a frame, hand to the browser or be
+// loaded again from.
+bool isWebAddress(const QUrl &url);
+
 // The origins whose pages the site's views show: the site's base address's
 // and those the build lists besides it.
 class SiteOrigins {

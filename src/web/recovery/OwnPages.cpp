@@ -1,5 +1,7 @@
 #include "OwnPages.h"
 
+#include "web/policy/SiteOrigins.h"
+
 #include <QBuffer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -63,9 +65,7 @@ a.button:hover { background: #155a87; }
 // The link that loads ADDRESS again: only a web address ever gets one.
 QString linkTo(const QUrl &address, const QString &caption)
 {
-    const QString scheme = address.scheme();
-    if (!address.isValid() || address.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!address.isValid() || !isWebAddress(address))
         return {};
     return QStringLiteral(R"(<p><a class="button" id="again" href="%1">%2</a></p>)")
         .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(), caption.toHtmlEscaped());

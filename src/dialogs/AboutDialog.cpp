@@ -13,12 +13,12 @@
 
 #include <QLabel>
 
-namespace windows {
+namespace dialogs {
 
 // The controls stand where the design puts them, by pixel; the mail link
 // grows right and down from its place while the pointer is on it.
-AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
-    : Dialog(mainWindow, QStringLiteral("About"), {432, 238}), authorMailAddress_(authorMailAddress)
+AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress, desktop::DesktopHandOff &handOff)
+    : Dialog(mainWindow, QStringLiteral("About"), {432, 238}), authorMailAddress_(authorMailAddress), handOff_(handOff)
 {
     // Designed place; the first showing centres the dialog over the main window.
     move(278, 154);
@@ -53,7 +53,7 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     sealPicture->setObjectName(QStringLiteral("sealPicture"));
     sealPicture->setGeometry(296, 152, 89, 81);
     sealPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sealPicture->setPixmap(windows::sealPicture(ratio));
+    sealPicture->setPixmap(dialogs::sealPicture(ratio));
     sealPicture->setAccessibleName(tr("Seal"));
 
     // The letter has the focus; the two mail links follow it for the keyboard.
@@ -65,6 +65,6 @@ AboutDialog::AboutDialog(QWidget *mainWindow, const QString &authorMailAddress)
     widgets::connectReportingErrors(envelopeLink, &widgets::LinkLabel::clicked, this, &AboutDialog::writeToAuthor);
 }
 
-void AboutDialog::writeToAuthor() { desktop::handOff(desktop::mailtoAddress(authorMailAddress_)); }
+void AboutDialog::writeToAuthor() { handOff_.handOff(desktop::mailtoAddress(authorMailAddress_)); }
 
-} // namespace windows
+} // namespace dialogs

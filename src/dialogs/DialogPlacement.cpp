@@ -1,6 +1,6 @@
 #include "DialogPlacement.h"
 
-namespace windows {
+namespace dialogs {
 
 QPoint dialogPlaceOver(const QRect &mainFrame, const QSize &dialogFrame)
 {
@@ -9,4 +9,4 @@ QPoint dialogPlaceOver(const QRect &mainFrame, const QSize &dialogFrame)
     return {left < 0 ? 0 : left, top < 0 ? 0 : top};
 }
 
-} // namespace windows
+} // namespace dialogs

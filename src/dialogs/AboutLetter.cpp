@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace windows {
+namespace dialogs {
 
 QString aboutLetterText()
 {
@@ -27,4 +27,4 @@ QString aboutLetterText()
     return lines.join(u'\n');
 }
 
-} // namespace windows
+} // namespace dialogs

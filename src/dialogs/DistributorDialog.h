@@ -7,11 +7,14 @@
 namespace core {
 struct DistributorContent;
 }
+namespace desktop {
+class DesktopHandOff;
+}
 namespace sound {
 class RecordingPlayer;
 }
 
-namespace windows {
+namespace dialogs {
 
 // The distributor dialog, "About Distributor/Upline": the distributor's
 // photograph, letter and e-mail address, a mail link, and three picture
@@ -27,8 +30,9 @@ public:
     // panel, bevel included.
     static constexpr QSize kPhotographSize{113, 129};
 
-    // Shows the content the main window holds for the run.
-    DistributorDialog(QWidget *mainWindow, const core::DistributorContent &content);
+    // Shows the content the main window holds for the run; the mail link
+    // hands its address to the desktop through HAND_OFF.
+    DistributorDialog(QWidget *mainWindow, const core::DistributorContent &content, desktop::DesktopHandOff &handOff);
 
 public slots:
     // Starts GStreamer in the background, and loads
@@ -54,8 +58,9 @@ private slots:
 
 private:
     const core::DistributorContent &content_;
+    desktop::DesktopHandOff &handOff_;
     // Plays the recording; the picture buttons are its controls.
     sound::RecordingPlayer *recordingPlayer_;
 };
 
-} // namespace windows
+} // namespace dialogs

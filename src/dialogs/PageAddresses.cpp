@@ -4,7 +4,7 @@
 
 #include <QUrl>
 
-namespace windows {
+namespace dialogs {
 
 namespace {
 
@@ -15,11 +15,14 @@ QString referralFrom(const QString &emailText)
 
 } // namespace
 
+QString pageAddress(const QString &siteBaseAddress, const QString &emailText, const SiteTabPage &page)
+{
+    return siteBaseAddress + QLatin1String(page.path) + (page.carriesReferral ? referralFrom(emailText) : QString());
+}
+
 PageAddresses composePageAddresses(const QString &siteBaseAddress, const QString &emailText)
 {
-    const auto address = [&](const SiteTabPage &page) {
-        return siteBaseAddress + QLatin1String(page.path) + (page.carriesReferral ? referralFrom(emailText) : QString());
-    };
+    const auto address = [&](const SiteTabPage &page) { return pageAddress(siteBaseAddress, emailText, page); };
     const auto &pages = siteTabPages();
     return {address(pages[0]), address(pages[1]), address(pages[2]), address(pages[3])};
 }
@@ -29,4 +32,4 @@ QString howToPageAddress(const QString &siteBaseAddress)
     return siteBaseAddress + QStringLiteral("/howto/howto.php");
 }
 
-} // namespace windows
+} // namespace dialogs

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace windows {
+namespace dialogs {
 
 // Base of the main window's dialogs: a fixed-size frame with a close box
 // only, owned by the main window. Closing a dialog hides it; Escape closes
@@ -26,4 +26,4 @@ private:
     bool shownOnce_ = false;
 };
 
-} // namespace windows
+} // namespace dialogs

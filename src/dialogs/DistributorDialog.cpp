@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace windows {
+namespace dialogs {
 
 using widgets::connectReportingErrors;
 using widgets::PictureButton;
@@ -62,8 +62,9 @@ PictureButton *recordingButton(QWidget *parent, const QString &name, const QRect
 // The controls stand where the design puts them, by pixel: the speaker lies
 // under the Play button's left edge and the mail link grows right and down
 // over its neighbours while the pointer is on it, which no layout expresses.
-DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::DistributorContent &content)
-    : Dialog(mainWindow, QStringLiteral("About Distributor/Upline"), {405, 247}), content_(content)
+DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::DistributorContent &content,
+                                     desktop::DesktopHandOff &handOff)
+    : Dialog(mainWindow, QStringLiteral("About Distributor/Upline"), {405, 247}), content_(content), handOff_(handOff)
 {
     // Each label is sized to its caption once it has its font.
     auto *titleLabel = new QLabel(this);
@@ -156,7 +157,7 @@ DistributorDialog::DistributorDialog(QWidget *mainWindow, const core::Distributo
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void DistributorDialog::writeToDistributor() { desktop::handOff(desktop::mailtoAddress(content_.emailText)); }
+void DistributorDialog::writeToDistributor() { handOff_.handOff(desktop::mailtoAddress(content_.emailText)); }
 
 void DistributorDialog::startSoundSystem() { recordingPlayer_->startGStreamer(); }
 
@@ -195,9 +196,4 @@ void DistributorDialog::closeEvent(QCloseEvent *event)
     Dialog::closeEvent(event);
 }
 
-} // namespace windows
-
-// Compiled with this file rather than with the library's other meta-object
-// code, so that a program that links this dialog alone (the copy window's
-// preview) does not pull in the main window and the web engine with it.
-#include "moc_DistributorDialog.cpp"
+} // namespace dialogs

@@ -2,7 +2,11 @@
 
 #include "Dialog.h"
 
-namespace windows {
+namespace desktop {
+class DesktopHandOff;
+}
+
+namespace dialogs {
 
 // The About dialog: the author's portrait and letter, a seal, and an e-mail
 // link (the address and an envelope) that opens a new message to the author
@@ -12,7 +16,8 @@ namespace windows {
 class AboutDialog : public Dialog {
     Q_OBJECT
 public:
-    AboutDialog(QWidget *mainWindow, const QString &authorMailAddress);
+    // The mail link hands its address to the desktop through HAND_OFF.
+    AboutDialog(QWidget *mainWindow, const QString &authorMailAddress, desktop::DesktopHandOff &handOff);
 
 private slots:
     // Hands a new message to the author to the desktop's e-mail program.
@@ -20,6 +25,7 @@ private slots:
 
 private:
     QString authorMailAddress_;
+    desktop::DesktopHandOff &handOff_;
 };
 
-} // namespace windows
+} // namespace dialogs

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-namespace copywindow {
+namespace sound {
 
 struct PipelineCommands::Queue {
     std::mutex mutex;
@@ -64,4 +64,4 @@ void PipelineCommands::finish()
     queue_->ready.notify_one();
 }
 
-} // namespace copywindow
+} // namespace sound

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-namespace windows {
+namespace dialogs {
 
 // One of the main window's site tabs, and the page it shows.
 struct SiteTabPage {
@@ -22,4 +22,4 @@ const std::array<SiteTabPage, 4> &siteTabPages();
 // The tabs' hint for a tab index; nothing for an index out of range.
 std::optional<QString> hintForPage(int pageIndex);
 
-} // namespace windows
+} // namespace dialogs

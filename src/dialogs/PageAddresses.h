@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace windows {
+namespace dialogs {
+
+struct SiteTabPage;
 
 // The addresses of the main window's four site pages, in tab order
 // (SiteTabPages.h).
@@ -18,8 +20,10 @@ struct PageAddresses {
 // query value, so that no character of the stored text can change or break
 // the address.
 PageAddresses composePageAddresses(const QString &siteBaseAddress, const QString &emailText);
+// The address of one tab's page, as composePageAddresses() makes it.
+QString pageAddress(const QString &siteBaseAddress, const QString &emailText, const SiteTabPage &page);
 
 // The how-to dialog's page.
 QString howToPageAddress(const QString &siteBaseAddress);
 
-} // namespace windows
+} // namespace dialogs

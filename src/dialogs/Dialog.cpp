@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-namespace windows {
+namespace dialogs {
 
 Dialog::Dialog(QWidget *mainWindow, const QString &title, const QSize &clientSize)
     : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -49,9 +49,4 @@ void Dialog::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-} // namespace windows
-
-// Compiled with this file rather than with the library's other meta-object
-// code, so that a program that links this dialog alone (the copy window's
-// preview) does not pull in the main window and the web engine with it.
-#include "moc_Dialog.cpp"
+} // namespace dialogs

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace windows {
+namespace dialogs {
 
 const std::array<SiteTabPage, 4> &siteTabPages()
 {
@@ -25,4 +25,4 @@ std::optional<QString> hintForPage(int pageIndex)
     return QString::fromLatin1(siteTabPages()[pageIndex].hint);
 }
 
-} // namespace windows
+} // namespace dialogs

@@ -7,7 +7,7 @@
 
 class QTimer;
 
-namespace copywindow {
+namespace sound {
 
 // Records the greeting from the desktop's default microphone as MP3 into a
 // file, through GStreamer: the source, conversion, a level meter and the
@@ -41,8 +41,6 @@ public:
     // finished() comes once the file is whole (or failed() when it does not
     // come in time).
     void stop();
-    // Seconds recorded so far.
-    int elapsedSeconds() const;
 
 signals:
     // The loudness of the last tenth of a second, 0 (silence) to 1 (full scale).
@@ -77,4 +75,4 @@ private:
     bool heard_ = false;
 };
 
-} // namespace copywindow
+} // namespace sound

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace copywindow {
+namespace sound {
 
 // Runs the calls on a GStreamer pipeline that may block (state changes, an
 // event sent to a live source) on a thread of the pipeline's own, in the
@@ -33,4 +33,4 @@ private:
     std::shared_ptr<Queue> queue_;
 };
 
-} // namespace copywindow
+} // namespace sound

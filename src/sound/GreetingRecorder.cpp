@@ -1,22 +1,18 @@
 #include "GreetingRecorder.h"
 
 #include "PipelineCommands.h"
-#include "sound/GstHandles.h"
+#include "GstHandles.h"
 
 #include <QFile>
 #include <QTimer>
 #include <cmath>
 
-namespace copywindow {
+namespace sound {
 
 namespace {
 // Posted by the pipeline's thread when the microphone cannot be started.
 constexpr const char *kStartFailed = "zentravo-recording-start-failed";
 }
-
-using sound::GErrorHandle;
-using sound::GstMessageHandle;
-using sound::GstObjectHandle;
 
 // The pipeline, its bus watch and its thread. Destroying it removes the
 // watch, so that no message reaches a recorder that is gone, and leaves the
@@ -29,8 +25,8 @@ struct GreetingRecorder::Pipeline {
 
     ~Pipeline()
     {
-        if (watch)
-            g_source_remove(watch);
+        if (watch != 0)
+            gst_bus_remove_watch(bus.get());
     }
 
     static gboolean onBusMessage(GstBus *, GstMessage *message, gpointer data)
@@ -114,8 +110,6 @@ GreetingRecorder::GreetingRecorder(QObject *parent, QString source)
 GreetingRecorder::~GreetingRecorder() = default;
 
 bool GreetingRecorder::isRecording() const { return pipeline_ != nullptr; }
-
-int GreetingRecorder::elapsedSeconds() const { return elapsed_; }
 
 void GreetingRecorder::start(const QString &path)
 {
@@ -230,4 +224,4 @@ void GreetingRecorder::onLevel(double decibels)
     emit level(std::clamp((decibels + 60) / 60, 0.0, 1.0));
 }
 
-} // namespace copywindow
+} // namespace sound

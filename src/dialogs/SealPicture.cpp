@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-namespace windows {
+namespace dialogs {
 
 QImage withBottomLeftColourTransparent(const QImage &image)
 {
@@ -30,4 +30,4 @@ QPixmap sealPicture(qreal devicePixelRatio)
     return keyed;
 }
 
-} // namespace windows
+} // namespace dialogs
