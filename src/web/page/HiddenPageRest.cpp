@@ -11,7 +11,17 @@ HiddenPageRest::HiddenPageRest(QWebEnginePage *page) : QObject(page), page_(page
         loading_ = false;
         restIfHidden();
     });
-    connect(page, &QWebEnginePage::visibleChanged, this, &HiddenPageRest::restIfHidden);
+    // Shown, the page runs again. The engine does that by itself on some
+    // releases only; a frozen page may also hold back a load the program
+    // gives it, so it is woken here in so many words.
+    connect(page, &QWebEnginePage::visibleChanged, this, [this](bool visible) {
+        if (visible)
+            wake();
+        else
+            restIfHidden();
+    });
+    // A page whose renderer ended is brought back by a load of its own.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &HiddenPageRest::wake);
     connect(page, &QWebEnginePage::recommendedStateChanged, this, &HiddenPageRest::restIfHidden);
 }
 

@@ -124,6 +124,8 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
 
 void SitePage::showOwnPage(const QUrl &ownPage)
 {
+    // A resting page holds back a load until it runs again.
+    rest_->wake();
     ownPageAllowed_ = ownPage;
     load(ownPage);
 }
