@@ -7,6 +7,7 @@
 #include "web/boxes/ScriptBox.h"
 #include "web/browsing/BrowsingControls.h"
 #include "web/page/SitePage.h"
+#include "web/page/HiddenPageRest.h"
 #include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
 #include "web/page/ViewInput.h"
@@ -460,6 +461,8 @@ TEST(SitePage, AFrameThatReloadsItselfStopsItsPageAndOneOnItsWayDoesNot)
 // while it rests, it loads and rests again.
 TEST(SitePage, AHiddenPageRestsOnceLoadedAndRunsAgainWhenShown)
 {
+    if (!web::HiddenPageRest::hiddenPagesRest)
+        GTEST_SKIP() << "hidden pages do not rest with this release of the engine";
     testsupport::LoopbackSite site;
     site.pages["/"] = {"text/html", R"(<html><head><title>0</title></head><body><script>
         let ticks = 0;

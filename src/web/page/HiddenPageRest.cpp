@@ -39,6 +39,8 @@ void HiddenPageRest::keepAwake()
 
 void HiddenPageRest::restIfHidden()
 {
+    if (!hiddenPagesRest)
+        return;
     // A page that loads rests once it has loaded; one the engine shows, or
     // recommends to keep active, is not frozen (the engine refuses it).
     if (loading_ || keptAwake_ || page_->isVisible() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtGlobal>
 
 class QWebEnginePage;
 
@@ -21,6 +22,14 @@ namespace web {
 class HiddenPageRest : public QObject {
     Q_OBJECT
 public:
+    // Whether hidden pages rest with this release of the engine. Qt 6.8's
+    // engine holds back every later load of a frozen page (the program's
+    // own pages and its recovery included) and the page's answers to the
+    // program, until something shows it; there a hidden page is left
+    // running, held by the limit on its own navigations and the watch on
+    // its answers.
+    static constexpr bool hiddenPagesRest = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+
     // Watches PAGE, which owns it.
     explicit HiddenPageRest(QWebEnginePage *page);
 
