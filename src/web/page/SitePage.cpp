@@ -51,8 +51,8 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     // A window page that was given no address yet goes with the action
     // that made it.
     const auto letHandOffGo = [this] {
-        if (handOff_)
-            handOff_->deleteLater();
+        if (handOffPage_)
+            handOffPage_->deleteLater();
     };
     connect(userInput_, &ViewInput::actionNoted, this, [this, letHandOffGo](UserAction action) {
         activatedLink_.userActed(action);
