@@ -204,7 +204,7 @@ TEST(ActivatedLink, TakesOneReportPerActionOfItsKind)
          false},
         {"a report with no action", Before::Nothing, UserAction::Pointer, UserAction::Pointer, std::chrono::milliseconds(0), false},
         {"a report after a committed navigation", Before::ActionThenCommit, UserAction::Pointer, UserAction::Pointer,
-         std::chrono::milliseconds(10), false},
+         std::chrono::milliseconds(10), true},
         {"a report of Enter after a click", Before::Action, UserAction::Pointer, UserAction::Enter, std::chrono::milliseconds(10), false},
         {"a report of a click after Enter", Before::Action, UserAction::Enter, UserAction::Pointer, std::chrono::milliseconds(10), false},
         {"a report of an access key after Enter", Before::Action, UserAction::Enter, UserAction::AccessKey, std::chrono::milliseconds(10), false},
@@ -260,10 +260,6 @@ TEST(ActivatedLink, TakesOneReportPerActionOfItsKind)
     EXPECT_TRUE(navigation.takeActionForNavigation());
     EXPECT_FALSE(navigation.takeActionForNavigation());
     EXPECT_TRUE(navigation.takeActionForFrameNavigation());
-    EXPECT_FALSE(navigation.takeActionForFrameNavigation());
-    navigation.userActed(UserAction::Enter);
-    navigation.navigationCommitted();
-    EXPECT_FALSE(navigation.takeActionForNavigation());
     EXPECT_FALSE(navigation.takeActionForFrameNavigation());
 }
 

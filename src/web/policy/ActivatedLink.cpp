@@ -74,7 +74,9 @@ void ActivatedLink::navigationReplaced()
 
 void ActivatedLink::navigationCommitted()
 {
-    giveUpAction();
+    // The engine tells of a committed address also while the page's own
+    // navigations and the view's return to its site page go on: the user's
+    // action stays until the next one, only the link it backed ends.
     state_ = State::None;
 }
 

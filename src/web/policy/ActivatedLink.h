@@ -22,10 +22,10 @@ enum class UserAction { Pointer, Enter, AccessKey };
 // from the window system, first. A report is backed by the user's latest
 // action (userActed()) when that is of the report's kind and nothing spent
 // it yet: one link per action, however long the renderer took to tell. An
-// action that backed nothing is given up at the user's next action and when
-// the page's document changes; the link it backed stays pending until the
-// navigation to its address comes, the user acts again, or a document
-// changes. No timer stands in for any of these.
+// action that backed nothing is given up at the user's next action; the
+// link it backed stays pending until the navigation to its address comes,
+// the user acts again, or a document comes. No timer stands in for any of
+// these.
 //
 // Times are of a monotonic clock, passed in; they bound only
 // how long the navigation a link started may still turn into a download.
@@ -69,7 +69,7 @@ public:
     // The page started a navigation of its own in the main frame.
     void navigationReplaced();
     // A document came to the main frame: the navigation was a page, not a
-    // file; the user's action and any link of it are given up. (Not when a
+    // file; a link pending from the user's action ends. (Not when a
     // load starts: the engine tells of that before it asks about the
     // navigation the user's link started.)
     void navigationCommitted();
