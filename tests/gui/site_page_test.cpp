@@ -144,6 +144,9 @@ TEST(SitePage, ThreeHundredWindowRequestsLeaveAtMostOneHandOffPage)
     }
     EXPECT_EQ(fixture.liveHandOffPages(), 1);
     EXPECT_EQ(fixture.page->handOffPage(), fixture.page->findChild<web::HandOffPage *>());
+    // One never given an address stays until the user acts again.
+    fixture.page->userInput()->note(web::UserAction::Enter);
+    EXPECT_EQ(fixture.liveHandOffPages(), 0);
 }
 
 TEST(SitePage, ADownloadNeedsTheUsersClickOnItsLinkOncePerClick)

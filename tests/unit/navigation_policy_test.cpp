@@ -176,46 +176,139 @@ TEST(NavigationPolicy, DecidesByOriginSchemeFrameAndTheLinkTheUserPointedAt)
     }
 }
 
+// One action, one link: a report of an activated link is taken when the
+// user's latest action is of its kind and unspent, however late the
+// renderer tells of it; nothing else backs it.
+TEST(ActivatedLink, TakesOneReportPerActionOfItsKind)
+{
+    using web::ActivatedLink;
+    using web::UserAction;
+    const QUrl link(QStringLiteral("https://www.example.org/page?a=1#part"));
+    const QUrl other(QStringLiteral("https://www.example.org/other"));
+    const std::chrono::milliseconds t{1'000'000};
+    enum class Before { Nothing, Action, ActionThenCommit, ActionThenReport, TwoActions };
+    struct Case {
+        const char *what;
+        Before before;
+        UserAction acted;
+        UserAction reported;
+        std::chrono::milliseconds after;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a report at once", Before::Action, UserAction::Pointer, UserAction::Pointer, std::chrono::milliseconds(0), true},
+        {"a report 10 ms on", Before::Action, UserAction::Enter, UserAction::Enter, std::chrono::milliseconds(10), true},
+        {"a report 30 s on", Before::Action, UserAction::Pointer, UserAction::Pointer, std::chrono::milliseconds(30000), true},
+        {"an access key's report 30 s on", Before::Action, UserAction::AccessKey, UserAction::AccessKey, std::chrono::milliseconds(30000), true},
+        {"a second report for the same action", Before::ActionThenReport, UserAction::Pointer, UserAction::Pointer, std::chrono::milliseconds(10),
+         false},
+        {"a report with no action", Before::Nothing, UserAction::Pointer, UserAction::Pointer, std::chrono::milliseconds(0), false},
+        {"a report after a committed navigation", Before::ActionThenCommit, UserAction::Pointer, UserAction::Pointer,
+         std::chrono::milliseconds(10), true},
+        {"a report of Enter after a click", Before::Action, UserAction::Pointer, UserAction::Enter, std::chrono::milliseconds(10), false},
+        {"a report of a click after Enter", Before::Action, UserAction::Enter, UserAction::Pointer, std::chrono::milliseconds(10), false},
+        {"a report of an access key after Enter", Before::Action, UserAction::Enter, UserAction::AccessKey, std::chrono::milliseconds(10), false},
+        {"a report of the latest of two actions", Before::TwoActions, UserAction::Pointer, UserAction::Pointer, std::chrono::milliseconds(10),
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ActivatedLink activated;
+        if (c.before != Before::Nothing)
+            activated.userActed(c.acted);
+        switch (c.before) {
+        case Before::ActionThenCommit:
+            activated.navigationCommitted();
+            break;
+        case Before::ActionThenReport:
+            ASSERT_TRUE(activated.report(other, c.reported, t));
+            break;
+        case Before::TwoActions:
+            activated.userActed(c.acted);
+            break;
+        case Before::Nothing:
+        case Before::Action:
+            break;
+        }
+        EXPECT_EQ(activated.report(link, c.reported, t + c.after), c.taken);
+        EXPECT_EQ(activated.pointsAt(link), c.taken);
+        EXPECT_FALSE(activated.report(link, c.reported, t + c.after + std::chrono::milliseconds(1)));  // once per action
+    }
+
+    // A pending link waits for its navigation however long it takes, and
+    // ends at the user's next action or the next document.
+    ActivatedLink pending;
+    pending.userActed(UserAction::Pointer);
+    pending.report(link, UserAction::Pointer, t);
+    pending.navigationCommitted();
+    EXPECT_FALSE(pending.pointsAt(link));
+    EXPECT_TRUE(pending.takeForWindow().isEmpty());
+    ActivatedLink overtaken;
+    overtaken.userActed(UserAction::Enter);
+    overtaken.report(link, UserAction::Enter, t);
+    overtaken.userActed(UserAction::Pointer);
+    EXPECT_FALSE(overtaken.pointsAt(link));
+    EXPECT_FALSE(overtaken.takeForDownload(link, t + std::chrono::milliseconds(10)));
+
+    // A navigation of the page's, and one of a frame's, counts as the
+    // user's once per action, while the action's document stands.
+    ActivatedLink navigation;
+    EXPECT_FALSE(navigation.takeActionForNavigation());
+    EXPECT_FALSE(navigation.takeActionForFrameNavigation());
+    navigation.userActed(UserAction::Pointer);
+    EXPECT_TRUE(navigation.report(link, UserAction::Pointer, t));  // a link and navigations, one each
+    EXPECT_TRUE(navigation.takeActionForNavigation());
+    EXPECT_FALSE(navigation.takeActionForNavigation());
+    EXPECT_TRUE(navigation.takeActionForFrameNavigation());
+    EXPECT_FALSE(navigation.takeActionForFrameNavigation());
+}
+
 // One action, one address: the link the user activated binds the
 // navigation, new window or download that follows to its exact address,
-// once, and for a short while.
+// once.
 TEST(ActivatedLink, BindsOneActionToTheLinksAddressOnce)
 {
     using web::ActivatedLink;
+    using web::UserAction;
     const QUrl link(QStringLiteral("https://www.example.org/page?a=1#part"));
     const QUrl elsewhere(QStringLiteral("https://evil.example.net/"));
-    using namespace std::chrono_literals;
     const std::chrono::milliseconds t{1'000'000};
+    const auto reported = [&](const QUrl &address, std::chrono::milliseconds at) {
+        ActivatedLink activated;
+        activated.userActed(UserAction::Pointer);
+        activated.report(address, UserAction::Pointer, at);
+        return activated;
+    };
 
     ActivatedLink none;
-    EXPECT_FALSE(none.pointsAt(link, t));
-    EXPECT_TRUE(none.takeForWindow(t).isEmpty());
+    EXPECT_FALSE(none.pointsAt(link));
+    EXPECT_TRUE(none.takeForWindow().isEmpty());
     EXPECT_FALSE(none.takeForDownload(link, t));
 
-    // Only the exact address, and only while fresh.
-    ActivatedLink pointed;
-    pointed.note(link, t);
-    EXPECT_TRUE(pointed.pointsAt(link, t + ActivatedLink::freshFor - 1ms));
-    EXPECT_FALSE(pointed.pointsAt(elsewhere, t));
-    EXPECT_FALSE(pointed.pointsAt(QUrl(QStringLiteral("https://www.example.org/page?a=1")), t));
-    EXPECT_FALSE(pointed.pointsAt(link, t + ActivatedLink::freshFor));
-    EXPECT_FALSE(pointed.pointsAt(link, t - 1ms));  // a clock that went back
+    // Only the exact address.
+    ActivatedLink pointed = reported(link, t);
+    EXPECT_TRUE(pointed.pointsAt(link));
+    EXPECT_FALSE(pointed.pointsAt(elsewhere));
+    EXPECT_FALSE(pointed.pointsAt(QUrl(QStringLiteral("https://www.example.org/page?a=1"))));
 
     // Spent by its navigation: no second navigation, no window; a download
-    // of that address may still come of it, once.
-    ActivatedLink navigated;
-    navigated.note(link, t);
+    // of that address may still come of it, once, within its bound.
+    ActivatedLink navigated = reported(link, t);
     navigated.spendOnNavigation();
-    EXPECT_FALSE(navigated.pointsAt(link, t + 1ms));
-    EXPECT_TRUE(navigated.takeForWindow(t + 1ms).isEmpty());
-    navigated.note(link, t);
+    EXPECT_FALSE(navigated.pointsAt(link));
+    EXPECT_TRUE(navigated.takeForWindow().isEmpty());
+    navigated = reported(link, t);
     navigated.spendOnNavigation();
-    EXPECT_FALSE(navigated.takeForDownload(elsewhere, t + 10ms));
-    EXPECT_TRUE(navigated.takeForDownload(link, t + ActivatedLink::freshFor + 10ms));
-    EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::freshFor + 20ms));
-    navigated.note(link, t);
+    navigated.userActed(UserAction::Pointer);  // the user clicks on while the server answers
+    EXPECT_FALSE(navigated.takeForDownload(elsewhere, t + std::chrono::milliseconds(10)));
+    EXPECT_TRUE(navigated.takeForDownload(link, t + std::chrono::milliseconds(30000)));
+    EXPECT_FALSE(navigated.takeForDownload(link, t + std::chrono::milliseconds(30010)));
+    navigated = reported(link, t);
     navigated.spendOnNavigation();
     EXPECT_FALSE(navigated.takeForDownload(link, t + ActivatedLink::downloadWithin));
+    navigated = reported(link, t);
+    navigated.spendOnNavigation();
+    EXPECT_FALSE(navigated.takeForDownload(link, t - std::chrono::milliseconds(1)));  // a clock that went back
 
     // The server's redirects of the link's navigation lead the download on,
     // to any address; once a document came, or the page started a
@@ -224,48 +317,44 @@ TEST(ActivatedLink, BindsOneActionToTheLinksAddressOnce)
     const QUrl cdn(QStringLiteral("https://cdn.example.net/guide.pdf"));
     ActivatedLink redirected;
     EXPECT_FALSE(redirected.followRedirect(route, t));
-    redirected.note(link, t);
-    EXPECT_FALSE(redirected.followRedirect(route, t + 1ms));  // not navigating yet: not its navigation
+    redirected = reported(link, t);
+    EXPECT_FALSE(redirected.followRedirect(route, t + std::chrono::milliseconds(1)));  // not navigating yet: not its navigation
     redirected.spendOnNavigation();
-    EXPECT_TRUE(redirected.followRedirect(route, t + 10ms));
-    EXPECT_TRUE(redirected.followRedirect(cdn, t + ActivatedLink::freshFor + 10ms));
-    EXPECT_FALSE(redirected.takeForDownload(link, t + ActivatedLink::freshFor + 20ms));
-    EXPECT_TRUE(redirected.takeForDownload(cdn, t + ActivatedLink::freshFor + 20ms));
-    EXPECT_FALSE(redirected.followRedirect(route, t + ActivatedLink::freshFor + 30ms));
+    EXPECT_TRUE(redirected.followRedirect(route, t + std::chrono::milliseconds(10)));
+    EXPECT_TRUE(redirected.followRedirect(cdn, t + std::chrono::milliseconds(5000)));
+    EXPECT_FALSE(redirected.takeForDownload(link, t + std::chrono::milliseconds(5010)));
+    EXPECT_TRUE(redirected.takeForDownload(cdn, t + std::chrono::milliseconds(5010)));
+    EXPECT_FALSE(redirected.followRedirect(route, t + std::chrono::milliseconds(5020)));
     for (const auto ends : {&ActivatedLink::navigationCommitted, &ActivatedLink::navigationReplaced}) {
-        ActivatedLink ended;
-        ended.note(link, t);
+        ActivatedLink ended = reported(link, t);
         ended.spendOnNavigation();
         (ended.*ends)();
-        EXPECT_FALSE(ended.followRedirect(elsewhere, t + 10ms));
-        EXPECT_FALSE(ended.takeForDownload(link, t + 10ms));
+        EXPECT_FALSE(ended.followRedirect(elsewhere, t + std::chrono::milliseconds(10)));
+        EXPECT_FALSE(ended.takeForDownload(link, t + std::chrono::milliseconds(10)));
     }
 
     // A download straight from the link (no navigation), once.
-    ActivatedLink downloaded;
-    downloaded.note(link, t);
-    EXPECT_TRUE(downloaded.takeForDownload(link, t + 5ms));
-    EXPECT_FALSE(downloaded.takeForDownload(link, t + 6ms));
-    EXPECT_FALSE(downloaded.pointsAt(link, t + 6ms));
+    ActivatedLink downloaded = reported(link, t);
+    EXPECT_TRUE(downloaded.takeForDownload(link, t + std::chrono::milliseconds(5)));
+    EXPECT_FALSE(downloaded.takeForDownload(link, t + std::chrono::milliseconds(6)));
+    EXPECT_FALSE(downloaded.pointsAt(link));
 
     // A new window takes the pending address, once; what loads in it is
     // compared with that address.
-    ActivatedLink window;
-    window.note(link, t);
-    EXPECT_EQ(window.takeForWindow(t + 5ms), link);
-    EXPECT_TRUE(window.takeForWindow(t + 6ms).isEmpty());
-    EXPECT_FALSE(window.pointsAt(link, t + 6ms));
-    window.note(link, t);
-    EXPECT_TRUE(window.takeForWindow(t + ActivatedLink::freshFor).isEmpty());
+    ActivatedLink window = reported(link, t);
+    EXPECT_EQ(window.takeForWindow(), link);
+    EXPECT_TRUE(window.takeForWindow().isEmpty());
+    EXPECT_FALSE(window.pointsAt(link));
 
-    // A later action replaces the earlier one; an invalid address is none.
-    ActivatedLink replaced;
-    replaced.note(link, t);
-    replaced.note(elsewhere, t + 10ms);
-    EXPECT_FALSE(replaced.pointsAt(link, t + 11ms));
-    EXPECT_TRUE(replaced.pointsAt(elsewhere, t + 11ms));
-    replaced.note(QUrl(), t + 20ms);
-    EXPECT_FALSE(replaced.pointsAt(elsewhere, t + 21ms));
+    // A later action's link replaces the earlier one; an invalid address is none.
+    ActivatedLink replaced = reported(link, t);
+    replaced.userActed(UserAction::Pointer);
+    replaced.report(elsewhere, UserAction::Pointer, t + std::chrono::milliseconds(10));
+    EXPECT_FALSE(replaced.pointsAt(link));
+    EXPECT_TRUE(replaced.pointsAt(elsewhere));
+    replaced.userActed(UserAction::Pointer);
+    EXPECT_FALSE(replaced.report(QUrl(), UserAction::Pointer, t + std::chrono::milliseconds(20)));
+    EXPECT_FALSE(replaced.pointsAt(elsewhere));
 }
 
 // Cookies: kept and given only when both the page they are for and their

@@ -48,8 +48,19 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
       linkActivations_(new LinkActivationListener(this)), rest_(new HiddenPageRest(this))
 {
     connect(linkActivations_, &LinkActivationListener::activated, this, &SitePage::linkActivated);
-    connect(this, &QWebEnginePage::urlChanged, this, [this] {
+    // A window page that was given no address yet goes with the action
+    // that made it.
+    const auto letHandOffGo = [this] {
+        if (handOffPage_)
+            handOffPage_->deleteLater();
+    };
+    connect(userInput_, &ViewInput::actionNoted, this, [this, letHandOffGo](UserAction action) {
+        activatedLink_.userActed(action);
+        letHandOffGo();
+    });
+    connect(this, &QWebEnginePage::urlChanged, this, [this, letHandOffGo] {
         activatedLink_.navigationCommitted();
+        letHandOffGo();
         selfNavigations_.navigationEnded();
     });
     topPageGuard_ = new TopPageGuard(this, siteOrigins_);
@@ -143,8 +154,7 @@ void SitePage::linkActivated(const QUrl &address, UserAction action, const QStri
     if (action == UserAction::AccessKey &&
         (!siteOrigins_.contains(address) || accessKey != userInput_->lastAccessKey()))
         return;
-    if (userInput_->isFresh(action))
-        activatedLink_.note(address, core::monotonicNow());
+    activatedLink_.report(address, action, core::monotonicNow());
 }
 
 bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -174,7 +184,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
         if (type == NavigationTypeRedirect) {
             pointed = activatedLink_.followRedirect(url, now);
         } else {
-            pointed = activatedLink_.pointsAt(url, now);
+            pointed = activatedLink_.pointsAt(url);
             if (!pointed) {
                 // The engine hands the server's redirect of the user's link
                 // to another program's scheme on as a navigation of its own.
@@ -190,7 +200,7 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     // form's redirects and the forms it sends itself): only an address a
     // frame of the page comes back to.
     const bool pagesOwn = isMainFrame ? isPagesOwnNavigation(type, pointed)
-                                      : type != NavigationTypeOther && !userInput_->isFresh() &&
+                                      : type != NavigationTypeOther && !activatedLink_.takeActionForFrameNavigation() &&
                                             framesReturnTo(url);
     if (pagesOwn && !selfNavigations_.allows(now)) {
         selfNavigations_.navigationEnded();
@@ -242,15 +252,14 @@ bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
     if (type == NavigationTypeRedirect && !askedByProgram && selfNavigations_.takeRedirect())
         return false;
     const bool byProgram = type == NavigationTypeTyped || askedByProgram;
-    // One navigation per click or Enter: a page that reloads itself right
-    // after the user's click is on its own from its first reload.
-    const bool byUser = pointed || (userInput_->isFresh() && userInput_->actionCount() != actionSpent_);
+    // One navigation per action of the user's: a page that reloads itself
+    // right after the user's click is on its own from its first reload.
+    const bool byAction = activatedLink_.takeActionForNavigation();
+    const bool byUser = pointed || byAction;
     if (!byProgram && !byUser) {
         selfNavigations_.navigationEnded();
         return true;
     }
-    if (byUser)
-        actionSpent_ = userInput_->actionCount();
     selfNavigations_.restart();
     return false;
 }
@@ -287,7 +296,7 @@ bool SitePage::mayResendForm()
 
 QWebEnginePage *SitePage::createWindow(WebWindowType)
 {
-    const QUrl address = activatedLink_.takeForWindow(core::monotonicNow());
+    const QUrl address = activatedLink_.takeForWindow();
     if (address.isEmpty())
         return nullptr;
     if (handOffPage_)

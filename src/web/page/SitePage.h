@@ -140,8 +140,6 @@ private:
     RendererRecovery::Hang hang_ = RendererRecovery::Hang::None;
     SelfNavigationLimit selfNavigations_;
     QList<QUrl> recentFrameAddresses_;  // the latest 16 its frames went to
-    // The user's action that last took the view somewhere, spent on it.
-    quint64 actionSpent_ = 0;
     bool programNavigates_ = false;
     // The last address of the main frame the navigation policy was asked
     // about, and the page the view showed when a navigation began.

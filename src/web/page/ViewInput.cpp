@@ -1,8 +1,5 @@
 #include "ViewInput.h"
 
-#include "core/MonotonicClock.h"
-#include "web/policy/ActivatedLink.h"
-
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,47 +22,12 @@ ViewInput::ViewInput(QWidget *view) : QObject(view)
 
 void ViewInput::watch(QObject *object) { object->installEventFilter(this); }
 
-namespace {
-
-bool isRecent(const std::optional<std::chrono::milliseconds> &at)
-{
-    return at && core::monotonicNow() - *at < ActivatedLink::freshFor;
-}
-
-} // namespace
-
-bool ViewInput::isFresh() const { return isRecent(pointerAt_) || isRecent(enterAt_) || isRecent(accessKeyAt_); }
-
-bool ViewInput::isFresh(UserAction action) const
-{
-    switch (action) {
-    case UserAction::Pointer:
-        return isRecent(pointerAt_);
-    case UserAction::Enter:
-        return isRecent(enterAt_);
-    case UserAction::AccessKey:
-        // The key last pressed of the two: Enter after it is Enter's.
-        return isRecent(accessKeyAt_) && (!enterAt_ || *accessKeyAt_ >= *enterAt_);
-    }
-    return false;
-}
-
 void ViewInput::note(UserAction action, const QString &accessKey)
 {
-    const auto now = core::monotonicNow();
-    switch (action) {
-    case UserAction::Pointer:
-        pointerAt_ = now;
-        break;
-    case UserAction::Enter:
-        enterAt_ = now;
-        break;
-    case UserAction::AccessKey:
-        accessKeyAt_ = now;
+    if (action == UserAction::AccessKey)
         accessKey_ = accessKey;
-        break;
-    }
     ++actions_;
+    emit actionNoted(action);
 }
 
 bool ViewInput::eventFilter(QObject *watched, QEvent *event)

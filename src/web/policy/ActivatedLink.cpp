@@ -1,14 +1,39 @@
 #include "ActivatedLink.h"
 
-#include <chrono>
+#include <utility>
 
 namespace web {
 
-void ActivatedLink::note(const QUrl &address, std::chrono::milliseconds now)
+void ActivatedLink::userActed(UserAction kind)
 {
+    actionKind_ = kind;
+    actionBacksLink_ = true;
+    actionBacksNavigation_ = true;
+    actionBacksFrameNavigation_ = true;
+    if (state_ == State::Pending)
+        state_ = State::None;
+}
+
+bool ActivatedLink::report(const QUrl &address, UserAction kind, std::chrono::milliseconds now)
+{
+    if (!actionBacksLink_ || kind != actionKind_)
+        return false;
+    actionBacksLink_ = false;
     state_ = address.isValid() ? State::Pending : State::None;
     address_ = address;
     notedAt_ = now;
+    return state_ == State::Pending;
+}
+
+bool ActivatedLink::takeActionForNavigation() { return std::exchange(actionBacksNavigation_, false); }
+
+bool ActivatedLink::takeActionForFrameNavigation() { return std::exchange(actionBacksFrameNavigation_, false); }
+
+void ActivatedLink::giveUpAction()
+{
+    actionBacksLink_ = false;
+    actionBacksNavigation_ = false;
+    actionBacksFrameNavigation_ = false;
 }
 
 bool ActivatedLink::isFresh(std::chrono::milliseconds now) const
@@ -16,7 +41,7 @@ bool ActivatedLink::isFresh(std::chrono::milliseconds now) const
     const std::chrono::milliseconds age = now - notedAt_;
     switch (state_) {
     case State::Pending:
-        return age >= age.zero() && age < freshFor;
+        return true;
     case State::Navigating:
         return age >= age.zero() && age < downloadWithin;
     case State::None:
@@ -25,10 +50,7 @@ bool ActivatedLink::isFresh(std::chrono::milliseconds now) const
     return false;
 }
 
-bool ActivatedLink::pointsAt(const QUrl &url, std::chrono::milliseconds now) const
-{
-    return state_ == State::Pending && isFresh(now) && url == address_;
-}
+bool ActivatedLink::pointsAt(const QUrl &url) const { return state_ == State::Pending && url == address_; }
 
 void ActivatedLink::spendOnNavigation()
 {
@@ -50,9 +72,17 @@ void ActivatedLink::navigationReplaced()
         state_ = State::None;
 }
 
-QUrl ActivatedLink::takeForWindow(std::chrono::milliseconds now)
+void ActivatedLink::navigationCommitted()
 {
-    const bool pending = state_ == State::Pending && isFresh(now);
+    // The engine tells of a committed address also while the page's own
+    // navigations and the view's return to its site page go on: the user's
+    // action stays until the next one, only the link it backed ends.
+    state_ = State::None;
+}
+
+QUrl ActivatedLink::takeForWindow()
+{
+    const bool pending = state_ == State::Pending;
     state_ = State::None;
     return pending ? address_ : QUrl();
 }

@@ -18,21 +18,42 @@ enum class UserAction { Pointer, Enter, AccessKey };
 // user's action (a script's location change or window.open, a form, a
 // frame) finds no link to take and is refused.
 //
-// Times are those of a monotonic clock (core::monotonicNow()), passed in.
+// A report of an activated link comes from the renderer, the user's input
+// from the window system, first. A report is backed by the user's latest
+// action (userActed()) when that is of the report's kind and nothing spent
+// it yet: one link per action, however long the renderer took to tell. An
+// action that backed nothing is given up at the user's next action; the
+// link it backed stays pending until the navigation to its address comes,
+// the user acts again, or a document comes. No timer stands in for any of
+// these.
+//
+// Times are of a monotonic clock, passed in; they bound only
+// how long the navigation a link started may still turn into a download.
 class ActivatedLink {
 public:
-    // How long the user's action stays fresh: a link stays pending this
-    // long after it, and the view's input counts as just given (ViewInput).
-    static constexpr std::chrono::milliseconds freshFor{2000};
-    // A navigation the link led to may still turn into a download this long
-    // after the action (the server answers the request first).
+    // The navigation the link started may still turn into a download, or be
+    // redirected on, this long after the link was reported: the server
+    // answers the request first. An upper bound on a grant the user gave,
+    // never on when the renderer tells of it.
     static constexpr std::chrono::milliseconds downloadWithin{60000};
 
-    // The user activated a link to ADDRESS at NOW; it replaces any earlier one.
-    void note(const QUrl &address, std::chrono::milliseconds now);
+    // The user acted by KIND in the view (a button released, Enter, an
+    // access key): the one action a report may be backed by. It gives up
+    // the earlier action and a link pending from it.
+    void userActed(UserAction kind);
+    // The renderer reports the user activated a link to ADDRESS by KIND at
+    // NOW: taken, and the action spent, when the user's latest action is of
+    // that kind and unspent.
+    bool report(const QUrl &address, UserAction kind, std::chrono::milliseconds now);
+    // Whether a navigation the page asked for now may count as the user's:
+    // once per action, while its document stands.
+    bool takeActionForNavigation();
+    // The same for a navigation of a frame of the page, apart: the user's
+    // click in a frame (a payment form) may move that frame once.
+    bool takeActionForFrameNavigation();
 
-    // Whether a navigation to URL at NOW is the one the user pointed at.
-    bool pointsAt(const QUrl &url, std::chrono::milliseconds now) const;
+    // Whether a navigation to URL is the one the user pointed at.
+    bool pointsAt(const QUrl &url) const;
     // The navigation to URL goes ahead as the user's: the link is spent,
     // and only a download of that same address may still claim it.
     void spendOnNavigation();
@@ -47,11 +68,14 @@ public:
     bool isNavigating(std::chrono::milliseconds now) const { return state_ == State::Navigating && isFresh(now); }
     // The page started a navigation of its own in the main frame.
     void navigationReplaced();
-    // A document came to the main frame: the navigation was a page, not a file.
-    void navigationCommitted() { navigationReplaced(); }
+    // A document came to the main frame: the navigation was a page, not a
+    // file; a link pending from the user's action ends. (Not when a
+    // load starts: the engine tells of that before it asks about the
+    // navigation the user's link started.)
+    void navigationCommitted();
     // A new window was opened by the user's action: hands over the pending
     // address (empty when none is pending) and spends the link.
-    QUrl takeForWindow(std::chrono::milliseconds now);
+    QUrl takeForWindow();
     // Whether a download of URL at NOW comes from the user's action: the
     // pending link, or the navigation it led to. Spends the link.
     bool takeForDownload(const QUrl &url, std::chrono::milliseconds now);
@@ -59,10 +83,17 @@ public:
 private:
     enum class State { None, Pending, Navigating };
     bool isFresh(std::chrono::milliseconds now) const;
+    void giveUpAction();
 
     State state_ = State::None;
     QUrl address_;
     std::chrono::milliseconds notedAt_{0};
+    // The user's latest action: whether a link report, a navigation of the
+    // page's and one of a frame's may still be backed by it.
+    UserAction actionKind_ = UserAction::Pointer;
+    bool actionBacksLink_ = false;
+    bool actionBacksNavigation_ = false;
+    bool actionBacksFrameNavigation_ = false;
 };
 
 } // namespace web

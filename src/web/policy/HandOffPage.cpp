@@ -3,7 +3,6 @@
 #include "NavigationPolicy.h"
 #include "desktop/DesktopHandOff.h"
 
-#include <QTimer>
 #include <QWebEngineSettings>
 
 namespace web {
@@ -14,7 +13,6 @@ HandOffPage::HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrig
 {
     // Its opener can write script into it: that script opens no windows.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    QTimer::singleShot(lifetimeMs, this, &QObject::deleteLater);
 }
 
 bool HandOffPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

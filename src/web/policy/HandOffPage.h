@@ -14,12 +14,12 @@ namespace web {
 // address to the desktop when that is the address of the link the user
 // activated (it exists only because the user did, see SitePage) and the
 // navigation policy allows, then goes. One that is never given an address
-// goes after a few seconds.
+// goes when its opener lets it go (the user's next action, the opener's
+// next document, the next window: SitePage), however long the engine takes
+// to ask for the window's first address.
 class HandOffPage : public QWebEnginePage {
     Q_OBJECT
 public:
-    static constexpr int lifetimeMs = 5000;
-
     HandOffPage(QWebEngineProfile *profile, const SiteOrigins &siteOrigins, desktop::DesktopHandOff &handOff,
                 const QUrl &linkAddress, QObject *parent);
 
