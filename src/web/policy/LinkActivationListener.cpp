@@ -17,6 +17,10 @@ constexpr char listenerSource[] = R"JS(
   'use strict';
   if (typeof qt === 'undefined' || !qt.webChannelTransport)
     return;
+  // Once per document, however often it is given to it.
+  if (window.__linkActivationListening)
+    return;
+  window.__linkActivationListening = true;
   let listener = null;
   new QWebChannel(qt.webChannelTransport, (channel) => { listener = channel.objects.linkActivation; });
   const isLink = (node) =>
@@ -176,6 +180,10 @@ void LinkActivationListener::documentLoaded()
     page_->scripts().remove(script_);
     script_ = listenerScript();
     page_->scripts().insert(script_);
+    // The document that stands now may have come without it (the engine
+    // forgot the script before this frame's creation ran it): it is given
+    // the listener too, which a document that has one already ignores.
+    page_->runJavaScript(script_.sourceCode(), worldId);
 }
 
 void LinkActivationListener::report(const QString &address, bool byKey)
