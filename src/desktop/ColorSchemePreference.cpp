@@ -7,8 +7,7 @@
 namespace desktop {
 namespace {
 
-// Long enough for a running portal; a start does not wait on one that is
-// still being started.
+// Long enough for a running portal.
 constexpr int kAnswerTimeoutMs = 500;
 
 // The value inside VALUE, however many variants wrap it (Read wraps it
@@ -35,6 +34,10 @@ bool desktopPrefersDark()
                     QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
                     QStringLiteral("org.freedesktop.portal.Settings"), QLatin1String(method));
                 call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+                // A portal that is not running is not started for this
+                // question: the start does not wait for it, and no portal
+                // means light.
+                call.setAutoStartService(false);
                 const QDBusMessage answer = bus.call(call, QDBus::Block, kAnswerTimeoutMs);
                 if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
                     const QVariant value = unwrapped(answer.arguments().constFirst());

@@ -525,6 +525,21 @@ e2e_tool_package() {
     printf '%s\n' "${debs[0]}"
 }
 
+# e2e_scratch_dpkg_root ROOT: a dpkg database under ROOT/var/lib/dpkg that
+# knows the machine's installed packages (with no files), but for
+# zentravo's own, so that packages unpack into ROOT and nothing of the
+# machine changes; prints the database's folder.
+e2e_scratch_dpkg_root() {
+    local admin=$1/var/lib/dpkg package
+    mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
+    touch "$admin/available"
+    awk -v RS= -v ORS='\n\n' '!/^Package: zentravo(-copy)?\n/' /var/lib/dpkg/status >"$admin/status"
+    dpkg-query --admindir="$admin" -W -f '${binary:Package}\n' | while read -r package; do
+        : >"$admin/info/$package.list"
+    done
+    printf '%s\n' "$admin"
+}
+
 # e2e_demo_port: the loopback port the demo program (zentravo-demo) was built
 # to reach the sample site on, from the build's CMake cache.
 e2e_demo_port() {

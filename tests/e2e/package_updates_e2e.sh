@@ -234,13 +234,8 @@ no_candidate other || e2e_fail "another key's folder gave a candidate: $(cat "$E
 # and `apt upgrade` with the source and pins it installed bring the newest
 # copy of the folder, with its letter
 root=$E2E_DIR/root
-admin=$root/var/lib/dpkg
-mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$apt_dir/log"
-touch "$admin/available"
-awk -v RS= -v ORS='\n\n' '!/^Package: zentravo(-copy)?\n/' /var/lib/dpkg/status >"$admin/status"
-dpkg-query --admindir="$admin" -W -f '${binary:Package}\n' | while read -r package; do
-    : >"$admin/info/$package.list"
-done
+admin=$(e2e_scratch_dpkg_root "$root")
+mkdir -p "$apt_dir/log"
 # machine_apt COMMAND ARGUMENTS...: apt-get on the scratch root, with the
 # sources and pins the root holds and no key but theirs.
 machine_apt() {

@@ -51,13 +51,7 @@ make_copy march "$deb"
 
 # ---- the scratch root and its database
 root=$E2E_DIR/root
-admin=$root/var/lib/dpkg
-mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
-touch "$admin/available"
-awk -v RS= -v ORS='\n\n' '!/^Package: zentravo(-copy)?\n/' /var/lib/dpkg/status >"$admin/status"
-dpkg-query --admindir="$admin" -W -f '${binary:Package}\n' | while read -r package; do
-    : >"$admin/info/$package.list"
-done
+admin=$(e2e_scratch_dpkg_root "$root")
 apt_dir=$E2E_DIR/apt
 mkdir -p "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/log" "$apt_dir/empty"
 cat >"$apt_dir/apt.conf" <<EOF

@@ -8,13 +8,12 @@ namespace web {
 
 class ResponsivenessWatch;
 
-// The watches of one profile's views (ResponsivenessWatch), which share one
-// renderer process: a script that never ends in one page holds every
-// page of that process, and every watch that asks its page then waits. A
-// page the view does not show, that has not been put to rest (frozen) and
-// waits for an answer too, is the likelier cause than the shown page the
-// user looks at: a hidden page rests once loaded (HiddenPageRest), so only
-// one that is loading, or that the user just left, still runs its scripts.
+// The watches (ResponsivenessWatch) of one profile's views, which share one
+// renderer process. A script that never ends in one page holds every page
+// of that process, so every watch that asks its page then waits. Of the
+// waiting pages, a hidden one that is awake (loading, just left, or not
+// frozen at all where HiddenPageRest leaves hidden pages running) is taken
+// for the one that hangs before the shown page.
 class HangSuspects {
 public:
     void add(ResponsivenessWatch *watch);
@@ -22,7 +21,7 @@ public:
     QList<ResponsivenessWatch *> hiddenWaiting() const;
 
     // The renderer process PID is ended for a page that does not answer:
-    // every page it serves is told (ResponsivenessWatch::takeEndedForHang()).
+    // every page it serves is told (ResponsivenessWatch::rendererEndingForHang()).
     void noteEndedForHang(qint64 pid);
     // Whether PID is being ended so.
     bool wasEndedForHang(qint64 pid) const { return pid != 0 && endedForHang_.contains(pid); }
