@@ -12,7 +12,7 @@ Application::Application(int argc, char **argv, bool (*prefersDark)())
 {
     // Before anything can ask for a session bus.
     sessionBus_ = desktop::keepSessionBusFromStarting(ownEnvironment_);
-    arguments_ = web::engineArguments(argc, argv, sessionBus_ && prefersDark());
+    arguments_ = web::engineArguments(argc, argv, sessionBus_ && prefersDark(), &engineSwitchesPassed_);
     count_ = int(arguments_.size()) - 1;
     web::registerOwnPageScheme();
     web::pointEngineAtDictionaries();
@@ -29,5 +29,14 @@ Application::Application(int argc, char **argv, bool (*prefersDark)())
 }
 
 Application::~Application() = default;
+
+QProcessEnvironment Application::forRestart() const
+{
+    QProcessEnvironment environment = ownEnvironment_.forChildren();
+    if (!engineSwitchesPassed_.isEmpty())
+        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                           QString::fromLatin1(engineSwitchesPassed_.join(' ')));
+    return environment;
+}
 
 } // namespace app

@@ -3,6 +3,8 @@
 #include "desktop/OwnEnvironment.h"
 
 #include <QApplication>
+#include <QByteArrayList>
+#include <QProcessEnvironment>
 #include <memory>
 #include <vector>
 
@@ -39,8 +41,14 @@ public:
     // forChildren() is the environment of every program it starts.
     const desktop::OwnEnvironment &ownEnvironment() const { return ownEnvironment_; }
 
+    // The environment to start the program again in: its children's, with
+    // the engine's switches from QTWEBENGINE_CHROMIUM_FLAGS that passed at
+    // this start (the variable is taken out of the environment once read).
+    QProcessEnvironment forRestart() const;
+
 private:
     desktop::OwnEnvironment ownEnvironment_;
+    QByteArrayList engineSwitchesPassed_;
     bool sessionBus_ = false;
     // QApplication keeps the count and the vector's arguments for its life.
     std::vector<char *> arguments_;

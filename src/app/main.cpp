@@ -54,7 +54,7 @@ int runProgram(char **argv, std::optional<QProcessEnvironment> &restartIn)
     }
     const int status = program.run();
     if (program.restartRequested())
-        restartIn = application.ownEnvironment().forChildren();
+        restartIn = application.forRestart();
     return status;
 }
 
@@ -67,8 +67,9 @@ int main(int, char **argv)
     const int status = runProgram(argv, restartIn);
     if (restartIn) {
         // The same executable, in the same process, folder and session, in
-        // the environment it was started in, once this run's windows,
-        // engine, lock and bus name are gone (its descriptors close on exec).
+        // the environment it was started in (with the engine's switches
+        // that passed), once this run's windows, engine, lock and bus name
+        // are gone (its descriptors close on exec).
         std::vector<QByteArray> variables;
         for (const QString &variable : restartIn->toStringList())
             variables.push_back(variable.toLocal8Bit());

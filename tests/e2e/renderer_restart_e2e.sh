@@ -3,7 +3,8 @@
 # killed: no renderer can start any more. The program says so and offers to
 # start again; Yes brings the same executable back in the same process,
 # which takes over the single-instance lock (no "already running") and
-# shows the site with the member's cookie kept from the run before.
+# shows the site with the member's cookie kept from the run before, and
+# with the engine's switches from the environment that passed the first time.
 # The home page is painted blue when it sets the member's cookie and green
 # when it finds it.
 set -euo pipefail
@@ -41,7 +42,9 @@ answer_connection_box() {
     fi
 }
 
-fault_start "$FAULT_PROGRAM" "$E2E_DIR/start"
+# A harmless switch that reaches every renderer's command line.
+scale_switch=--force-device-scale-factor=1
+QTWEBENGINE_CHROMIUM_FLAGS=$scale_switch fault_start "$FAULT_PROGRAM" "$E2E_DIR/start"
 answer_connection_box first
 fault_expect_main_window_and_pages
 e2e_poll 30 shows_colour "$MAIN" 0000C0 || e2e_fail "the home page did not set the cookie: $(view_colour "$MAIN")"
@@ -60,6 +63,9 @@ engine_processes() {
 zygotes=$(engine_processes zygote)
 renderer=$(engine_processes renderer)
 [[ -n $zygotes && -n $renderer ]] || e2e_fail "no zygote or renderer of the program: [$zygotes] [$renderer]"
+# (A renderer may write its switches into one argument, with spaces.)
+renderer_has_switch() { [[ " $(tr '\0' ' ' <"/proc/$1/cmdline") " == *" $scale_switch "* ]]; }
+renderer_has_switch "$renderer" || e2e_fail "the first renderer lacks $scale_switch"
 # shellcheck disable=SC2086
 kill -KILL $zygotes $renderer
 e2e_log "killed zygotes $(echo $zygotes) and renderer $renderer"
@@ -84,6 +90,9 @@ e2e_poll 30 bash -c "tail -n +$((mark + 1)) '$SITE_LOG' | grep -qx 'GET /'" ||
     e2e_fail "the restarted program did not ask for the home page"
 e2e_poll 30 shows_colour "$MAIN" 00C000 || e2e_fail "the member's cookie did not come back: $(view_colour "$MAIN")"
 e2e_screenshot restarted >/dev/null
+renderer=$(engine_processes renderer | head -n 1)
+[[ -n $renderer ]] || e2e_fail "no renderer after the restart"
+renderer_has_switch "$renderer" || e2e_fail "the restarted program's renderer lacks $scale_switch"
 ! grep -q 'already running' "$E2E_DIR/program.log" || e2e_fail "the restarted program found itself running"
 if xdotool search --onlyvisible --name "$FAULT_BOX_TITLE" >/dev/null 2>&1; then
     e2e_screenshot unexpected-box >/dev/null

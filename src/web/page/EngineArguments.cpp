@@ -69,7 +69,7 @@ EngineSwitches sortEngineSwitches(const QByteArray &flags)
     return sorted;
 }
 
-std::vector<char *> engineArguments(int argc, char **argv, bool dark)
+std::vector<char *> engineArguments(int argc, char **argv, bool dark, QByteArrayList *passed)
 {
     // QApplication takes its arguments as writable text.
     static char webEngineArgs[] = "--webEngineArgs";
@@ -93,6 +93,8 @@ std::vector<char *> engineArguments(int argc, char **argv, bool dark)
         if (!sorted.refused.isEmpty())
             std::fprintf(stderr, "%s: ignored, not known to be harmless: %s\n", chromiumFlags,
                          printable(sorted.refused.join(' ')).constData());
+        if (passed)
+            *passed = sorted.allowed;
         for (const QByteArray &engineSwitch : sorted.allowed)
             if (!(dark && engineSwitch == kForceDarkMode))
                 arguments.push_back(fromEnvironment.emplace_back(engineSwitch).data());

@@ -39,8 +39,9 @@ bool engineSwitchAllowed(const QByteArray &engineSwitch);
 // debugging port) are taken out of the environment, and what they held
 // that does not pass is named once on standard error. A null pointer ends
 // it, as QApplication takes it; the switches' text lives as long as the
-// program.
-std::vector<char *> engineArguments(int argc, char **argv, bool dark = false);
+// program. PASSED, when given, is set to the switches of
+// QTWEBENGINE_CHROMIUM_FLAGS that passed, for the program started again.
+std::vector<char *> engineArguments(int argc, char **argv, bool dark = false, QByteArrayList *passed = nullptr);
 
 // Whether the engine was started with dark colours (engineArguments()):
 // the views' background before a page draws is then dark too.
