@@ -15,7 +15,7 @@ Application::Application(int argc, char **argv, bool (*prefersDark)())
     arguments_ = web::engineArguments(argc, argv, sessionBus_ && prefersDark(), &engineSwitchesPassed_);
     count_ = int(arguments_.size()) - 1;
     web::registerOwnPageScheme();
-    web::pointEngineAtDictionaries();
+    web::pointEngineAtDictionaries(ownEnvironment_);
     // Where the web views draw through Qt Quick over OpenGL, Qt would keep
     // the compiled shader programs under the user's cache folder: a handful
     // of small shaders, cheaper to compile at each start than a folder the

@@ -20,8 +20,9 @@ namespace app {
 //
 // What the program sets in its own environment for itself and its web
 // engine's processes (the address that reaches no session bus, OpenGL kept
-// out of Qt's X11 platform) is set here alone, through ownEnvironment(),
-// and no program it starts inherits it.
+// out of Qt's X11 platform, the folder of the engine's dictionaries) is set
+// here alone, through ownEnvironment(), and no program it starts inherits
+// it.
 class Application {
 public:
     // ARGC arguments of ARGV are Qt's own: main passes the program's name

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -187,6 +188,32 @@ TEST(OwnEnvironment, ChildrenGetEachVariableAsItWasBeforeTheProgramSetIt)
     }
     for (const char *name : {"ZENTRAVO_TEST_CHANGED", "ZENTRAVO_TEST_ADDED", "ZENTRAVO_TEST_SET_AGAIN"})
         qunsetenv(name);
+}
+
+TEST(OwnEnvironment, IsTheOnlyWayTheProgramsSetAVariableForThemselves)
+{
+    // A variable set any other way (qputenv, setenv, putenv) would reach the
+    // browser that xdg-open starts, or the program started again. Taking one
+    // out of the environment is the program's own business and is allowed.
+    const QRegularExpression setting(QStringLiteral(R"re(\b(qputenv|setenv|putenv)\s*\()re"));
+    const QString own = QStringLiteral(ZENTRAVO_SOURCE_DIR "/src/desktop/OwnEnvironment.cpp");
+    int sources = 0;
+    for (const char *folder : {"/src", "/tools/brand", "/tools/copy"}) {
+        QDirIterator files(QStringLiteral(ZENTRAVO_SOURCE_DIR) + QLatin1String(folder), {"*.h", "*.cpp", "*.in"},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            ++sources;
+            if (path == own)
+                continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const auto found = setting.match(QString::fromUtf8(file.readAll()));
+            EXPECT_FALSE(found.hasMatch()) << path.toStdString() << " sets a variable past OwnEnvironment: "
+                                           << found.captured(0).toStdString();
+        }
+    }
+    EXPECT_GT(sources, 100);
 }
 
 TEST(DesktopHandOff, StartsXdgOpenWithTheAddressAsItsOneArgument)

@@ -1,5 +1,7 @@
 #include "SpellingDictionaries.h"
 
+#include "desktop/OwnEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ bool hasDictionaries(const QString &folder) { return !shippedSpellingLanguages(f
 
 } // namespace
 
-void pointEngineAtDictionaries()
+void pointEngineAtDictionaries(desktop::OwnEnvironment &environment)
 {
     if (qEnvironmentVariableIsSet(kPathVariable))
         return;
@@ -33,7 +35,7 @@ void pointEngineAtDictionaries()
          {beside + QStringLiteral("/../share/zentravo/") + QLatin1String(kFolderName),
           QStringLiteral(ZENTRAVO_INSTALLED_DATA_DIR "/zentravo/") + QLatin1String(kFolderName)}) {
         if (hasDictionaries(installed)) {
-            qputenv(kPathVariable, QFile::encodeName(QDir::cleanPath(installed)));
+            environment.set(kPathVariable, QFile::encodeName(QDir::cleanPath(installed)));
             return;
         }
     }

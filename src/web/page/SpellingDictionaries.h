@@ -5,6 +5,10 @@
 
 class QWebEngineProfile;
 
+namespace desktop {
+class OwnEnvironment;
+}
+
 namespace web {
 
 // The spelling dictionaries of the site's text fields, in the engine's form
@@ -15,8 +19,10 @@ namespace web {
 // "qtwebengine_dictionaries" beside the executable (the build's folder),
 // else among Qt's own data. A copy installed with the package (its
 // dictionaries in ../share/zentravo beside it, or in the installed data
-// folder for a copy elsewhere) sets the variable, unless the user did.
-void pointEngineAtDictionaries();
+// folder for a copy elsewhere) sets the variable in ENVIRONMENT, the
+// program's own, unless the user did: the engine's processes see it, and
+// no program the program starts inherits it.
+void pointEngineAtDictionaries(desktop::OwnEnvironment &environment);
 
 // The folder the engine reads the dictionaries from, as it looks for it.
 QString dictionaryFolder();
