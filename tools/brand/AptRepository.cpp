@@ -1,6 +1,7 @@
 #include "AptRepository.h"
 
 #include "BrandOptions.h"
+#include "GuardedProgram.h"
 #include "Interruption.h"
 #include "SigningKey.h"
 #include "TemporaryFolder.h"
@@ -93,7 +94,7 @@ std::optional<QString> AptRepository::run(const QString &program, const QStringL
     if (!output.isEmpty() && fd < 0)
         throw BrandFailure(QStringLiteral("cannot write %1: %2").arg(terminalText(output), core::systemErrorText(errno)));
     const Closing closing{fd};
-    const auto finished = interruption_.run(program, arguments, fd, folder);
+    const auto finished = runGuarded(interruption_, program, arguments, fd, folder);
     if (finished.exitCode < 0)
         return QStringLiteral("%1 ended").arg(program);
     if (finished.exitCode != 0)

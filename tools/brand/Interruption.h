@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
 #include <signal.h>
 
 namespace brand {
@@ -27,23 +24,19 @@ public:
     // process ends, so that none ends it as if nothing was written.
     void committed() { committed_ = true; }
 
-    struct Finished {
-        int exitCode;       // -1 when the program did not exit by itself
-        QByteArray errors;  // what it wrote to its standard error
-    };
-    // Runs `program` (found on PATH, no shell) with the signals as they were
-    // before this object, in a process group of its own, its output thrown
-    // away and its standard error kept. When a signal comes meanwhile, the
-    // group is ended and waited for, then check() throws. Throws
-    // BrandFailure when the program cannot be started.
-    Finished run(const QString &program, const QStringList &arguments);
-    // The same, its standard output written to `output` (a descriptor the
-    // caller keeps) and run in `folder` (the caller's own when empty).
-    Finished run(const QString &program, const QStringList &arguments, int output, const QString &folder);
+    // For a wait on other descriptors too (runGuarded): the descriptor that
+    // becomes readable when one of the signals has come, the signal taken
+    // from it (0 when none has come), and the failure it ends the run with.
+    int descriptor() const { return descriptor_; }
+    int takeSignal();
+    [[noreturn]] static void stop(int signal);
+
+    // The signals it holds back, and the signal mask from before it, which a
+    // program it starts gets back.
+    static sigset_t heldSignals();
+    const sigset_t &maskBefore() const { return previous_; }
 
 private:
-    [[noreturn]] void interrupted(int signal);
-
     sigset_t previous_;
     int descriptor_ = -1;
     bool committed_ = false;

@@ -6,6 +6,7 @@
 #include "ContentInputs.h"
 #include "ExecutableBranding.h"
 #include "InputFile.h"
+#include "GuardedProgram.h"
 #include "Interruption.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
@@ -93,7 +94,7 @@ QString dataCompression(const core::MappedFile &package, const QString &path)
 void dpkgDeb(Interruption &interruption, const QStringList &arguments,
              const std::function<QString(const QString &)> &failure)
 {
-    const auto finished = interruption.run(QStringLiteral("dpkg-deb"), arguments);
+    const auto finished = runGuarded(interruption, QStringLiteral("dpkg-deb"), arguments);
     if (finished.exitCode != 0)
         throw BrandFailure(failure(terminalText(QString::fromLocal8Bit(finished.errors).trimmed())));
 }

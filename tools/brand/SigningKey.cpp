@@ -1,7 +1,7 @@
 #include "SigningKey.h"
 
 #include "BrandOptions.h"
-#include "Interruption.h"
+#include "GuardedProgram.h"
 #include "TerminalText.h"
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"
@@ -183,9 +183,9 @@ SigningKey::Result SigningKey::gpg(const QStringList &arguments)
                                         QStringLiteral("--no-tty"), QStringLiteral("--pinentry-mode"),
                                         QStringLiteral("loopback"), QStringLiteral("--passphrase"), QString()} +
                             arguments;
-    Interruption::Finished finished{-1, {}};
+    ProgramEnd finished{-1, {}};
     try {
-        finished = interruption_.run(QStringLiteral("gpg"), all, output, QString());
+        finished = runGuarded(interruption_, QStringLiteral("gpg"), all, output, QString());
     } catch (...) {
         ::close(output);
         throw;
