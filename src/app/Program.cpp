@@ -6,7 +6,7 @@
 #include "core/Resources.h"
 #include "web/page/StrayProfileEntries.h"
 #include "web/recovery/RendererRecovery.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "widgets/ProgramStyle.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoade
         return;
     const QString profileFolder = web::webProfileFolder();
     if (const auto problem = web::profileFolderProblem(profileFolder))
-        widgets::MessageBox::message(
+        desktop::MessageBox::message(
             title_,
             QStringLiteral("The member site's login cannot be kept for the next start: the folder %1 cannot hold "
                            "it (%2). The program works on without it.")
@@ -104,7 +104,7 @@ void Program::tellOfStrayProfileEntries(const QString &folder, const QStringList
     QString names = entries.mid(0, mostNamed).join(QStringLiteral(", "));
     if (entries.size() > mostNamed)
         names += QStringLiteral(" and %1 more").arg(entries.size() - mostNamed);
-    widgets::MessageBox::message(
+    desktop::MessageBox::message(
         title_,
         QStringLiteral("In the folder %1, which keeps the member site's login, some entries were links or special "
                        "files, not the program's own: %2. They were renamed with \".set-aside\" added and are not "
@@ -115,7 +115,7 @@ void Program::tellOfStrayProfileEntries(const QString &folder, const QStringList
 
 void Program::offerRestart()
 {
-    const auto answer = widgets::MessageBox::confirm(
+    const auto answer = desktop::MessageBox::confirm(
         title_, QStringLiteral("The program can no longer show the member site's pages: the web engine cannot "
                                "start the part that draws them. Start the program again?"));
     if (answer != QMessageBox::Yes || !mainWindow_)

@@ -5,7 +5,7 @@
 #include "desktop/Beep.h"
 #include "widgets/Artwork.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "windows/MainWindow.h"
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@ namespace app {
 void warnWithoutConnection()
 {
     desktop::beep();
-    widgets::MessageBox::message(QCoreApplication::applicationName(),
+    desktop::MessageBox::message(QCoreApplication::applicationName(),
                                  QStringLiteral("You must connect to the internet before your proceed !"));
 }
 

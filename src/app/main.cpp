@@ -6,7 +6,7 @@
 #include "desktop/ColorSchemePreference.h"
 #include "desktop/SingleInstance.h"
 #include "web/page/SiteProfile.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -35,7 +35,7 @@ int runProgram(char **argv, std::optional<QProcessEnvironment> &restartIn)
     case desktop::SingleInstance::Claim::HandedOver:
         return 0;
     case desktop::SingleInstance::Claim::AlreadyRunning:
-        widgets::MessageBox::message(program.title(), QStringLiteral("%1 is already running.").arg(program.title()));
+        desktop::MessageBox::message(program.title(), QStringLiteral("%1 is already running.").arg(program.title()));
         return 0;
     case desktop::SingleInstance::Claim::First:
         break;
@@ -49,7 +49,7 @@ int runProgram(char **argv, std::optional<QProcessEnvironment> &restartIn)
         const QString text = QStringLiteral("Exception StartupFailure in module %1: %2")
                                  .arg(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(), e.message());
         std::fprintf(stderr, "%s\n", qPrintable(text));
-        widgets::MessageBox::error(QStringLiteral("Application Error"), text);
+        desktop::MessageBox::error(QStringLiteral("Application Error"), text);
         return 1;
     }
     const int status = program.run();

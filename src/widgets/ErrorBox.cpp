@@ -1,6 +1,6 @@
 #include "ErrorBox.h"
 
-#include "MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "core/Error.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ QString withFinalStop(const QString &message)
 
 void showErrorBox(const QString &message)
 {
-    MessageBox::error(QCoreApplication::applicationName(), withFinalStop(message));
+    desktop::MessageBox::error(QCoreApplication::applicationName(), withFinalStop(message));
 }
 
 void reportingErrors(const std::function<void()> &action)

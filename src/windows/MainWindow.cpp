@@ -19,7 +19,7 @@
 #include "widgets/FirstExpose.h"
 #include "widgets/Fonts.h"
 #include "widgets/Hint.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "widgets/PictureButton.h"
 
 #include <QAction>
@@ -372,7 +372,7 @@ void MainWindow::confirmExit()
     // A page's box that is up is answered as cancelled; then Exit asks.
     for (web::SiteView *view : siteViews())
         view->cancelScriptBox();
-    if (widgets::MessageBox::confirm(QStringLiteral("Confirm"), QStringLiteral("Are You Sure to Exit?")) ==
+    if (desktop::MessageBox::confirm(QStringLiteral("Confirm"), QStringLiteral("Are You Sure to Exit?")) ==
         QMessageBox::Yes)
         close();
 }

@@ -2,7 +2,7 @@
 #include "widgets/JpegPicture.h"
 #include "widgets/LetterView.h"
 #include "widgets/MailLink.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/DistributorDialog.h"
@@ -27,7 +27,7 @@
 
 using testsupport::part;
 using testsupport::ProgramFixture;
-using widgets::MessageBox;
+using desktop::MessageBox;
 using windows::MainWindow;
 
 namespace {

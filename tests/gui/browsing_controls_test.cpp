@@ -19,7 +19,7 @@
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/SiteAnswerWait.h"
 #include "web/recovery/UnreachableSiteRetry.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QDir>
 #include <QLabel>
@@ -195,30 +195,30 @@ TEST_F(BrowsingControlsTest, ReloadingTheAnswerToAPostAsksBeforeSendingTheFormAg
     const auto posts = [&] { return site.methods.count("POST"); };
     ASSERT_EQ(posts(), 1);
 
-    widgets::MessageBox::setScripted(true);
-    widgets::MessageBox::shown().clear();
-    widgets::MessageBox::setNextAnswer(QMessageBox::No);
+    desktop::MessageBox::setScripted(true);
+    desktop::MessageBox::shown().clear();
+    desktop::MessageBox::setNextAnswer(QMessageBox::No);
     QTest::keyClick(&w.window, Qt::Key_F5);
-    ASSERT_EQ(widgets::MessageBox::shown().size(), 1u);
-    EXPECT_EQ(widgets::MessageBox::shown().at(0).kind, widgets::MessageBox::Kind::Confirmation);
+    ASSERT_EQ(desktop::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(desktop::MessageBox::shown().at(0).kind, desktop::MessageBox::Kind::Confirmation);
     EXPECT_FALSE(testsupport::waitInEventLoop([&] { return posts() > 1; }, 1500));
 
     // The form sent again, and its answer shown: the next load is not
     // taken for the end of this one.
     finished.clear();
-    widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+    desktop::MessageBox::setNextAnswer(QMessageBox::Yes);
     QTest::keyClick(&w.window, Qt::Key_F5);
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return posts() == 2 && !finished.isEmpty(); }, 20000));
-    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+    EXPECT_EQ(desktop::MessageBox::shown().size(), 2u);
 
     // A page a GET brought: no question.
     ASSERT_TRUE(w.load(shown, site.address("/second")));
     const qsizetype before = site.requested.count("/second");
     QTest::keyClick(&w.window, Qt::Key_F5);
     EXPECT_TRUE(testsupport::waitInEventLoop([&] { return site.requested.count("/second") > before; }, 20000));
-    EXPECT_EQ(widgets::MessageBox::shown().size(), 2u);
+    EXPECT_EQ(desktop::MessageBox::shown().size(), 2u);
     EXPECT_EQ(posts(), 2);
-    widgets::MessageBox::setScripted(false);
+    desktop::MessageBox::setScripted(false);
 }
 
 TEST_F(BrowsingControlsTest, TheZoomIsKeptPerSiteForTheNextRun)

@@ -2,7 +2,7 @@
 // keeps, and the copy it makes.
 #include "CopyWindow.h"
 #include "widgets/JpegPicture.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "widgets/LetterView.h"
 #include "dialogs/DistributorDialog.h"
 #include "KeptInputs.h"
@@ -443,7 +443,7 @@ TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
         {"in place at Cancel", "mv \"$tmp\" \"$out\"; exit 0", false, "The copy is made"},
         {"killed by closing", "kill -KILL $$", true, "Cancelled; nothing was written."},
     };
-    widgets::MessageBox::setScripted(true);
+    desktop::MessageBox::setScripted(true);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString marks = path("tmpdir"), output = path("copy.deb");
@@ -459,11 +459,11 @@ TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
         ASSERT_TRUE(QFileInfo(tmpdir + "/root").isDir()) << qPrintable(tmpdir);
         if (c.byClose) {
             // No: the copy goes on.
-            widgets::MessageBox::setNextAnswer(QMessageBox::No);
+            desktop::MessageBox::setNextAnswer(QMessageBox::No);
             EXPECT_FALSE(window.close());
             EXPECT_TRUE(window.isVisible());
             EXPECT_TRUE(part<QPushButton>(&window, "cancelButton")->isEnabled());
-            widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+            desktop::MessageBox::setNextAnswer(QMessageBox::Yes);
             window.close();
             ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !window.isVisible(); }, 20000));
         } else {
@@ -476,7 +476,7 @@ TEST_F(CopyWindowTest, CancelAndCloseLeaveNothingOrTellTheCopyMade)
         EXPECT_EQ(QDir(folder.path()).entryList({".copy.deb.*"}, QDir::Files | QDir::Hidden).size(), 0)
             << "the tool's temporary file is left";
     }
-    widgets::MessageBox::setScripted(false);
+    desktop::MessageBox::setScripted(false);
 }
 
 // Preview is the program's own distributor dialog with the copy's pieces.// Preview is the program's own distributor dialog with the copy's pieces.

@@ -3,7 +3,7 @@
 #include "widgets/JpegPicture.h"
 #include "widgets/LetterView.h"
 #include "widgets/MailLink.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "dialogs/DistributorDialog.h"
 #include "windows/MainWindow.h"
@@ -29,7 +29,7 @@
 #include <optional>
 
 using testsupport::part;
-using widgets::MessageBox;
+using desktop::MessageBox;
 using dialogs::DistributorDialog;
 using windows::MainWindow;
 using State = sound::RecordingPlayer::State;

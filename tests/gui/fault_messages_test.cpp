@@ -1,7 +1,7 @@
 // The start-up's messages for faults the end-to-end tests can only see as a
 // box with the program's title: which boxes show, with which text, and what
 // the rest of the start still did.
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include "ProgramFixture.h"
 #include "core/DistributorContent.h"
@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace widgets;
+using desktop::MessageBox;
 using testsupport::Content;
 using testsupport::ProgramFixture;
 

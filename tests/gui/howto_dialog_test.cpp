@@ -5,7 +5,7 @@
 #include "app/BuiltInSettings.h"
 #include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "windows/HowToDialog.h"
 #include "windows/MainWindow.h"
 
@@ -43,7 +43,7 @@ TEST(HowToDialog, RequestsItsPageOnceAtStartUpAfterTheMainWindowsFour)
 
 TEST(HowToDialog, IsRequestedWithoutAConnectionToo)
 {
-    widgets::MessageBox::setNextAnswer(QMessageBox::Ok);  // "You must connect to the internet"
+    desktop::MessageBox::setNextAnswer(QMessageBox::Ok);  // "You must connect to the internet"
     testsupport::ProgramFixture program(testsupport::Content::sample(), /*connected=*/false);
     windows::HowToDialog *howto = program.mainWindow().howToDialog();
     ASSERT_FALSE(program.navigated.isEmpty());
@@ -59,13 +59,13 @@ TEST(HowToDialog, AFailedRequestShowsTheErrorBoxAndTheDialogIsCreatedAllTheSame)
     web::SiteProfile failing(settings.siteOrigins, QString(), recordedDesktop, [](QWebEngineView &, const QUrl &) {
         throw core::Error(QStringLiteral("The web view cannot load pages"));
     });
-    widgets::MessageBox::shown().clear();
-    widgets::MessageBox::setNextAnswer(QMessageBox::Ok);
+    desktop::MessageBox::shown().clear();
+    desktop::MessageBox::setNextAnswer(QMessageBox::Ok);
     windows::HowToDialog howto(&program.mainWindow(), settings.addresses.siteBase, failing);
 
-    const auto &shown = widgets::MessageBox::shown();
+    const auto &shown = desktop::MessageBox::shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, widgets::MessageBox::Kind::Error);
+    EXPECT_EQ(shown[0].kind, desktop::MessageBox::Kind::Error);
     EXPECT_EQ(shown[0].text, QStringLiteral("The web view cannot load pages."));
     howto.showOverMainWindow();
     EXPECT_TRUE(howto.isVisible());

@@ -2,7 +2,7 @@
 #include "desktop/Beep.h"
 #include "web/browsing/FindBar.h"
 #include "web/page/SiteView.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/DistributorDialog.h"

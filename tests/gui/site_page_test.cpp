@@ -15,7 +15,7 @@
 #include "web/policy/LinkActivationListener.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/ResponsivenessWatch.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -207,8 +207,8 @@ TEST(SitePage, TheFileSystemApiIsNotInThePages)
 
 TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)
 {
-    widgets::MessageBox::setScripted(false);
-    widgets::MessageBox::clearNextAnswer();
+    desktop::MessageBox::setScripted(false);
+    desktop::MessageBox::clearNextAnswer();
     PageFixture fixture;
     fixture.window.show();
     const QString message = QStringLiteral("<b>Bold</b> & <a href=\"https://evil.test\">link</a>");
@@ -238,17 +238,17 @@ TEST(SitePage, APromptShowsThePagesTextAsPlainTextAndReturnsTheAnswer)
 
     // A hidden view's page gets no box, answered as cancelled.
     fixture.window.hide();
-    widgets::MessageBox::setScripted(true);
-    widgets::MessageBox::shown().clear();
+    desktop::MessageBox::setScripted(true);
+    desktop::MessageBox::shown().clear();
     EXPECT_FALSE(fixture.page->prompt(message, QStringLiteral("suggested"), &result));
-    EXPECT_TRUE(widgets::MessageBox::shown().empty());
+    EXPECT_TRUE(desktop::MessageBox::shown().empty());
 }
 
 // However long the text and however wide its characters, the box and its
 // buttons fit the screen it is on.
 TEST(SitePage, ABoxOfAnyTextFitsItsScreen)
 {
-    widgets::MessageBox::setScripted(false);
+    desktop::MessageBox::setScripted(false);
     PageFixture fixture;
     fixture.window.show();
     const QString texts[] = {
@@ -277,8 +277,8 @@ TEST(SitePage, ABoxOfAnyTextFitsItsScreen)
 
 TEST(SitePage, ABoxHoldsOnlyItsPageAndIsCancelledFromOutside)
 {
-    widgets::MessageBox::setScripted(false);
-    widgets::MessageBox::clearNextAnswer();
+    desktop::MessageBox::setScripted(false);
+    desktop::MessageBox::clearNextAnswer();
     PageFixture fixture;
     fixture.window.show();
 
@@ -312,8 +312,8 @@ TEST(SitePage, ABoxHoldsOnlyItsPageAndIsCancelledFromOutside)
 
 TEST(SitePage, FromTheThirdBoxInTenSecondsThePageCanBeSilencedUntilItLoadsAgain)
 {
-    widgets::MessageBox::setScripted(false);
-    widgets::MessageBox::clearNextAnswer();
+    desktop::MessageBox::setScripted(false);
+    desktop::MessageBox::clearNextAnswer();
     PageFixture fixture;
     fixture.window.show();
 
@@ -340,20 +340,20 @@ TEST(SitePage, FromTheThirdBoxInTenSecondsThePageCanBeSilencedUntilItLoadsAgain)
     EXPECT_EQ(offered, (std::vector<bool>{false, false, true, true}));
 
     // Silenced: no box; confirms and prompts are cancelled.
-    widgets::MessageBox::setScripted(true);
-    widgets::MessageBox::shown().clear();
-    widgets::MessageBox::setNextAnswer(QMessageBox::Ok);
+    desktop::MessageBox::setScripted(true);
+    desktop::MessageBox::shown().clear();
+    desktop::MessageBox::setNextAnswer(QMessageBox::Ok);
     fixture.page->alert(QStringLiteral("five"));
     EXPECT_FALSE(fixture.page->confirm(QStringLiteral("six")));
     QString result;
     EXPECT_FALSE(fixture.page->prompt(QStringLiteral("seven"), QStringLiteral("x"), &result));
-    EXPECT_TRUE(widgets::MessageBox::shown().empty());
+    EXPECT_TRUE(desktop::MessageBox::shown().empty());
 
     // Loaded again, it shows boxes again.
     emit fixture.page->loadStarted();
     EXPECT_TRUE(fixture.page->confirm(QStringLiteral("eight")));
-    EXPECT_EQ(widgets::MessageBox::shown().size(), 1u);
-    widgets::MessageBox::clearNextAnswer();
+    EXPECT_EQ(desktop::MessageBox::shown().size(), 1u);
+    desktop::MessageBox::clearNextAnswer();
 }
 
 TEST(SitePage, TheProgramsOwnPageShowsOnlyWhenTheProgramShowsItAndReloadingItAsksForItsPage)

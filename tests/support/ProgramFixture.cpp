@@ -8,7 +8,7 @@
 #include "core/ContentNames.h"
 #include "core/ResourceBundle.h"
 #include "app/OutsideWorld.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,8 +51,8 @@ void writeExecutable(const QString &path, const Content &content)
 QStringList errorTexts()
 {
     QStringList texts;
-    for (const auto &shown : widgets::MessageBox::shown())
-        if (shown.kind == widgets::MessageBox::Kind::Error)
+    for (const auto &shown : desktop::MessageBox::shown())
+        if (shown.kind == desktop::MessageBox::Kind::Error)
             texts << shown.text;
     return texts;
 }
@@ -78,8 +78,8 @@ ProgramFixture::ProgramFixture(const Content &content, bool connected,
         prepare(dir_.path());
     writeExecutable(executable(), content);
     world_ = std::make_unique<World>(*this, connected);
-    widgets::MessageBox::shown().clear();
-    widgets::MessageBox::setScripted(true);
+    desktop::MessageBox::shown().clear();
+    desktop::MessageBox::setScripted(true);
 
     // The program's web profile is kept in the user's data folder: the
     // test's own, inside the start directory's folder.
@@ -104,8 +104,8 @@ ProgramFixture::~ProgramFixture()
         qputenv("XDG_DATA_HOME", *previousDataHome_);
     else
         qunsetenv("XDG_DATA_HOME");
-    widgets::MessageBox::clearNextAnswer();
-    widgets::MessageBox::setScripted(false);
+    desktop::MessageBox::clearNextAnswer();
+    desktop::MessageBox::setScripted(false);
 }
 
 } // namespace testsupport

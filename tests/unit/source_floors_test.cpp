@@ -22,8 +22,8 @@ const QMap<QString, QStringList> &standsOn()
         {"windows", {"dialogs", "web"}},
         // The dialogs need no web engine: the copy window links them.
         {"dialogs", {"widgets", "sound", "desktop"}},
-        {"web", {"widgets", "desktop"}},
-        {"widgets", {"core"}},
+        {"widgets", {"desktop"}},
+        {"web", {"desktop"}},
         {"sound", {"core"}},
         {"desktop", {"core"}},
         {"core", {}},
@@ -34,10 +34,24 @@ const QMap<QString, QStringList> &standsOn()
     return floors;
 }
 
+// The floors from the top, as the README's layout of the source lists them:
+// src/, and tools/ standing on it. A folder stands only on floors below its
+// own.
+const QStringList &sourceFloors()
+{
+    static const QStringList floors = {"app", "windows", "dialogs", "widgets", "web", "sound", "desktop", "core"};
+    return floors;
+}
+const QStringList &toolFloors()
+{
+    static const QStringList floors = {"copy", "brand", "icon"};
+    return floors;
+}
+
 // Where each folder lies.
 QString folderPath(const QString &folder)
 {
-    const bool tool = folder == u"copy" || folder == u"brand" || folder == u"icon";
+    const bool tool = toolFloors().contains(folder);
     return QStringLiteral(ZENTRAVO_SOURCE_DIR) + (tool ? QStringLiteral("/tools/") : QStringLiteral("/src/")) + folder;
 }
 
@@ -79,6 +93,24 @@ TEST(SourceFloors, NoFolderStandsOnItself)
         for (const QString &below : it.value())
             EXPECT_FALSE(reachableFrom(below).contains(it.key()))
                 << it.key().toStdString() << " and " << below.toStdString() << " stand on each other";
+}
+
+TEST(SourceFloors, EachFolderStandsOnlyOnFloorsBelowItsOwn)
+{
+    EXPECT_EQ(sourceFloors().size() + toolFloors().size(), standsOn().size());
+    for (auto it = standsOn().begin(); it != standsOn().end(); ++it) {
+        const QString &folder = it.key();
+        const bool tool = toolFloors().contains(folder);
+        EXPECT_TRUE(tool || sourceFloors().contains(folder)) << folder.toStdString() << " is on no floor";
+        for (const QString &below : it.value()) {
+            // A tool stands on src/ anywhere, and on the tools below it.
+            const bool downward = tool ? !toolFloors().contains(below) ||
+                                             toolFloors().indexOf(below) > toolFloors().indexOf(folder)
+                                       : sourceFloors().indexOf(below) > sourceFloors().indexOf(folder);
+            EXPECT_TRUE(downward) << folder.toStdString() << " stands on " << below.toStdString()
+                                  << ", which is not below it";
+        }
+    }
 }
 
 TEST(SourceFloors, AFolderIncludesOnlyTheFoldersItStandsOn)

@@ -8,7 +8,7 @@
 // Exit status: 0 when the program ended through Exit, 1 otherwise.
 #include "app/Application.h"
 #include "app/Program.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "dialogs/DistributorDialog.h"
 #include "windows/MainWindow.h"
@@ -39,7 +39,7 @@ int main(int, char **argv)
             testsupport::part<widgets::PictureButton>(dialog, "playButton")->click();
             testsupport::part<widgets::PictureButton>(dialog, "stopButton")->click();
             dialog->close();
-            widgets::MessageBox::setNextAnswer(QMessageBox::Yes);
+            desktop::MessageBox::setNextAnswer(QMessageBox::Yes);
             testsupport::part<widgets::PictureButton>(&window, "exitButton")->click();  // answered Yes
             exited = true;
         });

@@ -20,7 +20,7 @@
 #include "core/MappedFile.h"
 #include "core/TextFromResource.h"
 #include "desktop/DesktopHandOff.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "dialogs/DistributorDialog.h"
 
 #include <QCloseEvent>
@@ -646,7 +646,7 @@ void CopyWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     if (closeWhenMade_)
         return;
-    if (widgets::MessageBox::confirm(windowTitle(), tr("A copy is being made. Stop making it and close the window?")) !=
+    if (desktop::MessageBox::confirm(windowTitle(), tr("A copy is being made. Stop making it and close the window?")) !=
         QMessageBox::Yes)
         return;
     closeWhenMade_ = true;

@@ -6,7 +6,7 @@
 #include "desktop/OwnEnvironment.h"
 #include "desktop/SessionBus.h"
 #include "desktop/SingleInstance.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     case desktop::SingleInstance::Claim::HandedOver:
         return 0;
     case desktop::SingleInstance::Claim::AlreadyRunning:
-        widgets::MessageBox::message(QStringLiteral("Make a copy for your members"),
+        desktop::MessageBox::message(QStringLiteral("Make a copy for your members"),
                                      QStringLiteral("The window for making a copy is already open. Switch to it to "
                                                     "go on with your copy."));
         return 0;

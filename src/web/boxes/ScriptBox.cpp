@@ -1,7 +1,7 @@
 #include "ScriptBox.h"
 
 #include "ScriptBoxText.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ ScriptBox::ScriptBox(QWidget *view, Kind kind, const QString &message, const QSt
 ScriptBox::Answer ScriptBox::ask(QWidget *view, Kind kind, const QString &message, const QString &defaultValue,
                                  bool offerStop, QPointer<ScriptBox> *shown)
 {
-    using widgets::MessageBox;
+    using desktop::MessageBox;
     const MessageBox::Kind scriptedKind = kind == Kind::Alert     ? MessageBox::Kind::Information
                                           : kind == Kind::Confirm ? MessageBox::Kind::Confirmation
                                                                   : MessageBox::Kind::Prompt;

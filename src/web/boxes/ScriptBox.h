@@ -31,7 +31,7 @@ public:
 
     // Shows a box over VIEW's window and waits for the answer while events
     // go on; SHOWN points to the box while it is up. Scripted boxes (tests)
-    // answer at once (widgets::MessageBox).
+    // answer at once (desktop::MessageBox).
     static Answer ask(QWidget *view, Kind kind, const QString &message, const QString &defaultValue,
                       bool offerStop, QPointer<ScriptBox> *shown);
 

@@ -1,7 +1,7 @@
 #include "PageZoom.h"
 
 #include "ZoomSteps.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QWebEngineView>
@@ -27,7 +27,7 @@ void PageZoom::set(QWebEngineView *view, double factor)
 {
     view->setZoomFactor(factor);
     if (!memory_.remember(view->url(), factor) && !std::exchange(toldNotKept_, true))
-        widgets::MessageBox::message(
+        desktop::MessageBox::message(
             QCoreApplication::applicationName(),
             tr("The zoom is kept only until the program ends: %1 is not a regular file.")
                 .arg(ZoomMemory::settingsPath()),

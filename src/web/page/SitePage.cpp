@@ -18,7 +18,7 @@
 #include "web/recovery/RendererRecovery.h"
 #include "web/recovery/ResponsivenessWatch.h"
 #include "web/recovery/UnreachableSiteRetry.h"
-#include "widgets/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
@@ -287,7 +287,7 @@ bool SitePage::mayResendForm()
 {
     if (!topPageGuard_->showsFormAnswer() || !siteOrigins_.contains(url()))
         return true;
-    return widgets::MessageBox::confirm(QCoreApplication::applicationName(),
+    return desktop::MessageBox::confirm(QCoreApplication::applicationName(),
                                         QStringLiteral("This page is the answer to a form you sent. Reloading it "
                                                        "sends the form again, and whatever it did (a login, an "
                                                        "order, a message) may happen twice. Send it again?")) ==

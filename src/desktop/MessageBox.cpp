@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-namespace widgets {
+namespace desktop {
 namespace {
 std::optional<QMessageBox::StandardButton> nextAnswer;
 std::vector<MessageBox::Shown> history;
@@ -69,4 +69,4 @@ QMessageBox::StandardButton MessageBox::confirm(const QString &title, const QStr
     return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
 }
 
-} // namespace widgets
+} // namespace desktop

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace widgets {
+namespace desktop {
 
 // The program's modal message boxes. Tests script the next answer instead of
 // a user (no box is shown then) and read what would have been shown.
@@ -44,4 +44,4 @@ private:
     static QMessageBox::StandardButton exec(Kind kind, QMessageBox &box);
 };
 
-} // namespace widgets
+} // namespace desktop
