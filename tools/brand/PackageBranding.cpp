@@ -2,11 +2,10 @@
 
 #include "AppStreamRelease.h"
 #include "AptRepository.h"
-#include "ContentChecks.h"
 #include "ContentInputs.h"
 #include "ExecutableBranding.h"
-#include "InputFile.h"
 #include "GuardedProgram.h"
+#include "InputFile.h"
 #include "Interruption.h"
 #include "OutputFile.h"
 #include "OutputPath.h"
@@ -26,18 +25,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
-#include <cstdio>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QUrl>
 #include <algorithm>
-#include <chrono>
-#include <optional>
-#include <functional>
 #include <cerrno>
-#include <cstring>
-#include <QFileInfo>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -213,7 +211,11 @@ QString brandedVersion(const QString &version, const QByteArray &emailFile, cons
     return base + versionSuffix(emailFile) + QLatin1Char('.') + versionStamp(madeAt);
 }
 
-int brandPackage(const BrandOptions &o)
+namespace {
+
+// The update address of a request for a package copy, checked with the
+// places of its output; empty for a copy without updates.
+QUrl checkedRequest(const BrandOptions &o)
 {
     checkOutputPath(o.input, o.output, QStringLiteral("package"));
     const QUrl updates = o.updates.isEmpty() ? QUrl() : UpdateChannel::checkedAddress(o.updates);
@@ -222,123 +224,110 @@ int brandPackage(const BrandOptions &o)
                                           "own; save the copy elsewhere with -o")
                                .arg(terminalText(o.output), terminalText(o.publish)),
                            2);
-    // The update folder is made, or found writable, before anything else.
-    Interruption interruption;
-    std::optional<AptRepository> repository;
-    if (!updates.isEmpty())
-        repository.emplace(interruption, o.publish);
-    // Every input is checked before the package is unpacked, and used as it
-    // was checked.
-    const ContentInputs content(o);
-    QString compression;
-    {
-        const auto package = mapInput(o.input, QStringLiteral("package"), QStringLiteral("--deb"));
-        compression = dataCompression(package, o.input);
-    }
+    return updates;
+}
 
-    // The interruption, made before the folder and the output, goes after
-    // them: a signal ends the run through their destructors.
-    // A private folder (mode 0700), removed with everything in it however
-    // this function ends.
-    const TemporaryFolder work("zentravo-brand.XXXXXX");
-    const QString root = work.filePath(QStringLiteral("root"));
-    dpkgDeb(interruption, {QStringLiteral("--raw-extract"), pathArgument(o.input), root}, [&](const QString &said) {
+// Unpacks the package `input` into `root`, a folder to be made in `work`.
+void unpack(Interruption &interruption, const QString &input, const TemporaryFolder &work, const QString &root)
+{
+    dpkgDeb(interruption, {QStringLiteral("--raw-extract"), pathArgument(input), root}, [&](const QString &said) {
         if (noRoomIn(work.filePath(QString())))
             return QStringLiteral("there is no room in the temporary folder %1 to unpack %2; free some space there, or "
                                   "set TMPDIR to a folder with room")
-                .arg(terminalText(QFileInfo(work.filePath(QString())).absolutePath()), terminalText(o.input));
-        return QStringLiteral("%1 is not a Debian package that dpkg-deb can unpack (%2)").arg(terminalText(o.input), said);
+                .arg(terminalText(QFileInfo(work.filePath(QString())).absolutePath()), terminalText(input));
+        return QStringLiteral("%1 is not a Debian package that dpkg-deb can unpack (%2)").arg(terminalText(input), said);
     });
+}
 
-    // The package's author made every file in `root`: none is opened by its
-    // path, and a link is never followed.
-    const UnpackedPackage unpacked(root, o.input);
-    unpacked.checkControlMembers();
-    const QString controlMember = QStringLiteral("DEBIAN/control"), md5sumsMember = QStringLiteral("DEBIAN/md5sums");
-    const auto control = unpacked.read(controlMember);
-    const auto executableFd = unpacked.open(kExecutable);
-    if (!executableFd)
+// The program's executable in an unpacked package, checked as an input.
+struct PackageExecutable {
+    QString shownPath;  // as messages name it: the package, then the member
+    core::MappedFile file;
+    core::ResourceBundle::Parsed parsed;
+    QByteArray previousEmail;  // the e-mail file the package's copy carries
+    unsigned mode = 0;
+    qint64 size = 0;
+};
+
+// Throws when `input`'s unpacked package holds no executable of the program
+// with a bundle.
+PackageExecutable packageExecutable(const UnpackedPackage &unpacked, const QString &input)
+{
+    const auto descriptor = unpacked.open(kExecutable);
+    if (!descriptor)
         throw BrandFailure(QStringLiteral("%1 holds no zentravo executable (/%2); give the zentravo .deb file with "
                                           "--deb")
-                               .arg(terminalText(o.input), kExecutable));
+                               .arg(terminalText(input), kExecutable));
+    PackageExecutable executable;
     // Messages name the member in the package; the user knows the package.
-    const QString shownExecutable = o.input + QStringLiteral(":/") + kExecutable;
-    const auto executable = mapInput(*executableFd, shownExecutable, QStringLiteral("executable"), QStringLiteral("--deb"));
-    const auto parsed = parseExecutable(executable.bytes(), shownExecutable);
-    requireBundle(parsed, shownExecutable, false);
-    QByteArray previousEmail;
-    for (const auto &e : parsed.entries)
+    executable.shownPath = input + QStringLiteral(":/") + kExecutable;
+    executable.file = mapInput(*descriptor, executable.shownPath, QStringLiteral("executable"), QStringLiteral("--deb"));
+    executable.parsed = parseExecutable(executable.file.bytes(), executable.shownPath);
+    requireBundle(executable.parsed, executable.shownPath, false);
+    for (const auto &e : executable.parsed.entries)
         if (e.type == core::kEmailAddress.type && e.name == core::kEmailAddress.name)
-            previousEmail = QByteArray(reinterpret_cast<const char *>(e.data.data()), qsizetype(e.data.size()));
+            executable.previousEmail = QByteArray(reinterpret_cast<const char *>(e.data.data()), qsizetype(e.data.size()));
     struct stat info {};
-    if (::fstat(executable.descriptor(), &info) != 0)
-        throw BrandFailure(QStringLiteral("cannot read %1: %2").arg(terminalText(shownExecutable), core::systemErrorText(errno)));
-    const qint64 sizeBefore = info.st_size;
-    if (!control)
-        throw BrandFailure(QStringLiteral("%1 is not the zentravo package (it has no control file); give the zentravo "
-                                          ".deb file with --deb")
-                               .arg(terminalText(o.input)));
+    if (::fstat(executable.file.descriptor(), &info) != 0)
+        throw BrandFailure(QStringLiteral("cannot read %1: %2")
+                               .arg(terminalText(executable.shownPath), core::systemErrorText(errno)));
+    executable.mode = info.st_mode;
+    executable.size = info.st_size;
+    return executable;
+}
 
-    qint64 sizeAfter = 0;
-    QByteArray executableMd5;
-    unpacked.replace(kExecutable, info.st_mode, [&](int fd) {
+// A file's MD5 sum in hex and its size.
+struct FileSum {
+    QByteArray md5Hex;
+    qint64 size = 0;
+};
+
+// The sum of the file open as `fd`, read from its start; nothing, with
+// errno set, when it cannot be read.
+std::optional<FileSum> md5OfFile(int fd)
+{
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    char buffer[1 << 16];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        md5.addData(QByteArrayView(buffer, n));
+        at += n;
+    }
+    return FileSum{md5.result().toHex(), qint64(at)};
+}
+
+// Puts the branded copy of the package's executable in its place; the new
+// file's sum.
+FileSum brandExecutableMember(const UnpackedPackage &unpacked, const ContentInputs &content,
+                              const PackageExecutable &executable)
+{
+    FileSum sum;
+    unpacked.replace(kExecutable, executable.mode, [&](int fd) {
         try {
-            writeBrandedExecutable(content, executable, parsed, shownExecutable, false, fd);
+            writeBrandedExecutable(content, executable.file, executable.parsed, executable.shownPath, false, fd);
         } catch (const WriteError &e) {
             errno = e.error;
             return false;
         }
-        QCryptographicHash md5(QCryptographicHash::Md5);
-        char buffer[1 << 16];
-        for (off_t at = 0;;) {
-            const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return false;
-            if (n == 0)
-                break;
-            md5.addData(QByteArrayView(buffer, n));
-            at += n;
-            sizeAfter = at;
-        }
-        executableMd5 = md5.result().toHex();
-        return true;
+        const auto written = md5OfFile(fd);
+        if (written)
+            sum = *written;
+        return written.has_value();
     });
-    interruption.check();
+    return sum;
+}
 
-    const QByteArray email(reinterpret_cast<const char *>(content.email.bytes().data()),
-                           qsizetype(content.email.bytes().size()));
-    const qint64 madeAt = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
-    const QString version = brandedVersion(controlField(*control, "Version"), email, previousEmail, madeAt);
-    const QString architecture = controlField(*control, "Architecture");
-    if (repository && !AptRepository::takesNames(version, architecture))
-        throw BrandFailure(QStringLiteral("%1 is not the zentravo package as it was built (its version or "
-                                          "architecture is not one apt takes); give the zentravo .deb file with --deb")
-                               .arg(terminalText(o.input)));
-    QByteArray md5sums = unpacked.read(md5sumsMember).value_or(QByteArray());
-    md5sums = withMd5Hex(md5sums, kExecutable, executableMd5);
-    qint64 sizeChange = addCopyRelease(unpacked, version,
-                                       QDateTime::fromMSecsSinceEpoch(madeAt / 1000, QTimeZone::utc())
-                                           .toString(QStringLiteral("yyyy-MM-dd")),
-                                       &md5sums);
-
-    // The key signs the update folder; the package carries its public part.
-    std::optional<SigningKey> key;
-    if (!updates.isEmpty())
-        key.emplace(interruption, QStringLiteral("Zentravo updates from %1").arg(QString::fromUtf8(email).trimmed()));
-    sizeChange += UpdateChannel::apply(unpacked, updates, key ? key->publicKey() : QByteArray(), &md5sums);
-    const bool madeKey = key && key->isNew();
-    key.reset();
-    interruption.check();
-
-    const QByteArray newControlBytes =
-        newControl(*control, o.input, email, previousEmail, madeAt, sizeBefore, sizeAfter + sizeChange);
-    unpacked.replace(controlMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newControlBytes)); });
-    unpacked.replace(md5sumsMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(md5sums)); });
-
+// Builds the package from `root` with `compression` and puts it in place at
+// the output: from then on, the run has succeeded.
+void buildPackage(Interruption &interruption, const BrandOptions &o, const QString &root, const QString &compression)
+{
     // dpkg-deb writes the package into the output's temporary file in
     // place; commit() syncs it and renames it onto the output.
     OutputFile out(o.output);
@@ -363,12 +352,15 @@ int brandPackage(const BrandOptions &o)
         throw BrandFailure(QStringLiteral("cannot write %1: %2; choose another output path or free some space")
                                .arg(terminalText(o.output), out.errorString()));
     interruption.committed();
-    if (updates.isEmpty())
-        return 0;
+}
 
-    // The copy is made, whatever happens to the update folder: a failure or
-    // a signal from now on leaves the folder as a valid repository without
-    // the new copy's indexes, and says so with exit status 3.
+// The copy at the output, of `version` for `architecture`, joins the update
+// folder; the exit status. The copy is made, whatever happens to the folder:
+// a failure or a signal from now on leaves it as a valid repository without
+// the new copy's indexes, and says so with exit status 3.
+int publishCopy(Interruption &interruption, AptRepository &repository, const BrandOptions &o, const QUrl &updates,
+                const QString &version, const QString &architecture, const QByteArray &email, bool madeKey)
+{
     const auto noteMadeKey = [&] {
         if (madeKey)
             std::fprintf(stderr,
@@ -379,8 +371,8 @@ int brandPackage(const BrandOptions &o)
     bool otherKey = false;
     try {
         SigningKey signing(interruption, QString());
-        otherKey = repository->publish(o.output, version, architecture, signing,
-                                       QStringLiteral("Zentravo copies from %1").arg(QString::fromUtf8(email).trimmed()));
+        otherKey = repository.publish(o.output, version, architecture, signing,
+                                      QStringLiteral("Zentravo copies from %1").arg(QString::fromUtf8(email).trimmed()));
     } catch (const BrandFailure &e) {
         noteMadeKey();
         const QString why = e.exitCode() >= 128 ? QStringLiteral("stopped before it was done")
@@ -401,6 +393,85 @@ int brandPackage(const BrandOptions &o)
                                        .arg(terminalText(QDir(o.publish).absolutePath()),
                                             updates.toString(QUrl::FullyEncoded))));
     return 0;
+}
+
+} // namespace
+
+int brandPackage(const BrandOptions &o)
+{
+    const QUrl updates = checkedRequest(o);
+    // The update folder is made, or found writable, before anything else.
+    Interruption interruption;
+    std::optional<AptRepository> repository;
+    if (!updates.isEmpty())
+        repository.emplace(interruption, o.publish);
+    // Every input is checked before the package is unpacked, and used as it
+    // was checked.
+    const ContentInputs content(o);
+    QString compression;
+    {
+        const auto package = mapInput(o.input, QStringLiteral("package"), QStringLiteral("--deb"));
+        compression = dataCompression(package, o.input);
+    }
+
+    // The interruption, made before the folder and the output, goes after
+    // them: a signal ends the run through their destructors.
+    // A private folder (mode 0700), removed with everything in it however
+    // this function ends.
+    const TemporaryFolder work("zentravo-brand.XXXXXX");
+    const QString root = work.filePath(QStringLiteral("root"));
+    unpack(interruption, o.input, work, root);
+
+    // The package's author made every file in `root`: none is opened by its
+    // path, and a link is never followed.
+    const UnpackedPackage unpacked(root, o.input);
+    unpacked.checkControlMembers();
+    const QString controlMember = QStringLiteral("DEBIAN/control"), md5sumsMember = QStringLiteral("DEBIAN/md5sums");
+    const auto control = unpacked.read(controlMember);
+    const PackageExecutable executable = packageExecutable(unpacked, o.input);
+    if (!control)
+        throw BrandFailure(QStringLiteral("%1 is not the zentravo package (it has no control file); give the zentravo "
+                                          ".deb file with --deb")
+                               .arg(terminalText(o.input)));
+    const FileSum branded = brandExecutableMember(unpacked, content, executable);
+    interruption.check();
+
+    const QByteArray email(reinterpret_cast<const char *>(content.email.bytes().data()),
+                           qsizetype(content.email.bytes().size()));
+    const qint64 madeAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const QString version = brandedVersion(controlField(*control, "Version"), email, executable.previousEmail, madeAt);
+    const QString architecture = controlField(*control, "Architecture");
+    if (repository && !AptRepository::takesNames(version, architecture))
+        throw BrandFailure(QStringLiteral("%1 is not the zentravo package as it was built (its version or "
+                                          "architecture is not one apt takes); give the zentravo .deb file with --deb")
+                               .arg(terminalText(o.input)));
+    QByteArray md5sums = unpacked.read(md5sumsMember).value_or(QByteArray());
+    md5sums = withMd5Hex(md5sums, kExecutable, branded.md5Hex);
+    qint64 sizeChange = addCopyRelease(unpacked, version,
+                                       QDateTime::fromMSecsSinceEpoch(madeAt / 1000, QTimeZone::utc())
+                                           .toString(QStringLiteral("yyyy-MM-dd")),
+                                       &md5sums);
+
+    // The key signs the update folder; the package carries its public part.
+    std::optional<SigningKey> key;
+    if (!updates.isEmpty())
+        key.emplace(interruption, QStringLiteral("Zentravo updates from %1").arg(QString::fromUtf8(email).trimmed()));
+    sizeChange += UpdateChannel::apply(unpacked, updates, key ? key->publicKey() : QByteArray(), &md5sums);
+    const bool madeKey = key && key->isNew();
+    key.reset();
+    interruption.check();
+
+    const QByteArray newControlBytes = newControl(*control, o.input, email, executable.previousEmail, madeAt,
+                                                  executable.size, branded.size + sizeChange);
+    unpacked.replace(controlMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(newControlBytes)); });
+    unpacked.replace(md5sumsMember, 0644, [&](int fd) { return core::writeAll(fd, bytesOf(md5sums)); });
+
+    buildPackage(interruption, o, root, compression);
+    if (updates.isEmpty())
+        return 0;
+    return publishCopy(interruption, *repository, o, updates, version, architecture, email, madeKey);
 }
 
 } // namespace brand
