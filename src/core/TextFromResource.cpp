@@ -1,6 +1,5 @@
 #include "TextFromResource.h"
 
-#include <QByteArray>
 #include <algorithm>
 
 namespace core {

@@ -1,7 +1,5 @@
 #include "SiteTabPages.h"
 
-#include <QCoreApplication>
-
 namespace dialogs {
 
 const std::array<SiteTabPage, 4> &siteTabPages()

@@ -3,7 +3,6 @@
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "app/BuiltInSettings.h"
-#include "widgets/Fonts.h"
 #include "widgets/JpegPicture.h"
 #include "widgets/LetterView.h"
 #include "widgets/MailLink.h"
@@ -11,10 +10,7 @@
 #include "windows/MainWindow.h"
 #include "dialogs/SealPicture.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "web/page/SiteView.h"
 #include "widgets/JpegPicture.h"
 #include "widgets/LetterView.h"
 #include "widgets/MailLink.h"
@@ -17,7 +16,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>

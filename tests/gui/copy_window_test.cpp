@@ -17,7 +17,6 @@
 #include "RecordedHandOff.h"
 #include "TestSupport.h"
 
-#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

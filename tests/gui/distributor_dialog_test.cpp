@@ -1,5 +1,4 @@
 #include "sound/RecordingPlayer.h"
-#include "widgets/Fonts.h"
 #include "widgets/JpegPicture.h"
 #include "widgets/LetterView.h"
 #include "widgets/MailLink.h"
@@ -19,7 +18,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>

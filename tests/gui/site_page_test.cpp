@@ -22,7 +22,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QDeadlineTimer>
 #include <QJsonDocument>

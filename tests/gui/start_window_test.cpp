@@ -26,7 +26,6 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>

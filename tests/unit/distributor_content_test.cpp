@@ -1,5 +1,4 @@
 #include "core/Bytes.h"
-#include "core/ContentNames.h"
 #include "core/DistributorContent.h"
 #include "core/Resources.h"
 #include "core/SoundFile.h"

@@ -15,7 +15,6 @@
 #include "web/recovery/RecoverySchedule.h"
 
 #include <QFile>
-#include <QMimeDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "AptRepository.h"
 
-#include "BrandOptions.h"
+#include "BrandFailure.h"
 #include "GuardedProgram.h"
 #include "Interruption.h"
 #include "SigningKey.h"

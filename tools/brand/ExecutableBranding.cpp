@@ -1,6 +1,5 @@
 #include "ExecutableBranding.h"
 
-#include "ContentChecks.h"
 #include "ContentInputs.h"
 #include "InputFile.h"
 #include "Interruption.h"

@@ -1,6 +1,6 @@
 #include "OutputPath.h"
 
-#include "BrandOptions.h"
+#include "BrandFailure.h"
 #include "TerminalText.h"
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"

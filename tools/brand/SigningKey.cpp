@@ -1,6 +1,6 @@
 #include "SigningKey.h"
 
-#include "BrandOptions.h"
+#include "BrandFailure.h"
 #include "GuardedProgram.h"
 #include "TerminalText.h"
 #include "core/FileNameEncoding.h"

@@ -1,6 +1,6 @@
 #include "TemporaryFolder.h"
 
-#include "BrandOptions.h"
+#include "BrandFailure.h"
 #include "core/FileNameEncoding.h"
 #include "core/Files.h"
 

@@ -1,6 +1,6 @@
 #include "UnpackedPackage.h"
 
-#include "BrandOptions.h"
+#include "BrandFailure.h"
 #include "InputFile.h"
 #include "TerminalText.h"
 #include "core/Bytes.h"

@@ -1,6 +1,6 @@
 #include "UpdateChannel.h"
 
-#include "BrandOptions.h"
+#include "BrandFailure.h"
 #include "PackageMembers.h"
 #include "TerminalText.h"
 #include "UnpackedPackage.h"

@@ -1,7 +1,6 @@
 #include "KnownPackageFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace copywindow {
 

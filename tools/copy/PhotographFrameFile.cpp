@@ -1,7 +1,6 @@
 #include "PhotographFrameFile.h"
 
 #include <QList>
-#include <QString>
 
 namespace copywindow {
 

@@ -1,7 +1,6 @@
 #include "DownloadNames.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>

@@ -1,7 +1,6 @@
 #include "EngineArguments.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>

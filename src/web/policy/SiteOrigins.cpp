@@ -1,7 +1,6 @@
 #include "SiteOrigins.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace web {
 
