@@ -1,56 +1,42 @@
 #include "CopyWindow.h"
 
-#include "ChosenFile.h"
 #include "CopyPreview.h"
 #include "EmailAddress.h"
 #include "GreetingSection.h"
 #include "KnownPackageFile.h"
 #include "LetterText.h"
-#include "PhotographFrameFile.h"
-#include "PhotographFrameView.h"
-#include "PreparedPhotograph.h"
+#include "PhotographSection.h"
 #include "Refusal.h"
-#include "UprightPhotograph.h"
 #include "WindowParts.h"
-#include "brand/ContentChecks.h"
-#include "brand/InputFile.h"
-#include "core/Bytes.h"
-#include "core/FileNameEncoding.h"
-#include "core/Files.h"
-#include "core/MappedFile.h"
 #include "core/TextFromResource.h"
 #include "desktop/DesktopHandOff.h"
 #include "desktop/MessageBox.h"
-#include "dialogs/DistributorDialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QTemporaryDir>
-#include <QTextDocument>
-#include <QTextOption>
-#include <QUrl>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace copywindow {
 
 namespace {
 
-constexpr int kPhotographDelayMs = 150;
 constexpr int kKeepDelayMs = 500;
 constexpr int kEmailPauseMs = 1200;
 // The letter's counter shows from this many characters left.
@@ -68,21 +54,54 @@ CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBase
     setObjectName(QStringLiteral("copyWindow"));
     setWindowTitle(tr("Make a copy for your members"));
 
-    // The photograph.
-    auto *photographBox = new QGroupBox(tr("&Photograph"), this);
-    choosePhotographButton_ =
-        button(tr("Choose a photograph…"), tr("Photograph"), photographBox, "choosePhotographButton");
-    choosePhotographButton_->setAccessibleDescription(tr("Chooses a JPEG or PNG photograph of you"));
-    frameView_ = new PhotographFrameView(dialogs::DistributorDialog::kPhotographSize, photographBox);
-    frameView_->setObjectName(QStringLiteral("frameView"));
-    frameView_->setAccessibleName(tr("Photograph frame"));
-    photographStatus_ = statusLabel(photographBox, "photographStatus");
-    auto *photographLayout = new QVBoxLayout(photographBox);
-    photographLayout->addWidget(choosePhotographButton_, 0, Qt::AlignLeft);
-    photographLayout->addWidget(frameView_, 1);
-    photographLayout->addWidget(photographStatus_);
+    // Made in the order the keyboard visits them.
+    photograph_ = new PhotographSection(kept_, this);
+    QGroupBox *letterBox = makeLetterBox();
+    QGroupBox *emailBox = makeEmailBox();
+    greeting_ = new GreetingSection(kept_, recordingSource, this);
+    QGroupBox *copyBox = makeCopyBox();
 
-    // The letter.
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(photograph_, 1);
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(letterBox, 1);
+    texts->addWidget(emailBox);
+    texts->addWidget(greeting_);
+    columns->addLayout(texts, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(copyBox);
+    // Room for the wrapped status lines, which the layout does not grow the
+    // window for; no larger than the screen.
+    QSize size(900, 720);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size.expandedTo(sizeHint()));
+
+    emailPause_ = new QTimer(this);
+    emailPause_->setObjectName(QStringLiteral("emailPause"));
+    emailPause_->setSingleShot(true);
+    emailPause_->setInterval(kEmailPauseMs);
+    keepTimer_ = new QTimer(this);
+    keepTimer_->setObjectName(QStringLiteral("keepTimer"));
+    keepTimer_->setSingleShot(true);
+    keepTimer_->setInterval(kKeepDelayMs);
+
+    maker_ = new CopyMaker(toolPath, this);
+    maker_->setObjectName(QStringLiteral("copyMaker"));
+
+    connectParts();
+
+    loadKeptInputs();
+    letterChanged();
+    emailChanged();
+    keepTimer_->stop();
+    updateMakeState();
+    updatePackageChoice();
+}
+
+QGroupBox *CopyWindow::makeLetterBox()
+{
     auto *letterBox = new QGroupBox(tr("&Letter"), this);
     letterEdit_ = new QPlainTextEdit(letterBox);
     letterEdit_->setObjectName(QStringLiteral("letterEdit"));
@@ -95,7 +114,11 @@ CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBase
     letterLayout->addWidget(letterEdit_, 1);
     letterLayout->addWidget(lettersLeftLabel_);
 
-    // The e-mail address.
+    return letterBox;
+}
+
+QGroupBox *CopyWindow::makeEmailBox()
+{
     auto *emailBox = new QGroupBox(tr("&E-mail address"), this);
     emailEdit_ = new QLineEdit(emailBox);
     emailEdit_->setObjectName(QStringLiteral("emailEdit"));
@@ -106,10 +129,11 @@ CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBase
     emailLayout->addWidget(emailEdit_);
     emailLayout->addWidget(emailStatus_);
 
-    // The greeting.
-    greeting_ = new GreetingSection(kept_, recordingSource, this);
+    return emailBox;
+}
 
-    // The copy.
+QGroupBox *CopyWindow::makeCopyBox()
+{
     auto *copyBox = new QGroupBox(tr("&Copy"), this);
     previewButton_ = button(tr("Pre&view"), tr("Preview"), copyBox, "previewButton");
     previewButton_->setAccessibleDescription(tr("Shows your photograph, letter, address and greeting in the "
@@ -170,42 +194,12 @@ CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBase
     copyLayout->addWidget(makeStatus_);
     copyLayout->addWidget(showCopyButton_, 0, Qt::AlignLeft);
 
-    auto *columns = new QHBoxLayout;
-    columns->addWidget(photographBox, 1);
-    auto *texts = new QVBoxLayout;
-    texts->addWidget(letterBox, 1);
-    texts->addWidget(emailBox);
-    texts->addWidget(greeting_);
-    columns->addLayout(texts, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns, 1);
-    layout->addWidget(copyBox);
-    // Room for the wrapped status lines, which the layout does not grow the
-    // window for; no larger than the screen.
-    QSize size(900, 720);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize());
-    resize(size.expandedTo(sizeHint()));
+    return copyBox;
+}
 
-    photographTimer_ = new QTimer(this);
-    photographTimer_->setObjectName(QStringLiteral("photographTimer"));
-    photographTimer_->setSingleShot(true);
-    photographTimer_->setInterval(kPhotographDelayMs);
-    emailPause_ = new QTimer(this);
-    emailPause_->setObjectName(QStringLiteral("emailPause"));
-    emailPause_->setSingleShot(true);
-    emailPause_->setInterval(kEmailPauseMs);
-    keepTimer_ = new QTimer(this);
-    keepTimer_->setObjectName(QStringLiteral("keepTimer"));
-    keepTimer_->setSingleShot(true);
-    keepTimer_->setInterval(kKeepDelayMs);
-
-    maker_ = new CopyMaker(toolPath, this);
-    maker_->setObjectName(QStringLiteral("copyMaker"));
-
-    connect(choosePhotographButton_, &QPushButton::clicked, this, &CopyWindow::askForPhotograph);
-    connect(frameView_, &PhotographFrameView::frameChanged, photographTimer_, qOverload<>(&QTimer::start));
-    connect(photographTimer_, &QTimer::timeout, this, &CopyWindow::photographFrameChanged);
+void CopyWindow::connectParts()
+{
+    connect(photograph_, &PhotographSection::photographChanged, this, &CopyWindow::updateMakeState);
     connect(letterEdit_, &QPlainTextEdit::textChanged, this, &CopyWindow::letterChanged);
     connect(emailEdit_, &QLineEdit::textChanged, this, &CopyWindow::emailChanged);
     connect(emailPause_, &QTimer::timeout, this, &CopyWindow::showEmailProblem);
@@ -218,74 +212,58 @@ CopyWindow::CopyWindow(desktop::DesktopHandOff &handOff, const QString &siteBase
     connect(choosePackageButton_, &QPushButton::clicked, this, &CopyWindow::askForProgramPackage);
     connect(kindBox_, &QComboBox::currentIndexChanged, this, &CopyWindow::updatePackageChoice);
     connect(cancelButton_, &QPushButton::clicked, maker_, &CopyMaker::cancel);
-    connect(showCopyButton_, &QPushButton::clicked, this, [this] {
-        // The folder, to the desktop's file manager.
-        handOff_.handOff(QUrl::fromLocalFile(QFileInfo(madeCopy_).absolutePath()).toString());
-    });
-    connect(maker_, &CopyMaker::made, this, [this](const QString &output) {
-        makeFinished();
-        makeProgress_->setValue(makeProgress_->maximum());
-        QString said = tr("The copy is made: %1").arg(output);
-        if (!madeWithUpdates_.isEmpty() && !maker_->updateFolderBehind())
-            said += QLatin1Char('\n') + tr("The update folder %1 is up to date: put it, as it is, at %2 on your web "
-                                           "server. Members who installed a copy with this address get each new "
-                                           "copy from there.")
-                                            .arg(kept_.path(KeptInputs::kUpdatesFolder), madeWithUpdates_);
-        if (!maker_->notes().isEmpty())
-            said += QLatin1Char('\n') + maker_->notes();
-        showMakeStatus(said);
-        madeCopy_ = output;
-        showCopyButton_->show();
-        emit copyMade(output);
-    });
-    connect(maker_, &CopyMaker::failed, this, [this](const QString &message) {
-        makeFinished();
-        showMakeStatus(tr("The copy was not made: %1").arg(message));
-        emit copyFailed(message);
-    });
-    connect(maker_, &CopyMaker::cancelled, this, [this] {
-        makeFinished();
-        showMakeStatus(tr("Cancelled; nothing was written."));
-        emit copyFailed(tr("Cancelled"));
-    });
+    connect(showCopyButton_, &QPushButton::clicked, this, &CopyWindow::showCopyInItsFolder);
+    connect(maker_, &CopyMaker::made, this, &CopyWindow::copyWasMade);
+    connect(maker_, &CopyMaker::failed, this, &CopyWindow::copyWasNotMade);
+    connect(maker_, &CopyMaker::cancelled, this, &CopyWindow::copyWasCancelled);
+}
 
-    loadKeptInputs();
-    letterChanged();
-    emailChanged();
-    keepTimer_->stop();
-    updateMakeState();
-    updatePackageChoice();
+void CopyWindow::showCopyInItsFolder()
+{
+    // The folder, to the desktop's file manager.
+    handOff_.handOff(QUrl::fromLocalFile(QFileInfo(madeCopy_).absolutePath()).toString());
+}
+
+void CopyWindow::copyWasMade(const QString &output)
+{
+    makeFinished();
+    makeProgress_->setValue(makeProgress_->maximum());
+    QString said = tr("The copy is made: %1").arg(output);
+    if (!madeWithUpdates_.isEmpty() && !maker_->updateFolderBehind())
+        said += QLatin1Char('\n') + tr("The update folder %1 is up to date: put it, as it is, at %2 on your web "
+                                       "server. Members who installed a copy with this address get each new "
+                                       "copy from there.")
+                                        .arg(kept_.path(KeptInputs::kUpdatesFolder), madeWithUpdates_);
+    if (!maker_->notes().isEmpty())
+        said += QLatin1Char('\n') + maker_->notes();
+    showMakeStatus(said);
+    madeCopy_ = output;
+    showCopyButton_->show();
+    emit copyMade(output);
+}
+
+void CopyWindow::copyWasNotMade(const QString &message)
+{
+    makeFinished();
+    showMakeStatus(tr("The copy was not made: %1").arg(message));
+    emit copyFailed(message);
+}
+
+void CopyWindow::copyWasCancelled()
+{
+    makeFinished();
+    showMakeStatus(tr("Cancelled; nothing was written."));
+    emit copyFailed(tr("Cancelled"));
 }
 
 CopyWindow::~CopyWindow()
 {
-    // A frame moved just before the window closes is kept as it was left.
-    if (photographTimer_->isActive())
-        photographFrameChanged();
     if (keepTimer_->isActive())
         writeTypedInputs();
 }
 
 void CopyWindow::loadKeptInputs()
 {
-    if (loadKeptOriginal()) {
-        // Prepared again from the original and the frame shown, so that the
-        // copy's picture is always the part the frame shows.
-        photographTimer_->stop();
-        photographFrameChanged();
-        if (!photograph_.isEmpty())
-            photographStatus_->setText(tr("The photograph kept from last time, framed as you left it."));
-    } else if (const auto photo = kept_.read(KeptInputs::kPhotograph)) {
-        try {
-            frameView_->setPhotograph(uprightPhotograph(core::bytesOf(*photo)));
-            // The kept picture is the copy's already: not saved again.
-            photographTimer_->stop();
-            photograph_ = *photo;
-            photographStatus_->setText(tr("The photograph kept from last time."));
-        } catch (const Refusal &r) {
-            photographStatus_->setText(r.message());
-        }
-    }
     if (const auto letter = kept_.read(KeptInputs::kLetter))
         letterEdit_->setPlainText(typedLetter(*letter));
     if (const auto email = kept_.read(KeptInputs::kEmail))
@@ -294,43 +272,10 @@ void CopyWindow::loadKeptInputs()
         updatesEdit_->setText(QString::fromUtf8(updates->left(2048)).trimmed());
 }
 
-bool CopyWindow::loadKeptOriginal()
-{
-    for (const char *name : {KeptInputs::kOriginalJpeg, KeptInputs::kOriginalPng}) {
-        const auto original = kept_.read(name);
-        if (!original)
-            continue;
-        try {
-            frameView_->setPhotograph(uprightPhotograph(core::bytesOf(*original)));
-        } catch (const Refusal &) {
-            continue;
-        }
-        // A frame file that is damaged or does not fit leaves the frame
-        // where a new photograph's starts.
-        if (const auto place = kept_.read(KeptInputs::kFrame))
-            if (const auto frame = keptPhotographFrame(*place, frameView_->photograph().size(),
-                                                       dialogs::DistributorDialog::kPhotographSize))
-                frameView_->setFrame(*frame);
-        return true;
-    }
-    return false;
-}
-
-QString CopyWindow::keepOriginal(const QByteArray &bytes)
-{
-    const bool png = bytes.startsWith("\x89PNG");
-    const char *name = png ? KeptInputs::kOriginalPng : KeptInputs::kOriginalJpeg;
-    if (const QString error = kept_.write(name, bytes); !error.isEmpty())
-        return error;
-    // Only one original is kept: the other kind is last time's.
-    kept_.remove(png ? KeptInputs::kOriginalJpeg : KeptInputs::kOriginalPng);
-    return {};
-}
-
 QStringList CopyWindow::missingPieces() const
 {
     QStringList missing;
-    if (photograph_.isEmpty())
+    if (photograph_->photograph().isEmpty())
         missing << tr("the photograph");
     const QString letter = typedLetterText();
     if (letter.isEmpty())
@@ -355,65 +300,12 @@ void CopyWindow::updateMakeState()
     makeButton_->setEnabled(missing.isEmpty() && !making);
     kindBox_->setEnabled(!making);
     choosePackageButton_->setEnabled(!making);
-    previewButton_->setEnabled(!photograph_.isEmpty());
+    previewButton_->setEnabled(!photograph_->photograph().isEmpty());
     missingLabel_->setText(missing.isEmpty() ? tr("Everything is there: make the copy.")
                                              : tr("Still needed: %1.").arg(missing.join(QStringLiteral("; "))));
 }
 
-void CopyWindow::askForPhotograph()
-{
-    const QString path = QFileDialog::getOpenFileName(this, tr("Choose a photograph"), {},
-                                                      tr("Pictures (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG)"));
-    if (!path.isEmpty())
-        choosePhotograph(path);
-}
-
-void CopyWindow::choosePhotograph(const QString &path)
-{
-    try {
-        const core::MappedFile file = chosenFile(path);
-        const QImage upright = uprightPhotograph(file.bytes());
-        frameView_->setPhotograph(upright);
-        photographStatus_->setText(tr("%1 × %2 pixels. Move and scale the frame over the part to show.")
-                                       .arg(upright.width())
-                                       .arg(upright.height()));
-        // Kept as chosen, so that the framing can start again from it.
-        const auto bytes = file.bytes();
-        if (const QString error =
-                keepOriginal(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
-            !error.isEmpty())
-            photographStatus_->setText(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));
-        // Prepared at once, not after the pause that follows a move.
-        photographTimer_->stop();
-        photographFrameChanged();
-        frameView_->setFocus();
-    } catch (const Refusal &r) {
-        photographStatus_->setText(r.message());
-    }
-}
-
-void CopyWindow::photographFrameChanged()
-{
-    if (!frameView_->hasPhotograph())
-        return;
-    try {
-        // Twice the dialog's picture, so that it is sharp on a screen that
-        // draws two pixels for one; the dialog scales it smoothly.
-        const QByteArray prepared = preparedPhotograph(frameView_->photograph(), frameView_->frameRect(),
-                                                       dialogs::DistributorDialog::kPhotographSize * 2);
-        const QString error = kept_.write(KeptInputs::kPhotograph, prepared);
-        if (!error.isEmpty())
-            throw Refusal(tr("Cannot keep the photograph in %1: %2").arg(kept_.folder(), error));
-        photograph_ = prepared;
-        if (const QString frameError = kept_.write(KeptInputs::kFrame, photographFrameFile(*frameView_->frame()));
-            !frameError.isEmpty())
-            photographStatus_->setText(tr("Cannot keep the frame's place in %1: %2").arg(kept_.folder(), frameError));
-    } catch (const Refusal &r) {
-        photograph_.clear();
-        photographStatus_->setText(r.message());
-    }
-    updateMakeState();
-}
+void CopyWindow::choosePhotograph(const QString &path) { photograph_->choosePhotograph(path); }
 
 void CopyWindow::letterChanged()
 {
@@ -501,7 +393,7 @@ void CopyWindow::showPreview()
     keepTypedInputs();
     delete preview_.data();
     try {
-        preview_ = new CopyPreview(this, handOff_, photograph_, letterFile(typedLetterText()),
+        preview_ = new CopyPreview(this, handOff_, photograph_->photograph(), letterFile(typedLetterText()),
                                    emailFile(emailEdit_->text()), kept_.read(KeptInputs::kRecording).value_or(QByteArray()));
         preview_->setObjectName(QStringLiteral("copyPreview"));
         preview_->show();
@@ -622,7 +514,7 @@ QString CopyWindow::writeMakeInputs(CopyMaker::Request &request)
         QByteArray bytes;
         QString *path;
     } files[] = {
-        {KeptInputs::kPhotograph, photograph_, &request.photo},
+        {KeptInputs::kPhotograph, photograph_->photograph(), &request.photo},
         {KeptInputs::kLetter, letterFile(typedLetterText()), &request.letter},
         {KeptInputs::kEmail, emailFile(emailEdit_->text()), &request.email},
         {KeptInputs::kRecording, greeting_->greeting(), &request.recording},

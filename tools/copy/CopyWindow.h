@@ -9,6 +9,7 @@
 #include <memory>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,7 +26,7 @@ namespace copywindow {
 
 class CopyPreview;
 class GreetingSection;
-class PhotographFrameView;
+class PhotographSection;
 
 // The window in which a distributor makes their copy of the program: the
 // photograph framed as the distributor dialog shows it, the letter counted
@@ -33,9 +34,9 @@ class PhotographFrameView;
 // with the join page's address it gives, the greeting; a preview in the
 // program's own dialog, and the copy made as a package or an executable.
 // The four inputs are kept in `keptFolder` and come back at the next run.
-// Its parts carry object names: "choosePhotographButton", "frameView",
-// "photographStatus", "letterEdit", "lettersLeftLabel", "emailEdit",
-// "emailStatus", "greetingSection" (GreetingSection names its own),
+// Its parts carry object names: "photographSection" and "greetingSection"
+// (PhotographSection and GreetingSection name their own), "letterEdit",
+// "lettersLeftLabel", "emailEdit", "emailStatus",
 // "previewButton", "kindBox", "makeButton", "cancelButton", "makeProgress",
 // "makeStatus", "missingLabel", "packageLabel", "choosePackageButton",
 // "showCopyButton".
@@ -83,26 +84,29 @@ signals:
     void copyFailed(const QString &message);
 
 private slots:
-    void askForPhotograph();
     // Asks for the program's package to copy; false when none was chosen.
     bool askForProgramPackage();
     void askWhereToMake();
-    void photographFrameChanged();
     void letterChanged();
     void emailChanged();
     void showEmailProblem();
     void keepTypedInputs();
+    void showCopyInItsFolder();
+    // What the tool's end tells, in the window and by copyMade() or
+    // copyFailed().
+    void copyWasMade(const QString &output);
+    void copyWasNotMade(const QString &message);
+    void copyWasCancelled();
 
 private:
+    // The window's sections besides the photograph's and the greeting's.
+    QGroupBox *makeLetterBox();
+    QGroupBox *makeEmailBox();
+    QGroupBox *makeCopyBox();
+    void connectParts();
     void loadKeptInputs();
     // The letter as typed, every paragraph ending in "\n".
     QString typedLetterText() const;
-    // Shows the kept original photograph, framed where it was; false when
-    // there is none that decodes.
-    bool loadKeptOriginal();
-    // Keeps the chosen photograph's file as it is; what went wrong, or
-    // nothing.
-    QString keepOriginal(const QByteArray &bytes);
     void updateMakeState();
     void updatePackageChoice();
     void showMakeStatus(const QString &text);
@@ -119,12 +123,9 @@ private:
     KeptInputs kept_;
     // The update address of the copy being made; empty without updates.
     QString madeWithUpdates_;
-    QByteArray photograph_;  // the prepared JPEG, or nothing
     QString programPackage_;
 
-    QPushButton *choosePhotographButton_;
-    PhotographFrameView *frameView_;
-    QLabel *photographStatus_;
+    PhotographSection *photograph_;
     QPlainTextEdit *letterEdit_;
     QLabel *lettersLeftLabel_;
     QLineEdit *emailEdit_;
@@ -142,7 +143,6 @@ private:
     QPushButton *choosePackageButton_;
     QPushButton *showCopyButton_;
     QString madeCopy_;
-    QTimer *photographTimer_;
     QTimer *keepTimer_;
     // Runs while the person types an address that is not one yet.
     QTimer *emailPause_;
