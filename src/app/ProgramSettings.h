@@ -3,7 +3,6 @@
 #include "web/policy/SiteOrigins.h"
 #include "windows/MainWindow.h"
 
-#include <QString>
 
 namespace app {
 
