@@ -36,7 +36,7 @@ class PhotographSection;
 // The four inputs are kept in `keptFolder` and come back at the next run.
 // Its parts carry object names: "photographSection" and "greetingSection"
 // (PhotographSection and GreetingSection name their own), "letterEdit",
-// "lettersLeftLabel", "emailEdit", "emailStatus",
+// "lettersLeftLabel", "emailEdit", "emailStatus", "updatesEdit",
 // "previewButton", "kindBox", "makeButton", "cancelButton", "makeProgress",
 // "makeStatus", "missingLabel", "packageLabel", "choosePackageButton",
 // "showCopyButton".
