@@ -75,6 +75,7 @@ MainWindow::MainWindow(const core::DistributorContent &content, const Addresses 
     watchStartPages();
     watchHomePage();
     watchSiteNotifications();
+    buildTrayIcon();
     // GStreamer starts once the start's pages are in, off the user-interface
     // thread; the recording is made ready when the dialog first shows.
     connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &dialogs::DistributorDialog::startSoundSystem);
@@ -190,15 +191,42 @@ void MainWindow::watchSiteNotifications()
     connect(&notifications, &web::SiteNotifications::clicked, this, &MainWindow::showPageOfNotification);
     connect(&notifications, &web::SiteNotifications::shown, this, [this] {
         if (!isUserLooking())
-            launcherCount_.show(++unreadNotifications_);
+            showUnreadCount(unreadNotifications_ + 1);
     });
     // The user looks again: the count goes.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         if (unreadNotifications_ == 0 || !isUserLooking())
             return;
-        unreadNotifications_ = 0;
-        launcherCount_.show(0);
+        showUnreadCount(0);
     });
+}
+
+void MainWindow::buildTrayIcon()
+{
+    const QString title = QCoreApplication::applicationName();
+    trayIcon_ = std::make_unique<desktop::TrayIcon>(
+        title, QGuiApplication::windowIcon(),
+        desktop::TrayIcon::MenuTexts{QStringLiteral("Show %1").arg(title), QStringLiteral("Exit")});
+    // Coming back by the tray clears the count as any return to the window does.
+    connect(trayIcon_.get(), &desktop::TrayIcon::windowRequested, this, &MainWindow::bringToFront);
+    // Exit asks as the toolbar's Exit does.
+    connectReportingErrors(trayIcon_.get(), &desktop::TrayIcon::exitRequested, this, &MainWindow::confirmExit);
+}
+
+void MainWindow::showUnreadCount(int count)
+{
+    unreadNotifications_ = count;
+    launcherCount_.show(count);
+    trayIcon_->showCount(count);
+}
+
+void MainWindow::bringToFront()
+{
+    if (!isVisible())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
 }
 
 bool MainWindow::isUserLooking() const
@@ -214,9 +242,7 @@ void MainWindow::showPageOfNotification(QWebEnginePage *page)
 {
     if (!isVisible())
         return;
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
+    bringToFront();
     for (int index = 0; index < siteTabs_->count(); ++index)
         for (web::SiteView *view : tabViews_)
             if (page && view->page() == page && siteTabs_->widget(index)->isAncestorOf(view)) {

@@ -2,6 +2,7 @@
 
 #include "core/DistributorContent.h"
 #include "desktop/LauncherCount.h"
+#include "desktop/TrayIcon.h"
 
 #include <QWidget>
 #include <array>
@@ -40,7 +41,9 @@ class ToolBar;
 // the front on the tab (or the how-to dialog) whose page sent it; while
 // neither the window nor one of its own is the active window, the
 // notifications since the user last looked are counted on its launcher
-// (desktop::LauncherCount).
+// (desktop::LauncherCount), and on its tray icon where the desktop has a
+// tray (desktop::TrayIcon: a click on it brings the window to the front,
+// its menu offers the window and Exit).
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -73,6 +76,8 @@ public:
 
     // The count of the site's notifications on the launcher.
     int unreadNotifications() const { return unreadNotifications_; }
+    // The window's icon in the desktop's tray (shown only where there is one).
+    const desktop::TrayIcon &trayIcon() const { return *trayIcon_; }
 
 signals:
     // The HOME page has begun to arrive (its response has come and it is
@@ -117,6 +122,13 @@ private:
     // Ctrl+PageDown, Ctrl+PageUp, Ctrl+Tab and Ctrl+Shift+Tab.
     void addTabSwitchingKeys();
     void watchSiteNotifications();
+    // The icon in the desktop's tray and what its click and menu do.
+    void buildTrayIcon();
+    // Shows COUNT of the site's notifications on the launcher and the tray.
+    void showUnreadCount(int count);
+    // Brings the window to the front, restored if it was minimized; nothing
+    // before it is first shown.
+    void bringToFront();
     // Whether the active window is this one or one of its own.
     bool isUserLooking() const;
     // Brings the window, and the tab or dialog showing PAGE, to the front.
@@ -131,6 +143,7 @@ private:
     int startPagesLoading_ = 0;
     int unreadNotifications_ = 0;
     desktop::LauncherCount launcherCount_;
+    std::unique_ptr<desktop::TrayIcon> trayIcon_;
     bool homePageLoaded_ = false;
     bool homePageExposed_ = false;
 

@@ -122,4 +122,20 @@ void StandInPortal::changeColorScheme(uint colorScheme)
     connection_.send(signal);
 }
 
+StandInStatusNotifierWatcher::StandInStatusNotifierWatcher(QDBusConnection connection) : connection_(connection)
+{
+    connection_.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
+                               QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                   QDBusConnection::ExportAllProperties);
+    connection_.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+}
+
+void StandInStatusNotifierWatcher::RegisterStatusNotifierItem(const QString &service)
+{
+    registeredItems_.append(service);
+    emit StatusNotifierItemRegistered(service);
+}
+
+void StandInStatusNotifierWatcher::RegisterStatusNotifierHost(const QString &) {}
+
 } // namespace testsupport

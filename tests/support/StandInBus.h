@@ -99,4 +99,30 @@ private:
     uint colorScheme_;
 };
 
+// A tray's StatusNotifierWatcher (org.kde.StatusNotifierWatcher), as a
+// panel with a tray runs it: a host is there, and items register with it.
+class StandInStatusNotifierWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    explicit StandInStatusNotifierWatcher(QDBusConnection connection);
+    QStringList registeredItems() const { return registeredItems_; }
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+public slots:
+    void RegisterStatusNotifierItem(const QString &service);
+    void RegisterStatusNotifierHost(const QString &service);
+
+signals:
+    void StatusNotifierItemRegistered(const QString &service);
+
+private:
+    QDBusConnection connection_;
+    QStringList registeredItems_;
+};
+
 } // namespace testsupport
