@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
@@ -40,7 +41,9 @@ bool statusNotifierWatcherIsSilent()
 // The sizes trays draw their icons at.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
 
-// ICON at SIZE pixels with COUNT on a red badge at its top right.
+// ICON at SIZE pixels with COUNT on a badge at its top right: blue, ringed
+// in white, so that it stands out from the red icon and from a dark or
+// light tray.
 QPixmap badged(const QIcon &icon, int size, int count)
 {
     QPixmap pixmap = icon.pixmap(QSize(size, size));
@@ -56,9 +59,11 @@ QPixmap badged(const QIcon &icon, int size, int count)
     const int height = qMax(9, size * 7 / 10);
     const int width = qMin(size, qMax(height, painter.fontMetrics().horizontalAdvance(text) + height / 2));
     const QRectF badge(size - width, 0, width, height);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xd0, 0x1c, 0x1c));
-    painter.drawRoundedRect(badge, height / 2.0, height / 2.0);
+    const qreal ring = qMax(1.0, size / 24.0);
+    painter.setPen(QPen(Qt::white, ring));
+    painter.setBrush(QColor(0x15, 0x5f, 0xa0));
+    const QRectF inside = badge.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2);
+    painter.drawRoundedRect(inside, inside.height() / 2, inside.height() / 2);
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter, text);
     return pixmap;
