@@ -56,6 +56,7 @@ Program::~Program()
 {
     // The windows' pages go before the profile they were made with.
     mainWindow_.reset();
+    colorSchemeWatch_.reset();
     siteProfile_.reset();
 }
 
@@ -88,6 +89,11 @@ void Program::start(const ProgramSettings &settings, web::SiteProfile::PageLoade
         loadPage = startPageOrder_->loader();
     }
     siteProfile_ = std::make_unique<web::SiteProfile>(settings.siteOrigins, profileFolder, world_, std::move(loadPage));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    colorSchemeWatch_ = std::make_unique<desktop::ColorSchemeWatch>(siteProfile_->darkColors());
+    QObject::connect(colorSchemeWatch_.get(), &desktop::ColorSchemeWatch::changed, siteProfile_.get(),
+                     &web::SiteProfile::showDarkColors);
+#endif
     mainWindow_ = createWindow<windows::MainWindow>(content_, settings.addresses, *siteProfile_);
     QObject::connect(mainWindow_.get(), &windows::MainWindow::closed, mainWindow_.get(),
                      [this] { content_.soundFile.remove(); });

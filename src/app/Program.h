@@ -4,6 +4,7 @@
 #include "ProgramSettings.h"
 #include "StartPageOrder.h"
 #include "core/Error.h"
+#include "desktop/ColorSchemePreference.h"
 #include "web/page/SiteProfile.h"
 #include "windows/MainWindow.h"
 
@@ -93,6 +94,9 @@ private:
     // The start's page loads; outlives the profile that loads through it.
     std::unique_ptr<StartPageOrder> startPageOrder_;
     std::unique_ptr<web::SiteProfile> siteProfile_;
+    // The desktop's colour scheme, followed while the program runs where
+    // the engine can (Qt 6.8).
+    std::unique_ptr<desktop::ColorSchemeWatch> colorSchemeWatch_;
     // Outlives the windows, which show it.
     core::DistributorContent content_;
     std::unique_ptr<windows::MainWindow> mainWindow_;

@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 namespace desktop {
 namespace {
@@ -20,6 +22,21 @@ QVariant unwrapped(QVariant value)
     return value;
 }
 
+// Whether the portal's color-scheme VALUE is dark: 0 is no preference, 1
+// dark, 2 light; anything else is light.
+bool isDarkScheme(const QVariant &value)
+{
+    bool ok = false;
+    const unsigned scheme = unwrapped(value).toUInt(&ok);
+    return ok && scheme == 1;
+}
+
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kColorScheme = QStringLiteral("color-scheme");
+
 } // namespace
 
 bool desktopPrefersDark()
@@ -30,21 +47,16 @@ bool desktopPrefersDark()
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
         if (bus.isConnected()) {
             for (const char *method : {"ReadOne", "Read"}) {
-                QDBusMessage call = QDBusMessage::createMethodCall(
-                    QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-                    QStringLiteral("org.freedesktop.portal.Settings"), QLatin1String(method));
-                call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+                QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface,
+                                                                   QLatin1String(method));
+                call << kAppearance << kColorScheme;
                 // A portal that is not running is not started for this
                 // question: the start does not wait for it, and no portal
                 // means light.
                 call.setAutoStartService(false);
                 const QDBusMessage answer = bus.call(call, QDBus::Block, kAnswerTimeoutMs);
                 if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
-                    const QVariant value = unwrapped(answer.arguments().constFirst());
-                    bool ok = false;
-                    const unsigned scheme = value.toUInt(&ok);
-                    // 0 is no preference, 1 dark, 2 light.
-                    dark = ok && scheme == 1;
+                    dark = isDarkScheme(answer.arguments().constFirst());
                     break;
                 }
                 // An older portal has no ReadOne; any other failure ends the asking.
@@ -55,6 +67,34 @@ bool desktopPrefersDark()
     }
     QDBusConnection::disconnectFromBus(name);
     return dark;
+}
+
+ColorSchemeWatch::ColorSchemeWatch(bool dark, QObject *parent) : QObject(parent), dark_(dark)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
+                    SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this, [this](Qt::ColorScheme scheme) {
+        if (scheme != Qt::ColorScheme::Unknown)
+            tell(scheme == Qt::ColorScheme::Dark);
+    });
+#endif
+}
+
+void ColorSchemeWatch::onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
+{
+    if (nameSpace == kAppearance && key == kColorScheme)
+        tell(isDarkScheme(value.variant()));
+}
+
+void ColorSchemeWatch::tell(bool dark)
+{
+    if (dark == dark_)
+        return;
+    dark_ = dark;
+    emit changed(dark);
 }
 
 } // namespace desktop

@@ -74,9 +74,12 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     // requests never reach createWindow() and never leave pages behind, in
     // this process or the renderer's, however many it makes.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    // In a dark desktop the view is dark before its first page draws.
-    if (engineColorsAreDark())
+    // In a dark desktop the view is dark before its first page draws, also
+    // after the desktop turned dark while the program runs.
+    if (profile.darkColors())
         setBackgroundColor(kDarkBackground);
+    connect(&profile, &SiteProfile::darkColorsChanged, this,
+            [this](bool dark) { setBackgroundColor(dark ? kDarkBackground : QColor(Qt::white)); });
     answerPermissions(this, siteOrigins_);
     // A page of the site that asks to show notifications stays awake hidden.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -1,6 +1,7 @@
 #include "SiteProfile.h"
 
 #include "UserDirsWithoutWaiting.h"
+#include "EngineArguments.h"
 #include "SiteNotifications.h"
 #include "SpellingDictionaries.h"
 
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cerrno>
 #include <fcntl.h>
@@ -108,12 +110,33 @@ SiteProfile::SiteProfile(const SiteOrigins &origins, const QString &storageFolde
 {
     serveOwnPages(profile_);
     useDesktopSpelling(profile_);
+    // With Qt 6.8 the switch of engineArguments() no longer makes the pages'
+    // prefers-color-scheme dark: the engine takes the scheme from Qt's own,
+    // which a desktop without a theme of its own leaves unknown. The engine
+    // darkens the pages instead.
+    if (engineColorsAreDark())
+        showDarkColors(true);
     profile_->cookieStore()->setCookieFilter([origins = origins_](const QWebEngineCookieStore::FilterRequest &request) {
         return allowsCookie(request.firstPartyUrl, request.origin, origins);
     });
 }
 
 SiteProfile::~SiteProfile() = default;
+
+void SiteProfile::showDarkColors(bool dark)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    profile_->settings()->setAttribute(QWebEngineSettings::ForceDarkMode, dark);
+    if (dark == darkColors_)
+        return;
+    darkColors_ = dark;
+    emit darkColorsChanged(dark);
+#else
+    // The engine's colours are chosen once, by its switches at start.
+    darkColors_ = engineColorsAreDark();
+    Q_UNUSED(dark);
+#endif
+}
 
 void SiteProfile::load(QWebEngineView &view, const QUrl &address) const
 {

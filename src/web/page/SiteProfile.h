@@ -77,6 +77,18 @@ public:
     // Starts loading ADDRESS in VIEW and returns at once.
     void load(QWebEngineView &view, const QUrl &address) const;
 
+    // Whether the views draw dark: from the start in a dark desktop
+    // (engineColorsAreDark()), then as showDarkColors() says.
+    bool darkColors() const { return darkColors_; }
+    // Draws the pages dark (or light again) from now on, where the engine
+    // can while it runs (Qt 6.8: it darkens each page's own colours at once,
+    // with no new load); the views' background before a page draws follows.
+    // Elsewhere nothing changes until the next start.
+    void showDarkColors(bool dark);
+
+signals:
+    void darkColorsChanged(bool dark);
+
 private:
     SiteOrigins origins_;
     desktop::DesktopHandOff &handOff_;
@@ -87,6 +99,7 @@ private:
     SiteAnswerWait *answerWait_;
     HangSuspects hangSuspects_;
     SiteNotifications *notifications_;
+    bool darkColors_ = false;
 };
 
 } // namespace web
