@@ -87,6 +87,7 @@ homes=$(e2e__log_count '^GET /$')
 e2e_poll 60 view_is_light || e2e_fail "the site's page is not light in a light desktop: grey $(view_grey)"
 kill -USR1 "$portal"
 if follows_while_running; then
+    e2e_log "Qt $qt_version: the change is followed while the program runs"
     e2e_poll 30 view_is_dark || e2e_fail "the page did not turn dark with the desktop: grey $(view_grey)"
     e2e_screenshot dark-while-running >/dev/null
     kill -USR1 "$portal"
@@ -94,6 +95,7 @@ if follows_while_running; then
     (($(e2e__log_count '^GET /$') == homes)) || e2e_fail "the page was loaded again for the change: $(cat "$SITE_LOG")"
 else
     # Qt 6.4's engine takes its colours at start: the next start is dark.
+    e2e_log "Qt $qt_version: the change takes effect at the next start"
     e2e_stop_pid "$PROGRAM_PID" 10 || true
     start_program
     e2e_wait_for_log_lines '^GET /scheme\?dark$' $((darks + 1)) 60
