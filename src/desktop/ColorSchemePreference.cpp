@@ -74,7 +74,7 @@ ColorSchemeWatch::ColorSchemeWatch(bool dark, QObject *parent) : QObject(parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
-                    SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                    SLOT(onSettingChanged(QDBusMessage)));
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this, [this](Qt::ColorScheme scheme) {
         if (scheme != Qt::ColorScheme::Unknown)
@@ -83,10 +83,11 @@ ColorSchemeWatch::ColorSchemeWatch(bool dark, QObject *parent) : QObject(parent)
 #endif
 }
 
-void ColorSchemeWatch::onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
+void ColorSchemeWatch::onSettingChanged(const QDBusMessage &message)
 {
-    if (nameSpace == kAppearance && key == kColorScheme)
-        tell(isDarkScheme(value.variant()));
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == kAppearance && arguments.at(1).toString() == kColorScheme)
+        tell(isDarkScheme(arguments.at(2)));
 }
 
 void ColorSchemeWatch::tell(bool dark)

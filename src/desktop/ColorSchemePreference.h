@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class QDBusVariant;
+class QDBusMessage;
 
 namespace desktop {
 
@@ -29,7 +29,8 @@ signals:
     void changed(bool dark);
 
 private slots:
-    void onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+    // The portal's SettingChanged: a namespace, a key and its new value.
+    void onSettingChanged(const QDBusMessage &message);
 
 private:
     void tell(bool dark);
