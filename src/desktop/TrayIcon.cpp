@@ -19,9 +19,9 @@ const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 constexpr int kWatcherAnswerMs = 500;
 
 // Whether the session bus has a StatusNotifierWatcher that does not answer.
-// Qt asks the watcher whether a tray is there with no time limit of its
-// own: a watcher that hangs would hold the program while it waits, so it
-// is asked first, briefly.
+// Qt asks the watcher whether a tray is there with D-Bus's default wait
+// (25 s for each of its calls), during which the program would stand
+// still: it is asked first, briefly.
 bool statusNotifierWatcherIsSilent()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -69,6 +69,17 @@ QPixmap badged(const QIcon &icon, int size, int count)
     return pixmap;
 }
 
+// ICON with COUNT drawn on it, at the sizes trays draw; ICON itself for 0.
+QIcon withCount(const QIcon &icon, int count)
+{
+    if (count <= 0)
+        return icon;
+    QIcon counted;
+    for (const int size : kIconSizes)
+        counted.addPixmap(badged(icon, size, count));
+    return counted;
+}
+
 } // namespace
 
 TrayIcon::TrayIcon(const QString &title, const QIcon &icon, const MenuTexts &menuTexts, QObject *parent)
@@ -99,8 +110,6 @@ TrayIcon::~TrayIcon()
     trayIcon_.reset();
 }
 
-bool TrayIcon::isShown() const { return trayIcon_ && trayIcon_->isVisible(); }
-
 void TrayIcon::showCount(int count)
 {
     if (count == shownCount_)
@@ -108,16 +117,6 @@ void TrayIcon::showCount(int count)
     shownCount_ = count;
     if (trayIcon_)
         trayIcon_->setIcon(withCount(icon_, count));
-}
-
-QIcon TrayIcon::withCount(const QIcon &icon, int count)
-{
-    if (count <= 0)
-        return icon;
-    QIcon counted;
-    for (const int size : kIconSizes)
-        counted.addPixmap(badged(icon, size, count));
-    return counted;
 }
 
 } // namespace desktop

@@ -29,14 +29,8 @@ public:
     TrayIcon(const QString &title, const QIcon &icon, const MenuTexts &menuTexts, QObject *parent = nullptr);
     ~TrayIcon() override;
 
-    // Whether the icon stands in a tray.
-    bool isShown() const;
     // Shows COUNT on the icon; 0 takes the count away.
     void showCount(int count);
-    int shownCount() const { return shownCount_; }
-
-    // ICON with COUNT drawn on it, at the sizes trays draw; ICON itself for 0.
-    static QIcon withCount(const QIcon &icon, int count);
 
 signals:
     // A click on the icon, or its menu's first entry.

@@ -76,8 +76,6 @@ public:
 
     // The count of the site's notifications on the launcher.
     int unreadNotifications() const { return unreadNotifications_; }
-    // The window's icon in the desktop's tray (shown only where there is one).
-    const desktop::TrayIcon &trayIcon() const { return *trayIcon_; }
 
 signals:
     // The HOME page has begun to arrive (its response has come and it is
