@@ -10,6 +10,7 @@
 #include "web/page/EngineArguments.h"
 #include "web/page/EngineDrawing.h"
 #include "web/policy/RedirectFailure.h"
+#include "web/policy/RequestBudget.h"
 #include "web/policy/SelfNavigationLimit.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RecoverySchedule.h"
@@ -126,6 +127,103 @@ TEST(SelfNavigationLimit, RedirectsOfTheUsersNavigationAreItsOwnUntilItEnds)
                   limit.restart();  // the next navigation of the user's
               }),
               web::SelfNavigationLimit::mostRedirects);
+}
+
+// A page nobody touches may ask the site thirty times within thirty seconds
+// once its document has loaded; the thirty-first spends its budget, and
+// the page is refused everything until the user or the program takes the
+// view somewhere.
+TEST(RequestBudget, TheThirtyFirstRequestWithinThirtySecondsOfAPageLeftAloneStopsIt)
+{
+    using Kind = web::RequestBudget::Kind;
+    using BudgetVerdict = web::RequestBudget::Verdict;
+    // The request at which a page that asks every EVERY is stopped, if any.
+    const auto spentAt = [](std::chrono::milliseconds every, Kind kind) {
+        web::RequestBudget budget;
+        for (int i = 0; i < 1000; ++i)
+            if (budget.request(kind, every * i) != BudgetVerdict::Send)
+                return i;
+        return -1;
+    };
+    const struct {
+        std::chrono::milliseconds every;
+        Kind kind;
+        int spentAt;
+    } pages[] = {
+        {0ms, Kind::Script, 30},       // fetch() again as soon as the last one answers
+        {1ms, Kind::Document, 30},     // new Image() in a loop
+        {900ms, Kind::Script, 30},     // thirty-one within 27 s
+        {1000ms, Kind::Script, -1},    // the thirty-first as the first leaves the thirty seconds
+        {2500ms, Kind::Document, -1},  // a frame that refreshes every 2.5 s
+        {5000ms, Kind::Script, -1},    // a poll every 5 s
+    };
+    for (const auto &page : pages)
+        EXPECT_EQ(spentAt(page.every, page.kind), page.spentAt) << page.every.count();
+
+    // Spent: refused, and it stays so however long the page waits or the
+    // user acts; a navigation of the user's or the program's ends it.
+    web::RequestBudget budget;
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(budget.request(Kind::Script, 0ms), BudgetVerdict::Send);
+    EXPECT_EQ(budget.request(Kind::Script, 1ms), BudgetVerdict::Spent);
+    EXPECT_TRUE(budget.isSpent());
+    budget.userActed();
+    EXPECT_EQ(budget.request(Kind::Document, 600000ms), BudgetVerdict::Refuse);
+    budget.navigationStarted(600001ms);
+    EXPECT_FALSE(budget.isSpent());
+    EXPECT_EQ(budget.request(Kind::Script, 600002ms), BudgetVerdict::Send);
+
+    // The user's input starts the count again: lazy images while scrolling.
+    web::RequestBudget scrolled;
+    for (int turn = 0; turn < 10; ++turn) {
+        for (int i = 0; i < 25; ++i)
+            ASSERT_EQ(scrolled.request(Kind::Document, std::chrono::milliseconds(turn * 100)), BudgetVerdict::Send);
+        scrolled.userActed();
+    }
+}
+
+// The load a navigation of the user's or the program's began takes what its
+// document needs uncounted, until it ends, for at most thirty seconds and
+// five hundred requests; a script's requests count all the same, and a
+// navigation of the page's own gives no new grace.
+TEST(RequestBudget, TheLoadOfTheUsersNavigationTakesWhatItsDocumentNeedsUncounted)
+{
+    using Kind = web::RequestBudget::Kind;
+    using BudgetVerdict = web::RequestBudget::Verdict;
+    // How many requests of KIND at NOW the budget sends after BETWEEN.
+    const auto sent = [](const std::function<void(web::RequestBudget &)> &between, Kind kind,
+                         std::chrono::milliseconds now, int most = 1000) {
+        web::RequestBudget budget;
+        budget.navigationStarted(0ms);
+        budget.loadStarted();
+        between(budget);
+        int sent = 0;
+        while (sent < most && budget.request(kind, now) == BudgetVerdict::Send)
+            ++sent;
+        return sent;
+    };
+    const auto nothing = [](web::RequestBudget &) {};
+    const int grace = web::RequestBudget::mostWhileLoading;
+    EXPECT_EQ(sent(nothing, Kind::Document, 100ms), grace + 30);   // sixty images, and many more
+    EXPECT_EQ(sent(nothing, Kind::Script, 100ms), 30);             // a fetch() flood while it loads
+    EXPECT_EQ(sent(nothing, Kind::Document, 30000ms), 30);         // a load that never ends
+    EXPECT_EQ(sent([](auto &b) { b.loadEnded(); }, Kind::Document, 100ms), 30);
+    // The end of the load it cut short does not end the new one's grace.
+    EXPECT_EQ(sent(
+                  [](auto &b) {
+                      b.navigationStarted(50ms);
+                      b.loadEnded();
+                  },
+                  Kind::Document, 100ms),
+              grace + 30);
+    // A page that reloads itself: no grace for its loads.
+    EXPECT_EQ(sent(
+                  [](auto &b) {
+                      b.loadEnded();
+                      b.loadStarted();
+                  },
+                  Kind::Document, 100ms),
+              30);
 }
 
 TEST(ScriptBoxText, TextIsCutToTheLinesAndWidthThatFit)
@@ -323,6 +421,12 @@ TEST(OwnPages, PagesNameTheAddressTheyStandForAndEscapeIt)
     const QString stopped = QString::fromUtf8(web::ownPageHtml(web::stoppedPage(address)));
     EXPECT_TRUE(stopped.contains("The page stopped working."));
     EXPECT_TRUE(stopped.contains(">Reload</a>"));
+    const QUrl tooMany = web::tooManyRequestsPage(address);
+    EXPECT_EQ(web::ownPageOf(tooMany), web::OwnPage::TooManyRequests);
+    EXPECT_EQ(web::addressBehind(tooMany), address);
+    const QString asking = QString::fromUtf8(web::ownPageHtml(tooMany));
+    EXPECT_TRUE(asking.contains("The page kept asking the site."));
+    EXPECT_TRUE(asking.contains(">Reload</a>"));
     for (const auto &[which, heading] : {std::pair{web::OwnPage::Misdirected, "The link led where the program does not go."},
                                           std::pair{web::OwnPage::RedirectLoop, "The link went round in circles."}}) {
         const QUrl page = web::ownPageAddress(which, address);

@@ -13,6 +13,7 @@
 #include "web/policy/NavigationPolicy.h"
 #include "web/policy/PermissionRefusal.h"
 #include "web/policy/RedirectFailure.h"
+#include "web/policy/RequestBudgetFilter.h"
 #include "web/policy/TopPageGuard.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RendererRecovery.h"
@@ -63,7 +64,13 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
         letHandOffGo();
         selfNavigations_.navigationEnded();
     });
-    topPageGuard_ = new TopPageGuard(this, siteOrigins_);
+    // The page's requests go to its budget, once the top page guard lets
+    // them through; the user's input starts the count again.
+    requestBudget_ = new RequestBudgetFilter([this] { stopForRequests(); }, this);
+    connect(userInput_, &ViewInput::acted, requestBudget_, &RequestBudgetFilter::userActed);
+    connect(this, &QWebEnginePage::loadStarted, requestBudget_, &RequestBudgetFilter::loadStarted);
+    connect(this, &QWebEnginePage::loadFinished, requestBudget_, &RequestBudgetFilter::loadEnded);
+    topPageGuard_ = new TopPageGuard(this, siteOrigins_, requestBudget_);
     // A page the site could not serve comes back once the site answers,
     // whichever window shows it.
     new UnreachableSiteRetry(this, profile.answerWait(), this);
@@ -205,6 +212,9 @@ bool SitePage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     const bool pagesOwn = isMainFrame ? isPagesOwnNavigation(type, pointed)
                                       : type != NavigationTypeOther && !activatedLink_.takeActionForFrameNavigation() &&
                                             framesReturnTo(url);
+    // A page stopped for its requests goes nowhere by itself.
+    if (pagesOwn && requestBudget_->isSpent())
+        return false;
     if (pagesOwn && !selfNavigations_.allows(now)) {
         selfNavigations_.navigationEnded();
         const QUrl stopped = isMainFrame ? url : this->url();
@@ -264,7 +274,14 @@ bool SitePage::isPagesOwnNavigation(NavigationType type, bool pointed)
         return true;
     }
     selfNavigations_.restart();
+    requestBudget_->navigationStarted();
     return false;
+}
+
+void SitePage::stopForRequests()
+{
+    selfNavigations_.navigationEnded();
+    showOwnPage(tooManyRequestsPage(url()));
 }
 
 void SitePage::triggerAction(WebAction action, bool checked)

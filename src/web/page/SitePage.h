@@ -22,6 +22,7 @@ namespace web {
 class DownloadGate;
 class HiddenPageRest;
 class LinkActivationListener;
+class RequestBudgetFilter;
 class ResponsivenessWatch;
 class SiteProfile;
 class TopPageGuard;
@@ -45,6 +46,9 @@ class ViewInput;
 // - a page that keeps taking itself or one of its frames somewhere with no
 //   action of the user's (a reload loop, a meta refresh of 0 s) is stopped
 //   and gives way to the program's own page saying so (SelfNavigationLimit);
+// - a page that nobody touches and that keeps asking the site (a fetch()
+//   flood, shown or hidden) is stopped for good, its requests refused, and
+//   gives way to the program's own page saying so (RequestBudget);
 // - a page its view does not show rests, frozen, once loaded (HiddenPageRest);
 // - the user's click on a site link that the site redirects to another host
 //   is followed out of sight (OffSiteRedirectPage): a file there is saved,
@@ -105,6 +109,9 @@ private:
     bool mayResendForm();
     // Whether a main-frame navigation of TYPE is the page's own doing.
     bool isPagesOwnNavigation(NavigationType type, bool pointed);
+    // The page spent its request budget: it gives way to the program's own
+    // page.
+    void stopForRequests();
     // Whether a frame of the page was at URL lately (noted if not).
     bool framesReturnTo(const QUrl &url);
     void linkActivated(const QUrl &address, UserAction action, const QString &accessKey);
@@ -120,6 +127,7 @@ private:
     SiteOrigins siteOrigins_;
     desktop::DesktopHandOff &handOff_;
     DownloadGate *downloads_;
+    RequestBudgetFilter *requestBudget_ = nullptr;
     TopPageGuard *topPageGuard_ = nullptr;
     RendererRecovery *recovery_;
     QWidget *view_;

@@ -8,6 +8,7 @@ namespace {
 const QString unreachablePath = QStringLiteral("unreachable");
 const QString stoppedPath = QStringLiteral("stopped");
 const QString reloadingPath = QStringLiteral("reloading");
+const QString tooManyRequestsPath = QStringLiteral("too-many-requests");
 const QString misdirectedPath = QStringLiteral("misdirected");
 const QString redirectLoopPath = QStringLiteral("redirect-loop");
 
@@ -40,6 +41,8 @@ QUrl stoppedPage(const QUrl &address) { return ownPage(stoppedPath, address); }
 
 QUrl reloadingPage(const QUrl &address) { return ownPage(reloadingPath, address); }
 
+QUrl tooManyRequestsPage(const QUrl &address) { return ownPage(tooManyRequestsPath, address); }
+
 QUrl misdirectedPage(const QUrl &address) { return ownPage(misdirectedPath, address); }
 
 QUrl redirectLoopPage(const QUrl &address) { return ownPage(redirectLoopPath, address); }
@@ -53,6 +56,8 @@ QUrl ownPageAddress(OwnPage which, const QUrl &address)
         return stoppedPage(address);
     case OwnPage::Reloading:
         return reloadingPage(address);
+    case OwnPage::TooManyRequests:
+        return tooManyRequestsPage(address);
     case OwnPage::Misdirected:
         return misdirectedPage(address);
     case OwnPage::RedirectLoop:
@@ -73,6 +78,8 @@ std::optional<OwnPage> ownPageOf(const QUrl &url)
         return OwnPage::Stopped;
     if (url.path() == reloadingPath)
         return OwnPage::Reloading;
+    if (url.path() == tooManyRequestsPath)
+        return OwnPage::TooManyRequests;
     if (url.path() == misdirectedPath)
         return OwnPage::Misdirected;
     if (url.path() == redirectLoopPath)

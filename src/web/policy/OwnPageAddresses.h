@@ -8,13 +8,14 @@ namespace web {
 
 // The addresses of the program's own pages (OwnPages serves them), under a
 // scheme of the program's own: each names the site address it stands for.
-enum class OwnPage { Unreachable, Stopped, Reloading, Misdirected, RedirectLoop };
+enum class OwnPage { Unreachable, Stopped, Reloading, TooManyRequests, Misdirected, RedirectLoop };
 
 QByteArray ownPageScheme();
 
 QUrl unreachablePage(const QUrl &address);
 QUrl stoppedPage(const QUrl &address);
 QUrl reloadingPage(const QUrl &address);
+QUrl tooManyRequestsPage(const QUrl &address);
 QUrl misdirectedPage(const QUrl &address);
 QUrl redirectLoopPage(const QUrl &address);
 // The address of the own page WHICH for ADDRESS.

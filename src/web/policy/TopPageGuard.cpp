@@ -11,37 +11,43 @@
 namespace web {
 namespace {
 
-// Blocks the top page's requests that a frame of another origin started.
+// Blocks the top page's requests that a frame of another origin started;
+// the rest go on to FURTHER.
 class TopRequestFilter : public QWebEngineUrlRequestInterceptor {
 public:
     TopRequestFilter(const SiteOrigins &siteOrigins, std::function<void()> blocked,
-                     std::function<void(const QUrl &, bool)> sent, QObject *parent)
+                     std::function<void(const QUrl &, bool)> sent, QWebEngineUrlRequestInterceptor *further,
+                     QObject *parent)
         : QWebEngineUrlRequestInterceptor(parent), siteOrigins_(siteOrigins), blocked_(std::move(blocked)),
-          sent_(std::move(sent))
+          sent_(std::move(sent)), further_(further)
     {
     }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-            return;
-        if (TopPageGuard::mayStartTopPage(info.initiator(), siteOrigins_)) {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+            if (!TopPageGuard::mayStartTopPage(info.initiator(), siteOrigins_)) {
+                info.block(true);
+                blocked_();
+                return;
+            }
             sent_(info.requestUrl(), info.requestMethod() == "POST");
-            return;
         }
-        info.block(true);
-        blocked_();
+        if (further_)
+            further_->interceptRequest(info);
     }
 
 private:
     SiteOrigins siteOrigins_;
     std::function<void()> blocked_;
     std::function<void(const QUrl &, bool)> sent_;
+    QPointer<QWebEngineUrlRequestInterceptor> further_;
 };
 
 } // namespace
 
-TopPageGuard::TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins)
+TopPageGuard::TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins,
+                           QWebEngineUrlRequestInterceptor *further)
     : QObject(page), page_(page), siteOrigins_(siteOrigins)
 {
     QPointer<TopPageGuard> guard(this);
@@ -60,7 +66,7 @@ TopPageGuard::TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins)
                     guard->lastFormAnswer_ = post ? url : QUrl();
             });
         },
-        this));
+        further, this));
     connect(page, &QWebEnginePage::urlChanged, this, &TopPageGuard::urlChanged);
     connect(page, &QWebEnginePage::loadFinished, this, &TopPageGuard::loadFinished);
 }

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 class QWebEnginePage;
+class QWebEngineUrlRequestInterceptor;
 
 namespace web {
 
@@ -17,13 +18,16 @@ namespace web {
 // - A frame of another origin cannot take the top page anywhere, not even
 //   to a site page: the top page's requests that such a frame started are
 //   blocked before they are sent, and the view returns to where it was.
+// The page's one request interceptor is this guard's: every request it lets
+// through goes on to FURTHER, when given (the page's request budget).
 // It notes, of the top page's requests it lets through, whether the page
 // shown is the answer to a form's POST (showsFormAnswer()), which a reload
 // would send again.
 class TopPageGuard : public QObject {
     Q_OBJECT
 public:
-    TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins);
+    TopPageGuard(QWebEnginePage *page, const SiteOrigins &siteOrigins,
+                 QWebEngineUrlRequestInterceptor *further = nullptr);
 
     // Whether the top page shown came from a POST (a form sent), and no
     // other request for the top page has been sent since.

@@ -110,6 +110,13 @@ QByteArray ownPageHtml(const QUrl &ownPage)
                              linkTo(address, QStringLiteral("Reload"));
         return page(QStringLiteral("The page kept reloading itself"), body);
     }
+    if (which == OwnPage::TooManyRequests) {
+        const QString body = QStringLiteral("<h1>The page kept asking the site.</h1>\n"
+                                            "<p>It asked again and again while nobody used it, and was stopped, so "
+                                            "that it does not keep the computer and the site busy.</p>\n") +
+                             linkTo(address, QStringLiteral("Reload"));
+        return page(QStringLiteral("The page kept asking the site"), body);
+    }
     if (which == OwnPage::Misdirected) {
         const QString body = QStringLiteral("<h1>The link led where the program does not go.</h1>\n"
                                             "<p>The member site sent your click on to an address that is no web "

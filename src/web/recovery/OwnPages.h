@@ -20,6 +20,8 @@ namespace web {
 //   tries again by itself, and "Try again now";
 // - stoppedPage: the page stopped working (its renderer ended), "Reload";
 // - reloadingPage: the page kept reloading itself and was stopped, "Reload";
+// - tooManyRequestsPage: the page kept asking the site while nobody used it
+//   and was stopped (RequestBudget), "Reload";
 // - misdirectedPage: a redirect of a link led to an address that is no web
 //   page (data:, file:, another program's scheme), "Back to the page";
 // - redirectLoopPage: a link's redirects went on until the engine gave up,
