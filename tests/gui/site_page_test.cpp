@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,6 +43,7 @@
 #include <QWebEnginePermission>
 #endif
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -456,6 +458,59 @@ TEST(SitePage, AFrameThatReloadsItselfStopsItsPageAndOneOnItsWayDoesNot)
         << "the frame that reloads itself did not stop its page: " << qPrintable(page->url().toString());
     const auto reloads = site.requested.count("/self");
     EXPECT_LE(reloads, 12);
+}
+
+// A page that keeps asking the site is stopped once it asks more than thirty
+// times with nobody touching it: the user's key in its view starts the count
+// again; stopped, it shows the program's own page, and the program's load
+// brings it back with its budget whole.
+TEST(SitePage, APageLeftAloneThatKeepsAskingTheSiteIsStoppedUntilTheProgramLoadsIt)
+{
+    testsupport::LoopbackSite site;
+    site.pages["/"] = {"text/html", R"(<html><head><title>Asking</title></head><body><script>
+        let n = 0;
+        function ask(times) { for (let i = 0; i < times; ++i) fetch("/ask?" + n++); }
+        </script></body></html>)", {}};
+    site.pages["/ask"] = {"text/plain", "yes", {}};
+    web::SiteProfile profile(web::SiteOrigins::fromAddresses(site.address("")), QString(), recordedDesktop);
+    web::SiteView view(profile, nullptr);
+    QWebEnginePage *page = view.page();
+    view.resize(600, 400);
+    view.show();
+    const auto asked = [&] {
+        return int(std::count_if(site.requested.cbegin(), site.requested.cend(),
+                                 [](const QByteArray &path) { return path.startsWith("/ask"); }));
+    };
+    const auto load = [&] {
+        QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+        page->load(QUrl(site.address("/")));
+        ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !loaded.isEmpty(); }, 20000));
+        ASSERT_EQ(page->title(), "Asking");
+    };
+    const auto askAndWait = [&](int times, int expected) {
+        page->runJavaScript(QStringLiteral("ask(%1)").arg(times));
+        return testsupport::waitInEventLoop([&] { return asked() >= expected; }, 20000);
+    };
+
+    load();
+    for (int round = 1; round <= 3; ++round) {
+        ASSERT_TRUE(askAndWait(25, 25 * round)) << round << ": " << asked();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &key);
+    }
+    EXPECT_FALSE(web::isOwnPage(page->url()));
+
+    page->runJavaScript(QStringLiteral("ask(40)"));
+    EXPECT_TRUE(testsupport::waitInEventLoop(
+        [&] { return web::ownPageOf(page->url()) == web::OwnPage::TooManyRequests; }, 20000))
+        << qPrintable(page->url().toString());
+    EXPECT_EQ(web::addressBehind(page->url()), QUrl(site.address("/")));
+    // Those sent before it was stopped may be cut short by its own page.
+    EXPECT_FALSE(testsupport::waitInEventLoop([&] { return asked() > 75 + 30; }, 1000)) << asked();
+
+    load();
+    EXPECT_TRUE(askAndWait(30, asked() + 30)) << asked();
+    EXPECT_FALSE(web::isOwnPage(page->url()));
 }
 
 // A page its view does not show rests once loaded: its timers wait (the

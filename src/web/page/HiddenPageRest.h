@@ -26,8 +26,8 @@ public:
     // engine holds back every later load of a frozen page (the program's
     // own pages and its recovery included) and the page's answers to the
     // program, until something shows it; there a hidden page is left
-    // running, held by the limit on its own navigations and the watch on
-    // its answers.
+    // running, held by the limit on its own navigations, its request budget
+    // and the watch on its answers.
     static constexpr bool hiddenPagesRest = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
 
     // Watches PAGE, which owns it.
