@@ -169,7 +169,7 @@ TEST(RequestBudget, TheThirtyFirstRequestWithinThirtySecondsOfAPageLeftAloneStop
     EXPECT_TRUE(budget.isSpent());
     budget.userActed();
     EXPECT_EQ(budget.request(Kind::Document, 600000ms), BudgetVerdict::Refuse);
-    budget.navigationStarted(600001ms);
+    budget.navigationStarted();
     EXPECT_FALSE(budget.isSpent());
     EXPECT_EQ(budget.request(Kind::Script, 600002ms), BudgetVerdict::Send);
 
@@ -182,48 +182,47 @@ TEST(RequestBudget, TheThirtyFirstRequestWithinThirtySecondsOfAPageLeftAloneStop
     }
 }
 
-// The load a navigation of the user's or the program's began takes what its
-// document needs uncounted, until it ends, for at most thirty seconds and
-// five hundred requests; a script's requests count all the same, and a
-// navigation of the page's own gives no new grace.
-TEST(RequestBudget, TheLoadOfTheUsersNavigationTakesWhatItsDocumentNeedsUncounted)
+// While a document of the top frame loads, what it needs is not counted:
+// for at most thirty seconds, and at most three hundred requests within
+// thirty seconds, whatever the loads; a script's requests count all the
+// same.
+TEST(RequestBudget, WhatALoadNeedsIsNotCountedWithinItsBounds)
 {
     using Kind = web::RequestBudget::Kind;
     using BudgetVerdict = web::RequestBudget::Verdict;
     // How many requests of KIND at NOW the budget sends after BETWEEN.
     const auto sent = [](const std::function<void(web::RequestBudget &)> &between, Kind kind,
-                         std::chrono::milliseconds now, int most = 1000) {
+                         std::chrono::milliseconds now) {
         web::RequestBudget budget;
-        budget.navigationStarted(0ms);
-        budget.loadStarted();
+        budget.navigationStarted();
+        budget.loadStarted(0ms);
         between(budget);
         int sent = 0;
-        while (sent < most && budget.request(kind, now) == BudgetVerdict::Send)
+        while (sent < 1000 && budget.request(kind, now) == BudgetVerdict::Send)
             ++sent;
         return sent;
     };
     const auto nothing = [](web::RequestBudget &) {};
     const int grace = web::RequestBudget::mostWhileLoading;
-    EXPECT_EQ(sent(nothing, Kind::Document, 100ms), grace + 30);   // sixty images, and many more
-    EXPECT_EQ(sent(nothing, Kind::Script, 100ms), 30);             // a fetch() flood while it loads
-    EXPECT_EQ(sent(nothing, Kind::Document, 30000ms), 30);         // a load that never ends
+    EXPECT_EQ(sent(nothing, Kind::Document, 100ms), grace + 30);  // sixty pictures, and many more
+    EXPECT_EQ(sent(nothing, Kind::Script, 100ms), 30);            // a fetch() flood while it loads
+    EXPECT_EQ(sent(nothing, Kind::Document, 30000ms), 30);        // a load that never ends
     EXPECT_EQ(sent([](auto &b) { b.loadEnded(); }, Kind::Document, 100ms), 30);
-    // The end of the load it cut short does not end the new one's grace.
-    EXPECT_EQ(sent(
-                  [](auto &b) {
-                      b.navigationStarted(50ms);
-                      b.loadEnded();
-                  },
-                  Kind::Document, 100ms),
-              grace + 30);
-    // A page that reloads itself: no grace for its loads.
-    EXPECT_EQ(sent(
-                  [](auto &b) {
-                      b.loadEnded();
-                      b.loadStarted();
-                  },
-                  Kind::Document, 100ms),
-              30);
+
+    // A page that reloads itself to load again and again: its loads share
+    // the grace.
+    web::RequestBudget reloading;
+    reloading.navigationStarted();
+    int reloadingSent = 0;
+    for (int load = 0; load < 20; ++load) {
+        const std::chrono::milliseconds began(1000 * load);
+        reloading.loadStarted(began);
+        for (int i = 0; i < 100; ++i)
+            reloadingSent +=
+                reloading.request(Kind::Document, began + std::chrono::milliseconds(i)) == BudgetVerdict::Send;
+        reloading.loadEnded();
+    }
+    EXPECT_EQ(reloadingSent, grace + 30);
 }
 
 TEST(ScriptBoxText, TextIsCutToTheLinesAndWidthThatFit)

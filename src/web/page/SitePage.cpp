@@ -68,8 +68,14 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
     // them through; the user's input starts the count again.
     requestBudget_ = new RequestBudgetFilter([this] { stopForRequests(); }, this);
     connect(userInput_, &ViewInput::acted, requestBudget_, &RequestBudgetFilter::userActed);
-    connect(this, &QWebEnginePage::loadStarted, requestBudget_, &RequestBudgetFilter::loadStarted);
-    connect(this, &QWebEnginePage::loadFinished, requestBudget_, &RequestBudgetFilter::loadEnded);
+    connect(this, &QWebEnginePage::loadingChanged, requestBudget_,
+            [budget = requestBudget_](const QWebEngineLoadingInfo &info) {
+                // A load the next one cut short ends as stopped.
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                    budget->loadStarted();
+                else if (info.status() != QWebEngineLoadingInfo::LoadStoppedStatus)
+                    budget->loadEnded();
+            });
     topPageGuard_ = new TopPageGuard(this, siteOrigins_, requestBudget_);
     // A page the site could not serve comes back once the site answers,
     // whichever window shows it.

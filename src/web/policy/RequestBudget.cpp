@@ -1,32 +1,32 @@
 #include "RequestBudget.h"
 
 namespace web {
+namespace {
 
-bool RequestBudget::inLoadGrace(Kind kind, std::chrono::milliseconds now)
+void forget(std::deque<std::chrono::milliseconds> &times, std::chrono::milliseconds now)
 {
-    if (!loadingSince_ || kind != Kind::Document)
-        return false;
-    if (now - *loadingSince_ >= loadGrace || requestsWhileLoading_ >= mostWhileLoading) {
-        loadingSince_.reset();
-        return false;
-    }
-    ++requestsWhileLoading_;
-    return true;
+    while (!times.empty() && now - times.front() >= RequestBudget::window)
+        times.pop_front();
 }
+
+} // namespace
 
 RequestBudget::Verdict RequestBudget::request(Kind kind, std::chrono::milliseconds now)
 {
     if (spent_)
         return Verdict::Refuse;
-    if (inLoadGrace(kind, now))
+    forget(counted_, now);
+    forget(uncounted_, now);
+    if (kind == Kind::Document && loadingSince_ && now - *loadingSince_ < loadGrace &&
+        int(uncounted_.size()) < mostWhileLoading) {
+        uncounted_.push_back(now);
         return Verdict::Send;
-    while (!recent_.empty() && now - recent_.front() >= window)
-        recent_.pop_front();
-    if (int(recent_.size()) >= mostInWindow) {
+    }
+    if (int(counted_.size()) >= mostInWindow) {
         spent_ = true;
         return Verdict::Spent;
     }
-    recent_.push_back(now);
+    counted_.push_back(now);
     return Verdict::Send;
 }
 

@@ -27,7 +27,9 @@ RequestBudgetFilter::RequestBudgetFilter(std::function<void()> spent, QObject *p
 {
 }
 
-void RequestBudgetFilter::navigationStarted() { budget_.navigationStarted(core::monotonicNow()); }
+void RequestBudgetFilter::navigationStarted() { budget_.navigationStarted(); }
+
+void RequestBudgetFilter::loadStarted() { budget_.loadStarted(core::monotonicNow()); }
 
 void RequestBudgetFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {

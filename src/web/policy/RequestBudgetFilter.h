@@ -27,8 +27,9 @@ public:
     void userActed() { budget_.userActed(); }
     // The user or the program took the view somewhere.
     void navigationStarted();
-    // The page's load began, or ended.
-    void loadStarted() { budget_.loadStarted(); }
+    // A document of the top frame began to load, and its load ended (not
+    // cut short by the next one).
+    void loadStarted();
     void loadEnded() { budget_.loadEnded(); }
     // Whether the page has spent its budget and is being stopped.
     bool isSpent() const { return budget_.isSpent(); }
