@@ -508,6 +508,28 @@ TEST(SitePage, APageLeftAloneThatKeepsAskingTheSiteIsStoppedUntilTheProgramLoads
     // Those sent before it was stopped may be cut short by its own page.
     EXPECT_FALSE(testsupport::waitInEventLoop([&] { return asked() > 75 + 30; }, 1000)) << asked();
 
+    // The user's click on its Reload brings it back.
+    QPoint reload;
+    page->runJavaScript(QStringLiteral("(() => { const r = document.getElementById('again').getBoundingClientRect();"
+                                       " return [r.x + r.width / 2, r.y + r.height / 2]; })()"),
+                        [&](const QVariant &centre) {
+                            const QVariantList xy = centre.toList();
+                            if (xy.size() == 2)
+                                reload = QPoint(xy[0].toInt(), xy[1].toInt());
+                        });
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return !reload.isNull(); }, 20000));
+    QWidget *input = view.focusProxy() ? view.focusProxy() : &view;
+    const QDeadlineTimer deadline(20000);
+    while (page->title() != "Asking" && !deadline.hasExpired()) {
+        QTest::mouseClick(input, Qt::LeftButton, {}, reload);
+        testsupport::waitInEventLoop([&] { return page->title() == "Asking"; }, 500);
+    }
+    ASSERT_EQ(page->title(), "Asking") << qPrintable(page->url().toString());
+    EXPECT_TRUE(askAndWait(30, asked() + 30)) << asked();
+    EXPECT_FALSE(web::isOwnPage(page->url()));
+    // As does the program's load.
+    page->runJavaScript(QStringLiteral("ask(31)"));
+    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return web::isOwnPage(page->url()); }, 20000));
     load();
     EXPECT_TRUE(askAndWait(30, asked() + 30)) << asked();
     EXPECT_FALSE(web::isOwnPage(page->url()));
