@@ -4,10 +4,10 @@
 
 namespace sound {
 
-// GStreamer's start, once per process that asks: it reads its registry of
-// plugins or, on a user's first run, scans every plugin in a helper
-// process, on a thread of its own at the normal priority, and loads no
-// plugin. A player made later finds GStreamer started, or waits for it.
+// GStreamer's start on a thread of its own, at the normal priority: it
+// reads its registry of plugins or, on a user's first run, scans every
+// plugin in a helper process, and loads no plugin. GStreamer starts once
+// per process; a player made later finds it started, or waits for it.
 // Destroying the object waits for the start to end.
 class SoundSystemStart {
 public:
