@@ -30,16 +30,6 @@ QString orUnknown(const QString &text)
     return text.isEmpty() ? QStringLiteral("Unknown error code") : text;
 }
 
-// GStreamer's start, run by a thread of its own at the normal priority,
-// which the helper process of a first run's plugin scan inherits: on a busy
-// machine (a build beside the program) a scan at a lower priority would get
-// almost no processor, and the first Play would wait for it. It is asked for
-// once the start's pages are in, so it takes nothing from their drawing.
-void startOnThread()
-{
-    gst_init(nullptr, nullptr);
-}
-
 } // namespace
 
 // One recording: its file, the playbin reading it and, once it is the open
@@ -167,11 +157,7 @@ RecordingPlayer::RecordingPlayer(QObject *parent) : QObject(parent) {}
 
 RecordingPlayer::~RecordingPlayer() = default;
 
-void RecordingPlayer::startGStreamer()
-{
-    if (!starting_.joinable())
-        starting_ = std::jthread(startOnThread);
-}
+void RecordingPlayer::startGStreamer() { soundSystem_.start(); }
 
 void RecordingPlayer::prepare(const QString &path)
 {
@@ -184,7 +170,7 @@ void RecordingPlayer::prepare(const QString &path)
             // GStreamer's start: done, or waited for, when startGStreamer()
             // asked for it; else on a thread of its own.
             if (!gst_is_initialized())
-                std::jthread(startOnThread).join();
+                std::jthread(&SoundSystemStart::startHere).join();
             gst_init(nullptr, nullptr);
             if (gate)
                 gate();

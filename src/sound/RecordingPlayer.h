@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoundSystemStart.h"
+
 #include <QObject>
 #include <QString>
 
@@ -118,7 +120,7 @@ private:
     bool prerolled_ = false;
     bool atEnd_ = false;
     // Last, so that they are joined before the other members go.
-    std::jthread starting_;
+    SoundSystemStart soundSystem_;
     std::jthread preparing_;
 };
 

@@ -69,8 +69,6 @@ MainWindow::MainWindow(const core::DistributorContent &content, const Addresses 
     setTabOrder(toolBar_, siteTabs_);
 
     widgets::reportingErrors([this] { requestSitePages(); });
-    distributorDialog_ = std::make_unique<dialogs::DistributorDialog>(this, content_, siteProfile_.handOff());
-    aboutDialog_ = std::make_unique<dialogs::AboutDialog>(this, addresses_.authorMail, siteProfile_.handOff());
     howToDialog_ = std::make_unique<HowToDialog>(this, addresses_.siteBase, siteProfile_);
     watchStartPages();
     watchHomePage();
@@ -78,7 +76,7 @@ MainWindow::MainWindow(const core::DistributorContent &content, const Addresses 
     buildTrayIcon();
     // GStreamer starts once the start's pages are in, off the user-interface
     // thread; the recording is made ready when the dialog first shows.
-    connect(this, &MainWindow::startPagesLoaded, distributorDialog_.get(), &dialogs::DistributorDialog::startSoundSystem);
+    connect(this, &MainWindow::startPagesLoaded, this, [this] { soundSystemStart_.start(); });
 }
 
 MainWindow::~MainWindow()
@@ -86,6 +84,20 @@ MainWindow::~MainWindow()
     howToDialog_.reset();
     aboutDialog_.reset();
     distributorDialog_.reset();
+}
+
+dialogs::DistributorDialog *MainWindow::distributorDialog()
+{
+    if (!distributorDialog_)
+        distributorDialog_ = std::make_unique<dialogs::DistributorDialog>(this, content_, siteProfile_.handOff());
+    return distributorDialog_.get();
+}
+
+dialogs::AboutDialog *MainWindow::aboutDialog()
+{
+    if (!aboutDialog_)
+        aboutDialog_ = std::make_unique<dialogs::AboutDialog>(this, addresses_.authorMail, siteProfile_.handOff());
+    return aboutDialog_.get();
 }
 
 void MainWindow::buildToolBar()
@@ -383,7 +395,8 @@ void MainWindow::hideWithDialogs()
 {
     for (QWidget *dialog : std::initializer_list<QWidget *>{distributorDialog_.get(), aboutDialog_.get(),
                                                            howToDialog_.get()})
-        dialog->hide();
+        if (dialog)
+            dialog->hide();
     hide();
 }
 
@@ -405,9 +418,9 @@ void MainWindow::confirmExit()
 
 void MainWindow::openSignUpPage() { siteProfile_.handOff().handOff(addresses_.signUp); }
 
-void MainWindow::showDistributorDialog() { distributorDialog_->showOverMainWindow(); }
+void MainWindow::showDistributorDialog() { distributorDialog()->showOverMainWindow(); }
 
-void MainWindow::showAboutDialog() { aboutDialog_->showOverMainWindow(); }
+void MainWindow::showAboutDialog() { aboutDialog()->showOverMainWindow(); }
 
 void MainWindow::showHowToDialog() { howToDialog_->showOverMainWindow(); }
 

@@ -3,6 +3,7 @@
 #include "core/DistributorContent.h"
 #include "desktop/LauncherCount.h"
 #include "desktop/TrayIcon.h"
+#include "sound/SoundSystemStart.h"
 
 #include <QWidget>
 #include <array>
@@ -59,16 +60,19 @@ public:
         QString authorMail;
     };
 
-    // Builds the window and its dialogs, with views of SITE_PROFILE, and
-    // requests the four site pages, then the how-to page. CONTENT and
+    // Builds the window and the how-to dialog, with views of SITE_PROFILE,
+    // and requests the four site pages, then the how-to page. CONTENT and
     // SITE_PROFILE outlive the window.
     MainWindow(const core::DistributorContent &content, const Addresses &addresses, web::SiteProfile &siteProfile);
     ~MainWindow() override;
 
     const core::DistributorContent &content() const { return content_; }
 
-    dialogs::DistributorDialog *distributorDialog() const { return distributorDialog_.get(); }
-    dialogs::AboutDialog *aboutDialog() const { return aboutDialog_.get(); }
+    // The distributor and About dialogs are made when first asked for (the
+    // toolbar's button, or here): until then nothing of theirs is built,
+    // held or drawn, neither at start nor while nobody opens them.
+    dialogs::DistributorDialog *distributorDialog();
+    dialogs::AboutDialog *aboutDialog();
     HowToDialog *howToDialog() const { return howToDialog_.get(); }
 
     // Hides the dialogs, then the window, without closing anything.
@@ -158,6 +162,9 @@ private:
     web::BrowsingControls *browsing_ = nullptr;
 
     // Destroyed newest first, before the window itself.
+    // GStreamer's start, once the start's pages are in: the recording's
+    // player, made with its dialog, finds it started.
+    sound::SoundSystemStart soundSystemStart_;
     std::unique_ptr<dialogs::DistributorDialog> distributorDialog_;
     std::unique_ptr<dialogs::AboutDialog> aboutDialog_;
     std::unique_ptr<HowToDialog> howToDialog_;
