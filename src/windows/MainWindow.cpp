@@ -69,6 +69,8 @@ MainWindow::MainWindow(const core::DistributorContent &content, const Addresses 
     setTabOrder(toolBar_, siteTabs_);
 
     widgets::reportingErrors([this] { requestSitePages(); });
+    distributorDialog_ = std::make_unique<dialogs::DistributorDialog>(this, content_, siteProfile_.handOff());
+    aboutDialog_ = std::make_unique<dialogs::AboutDialog>(this, addresses_.authorMail, siteProfile_.handOff());
     howToDialog_ = std::make_unique<HowToDialog>(this, addresses_.siteBase, siteProfile_);
     watchStartPages();
     watchHomePage();
@@ -84,20 +86,6 @@ MainWindow::~MainWindow()
     howToDialog_.reset();
     aboutDialog_.reset();
     distributorDialog_.reset();
-}
-
-dialogs::DistributorDialog *MainWindow::distributorDialog()
-{
-    if (!distributorDialog_)
-        distributorDialog_ = std::make_unique<dialogs::DistributorDialog>(this, content_, siteProfile_.handOff());
-    return distributorDialog_.get();
-}
-
-dialogs::AboutDialog *MainWindow::aboutDialog()
-{
-    if (!aboutDialog_)
-        aboutDialog_ = std::make_unique<dialogs::AboutDialog>(this, addresses_.authorMail, siteProfile_.handOff());
-    return aboutDialog_.get();
 }
 
 void MainWindow::buildToolBar()
@@ -395,8 +383,7 @@ void MainWindow::hideWithDialogs()
 {
     for (QWidget *dialog : std::initializer_list<QWidget *>{distributorDialog_.get(), aboutDialog_.get(),
                                                            howToDialog_.get()})
-        if (dialog)
-            dialog->hide();
+        dialog->hide();
     hide();
 }
 
@@ -418,9 +405,9 @@ void MainWindow::confirmExit()
 
 void MainWindow::openSignUpPage() { siteProfile_.handOff().handOff(addresses_.signUp); }
 
-void MainWindow::showDistributorDialog() { distributorDialog()->showOverMainWindow(); }
+void MainWindow::showDistributorDialog() { distributorDialog_->showOverMainWindow(); }
 
-void MainWindow::showAboutDialog() { aboutDialog()->showOverMainWindow(); }
+void MainWindow::showAboutDialog() { aboutDialog_->showOverMainWindow(); }
 
 void MainWindow::showHowToDialog() { howToDialog_->showOverMainWindow(); }
 

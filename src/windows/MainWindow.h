@@ -60,19 +60,16 @@ public:
         QString authorMail;
     };
 
-    // Builds the window and the how-to dialog, with views of SITE_PROFILE,
-    // and requests the four site pages, then the how-to page. CONTENT and
+    // Builds the window and its dialogs, with views of SITE_PROFILE, and
+    // requests the four site pages, then the how-to page. CONTENT and
     // SITE_PROFILE outlive the window.
     MainWindow(const core::DistributorContent &content, const Addresses &addresses, web::SiteProfile &siteProfile);
     ~MainWindow() override;
 
     const core::DistributorContent &content() const { return content_; }
 
-    // The distributor and About dialogs are made when first asked for (the
-    // toolbar's button, or here): until then nothing of theirs is built,
-    // held or drawn, neither at start nor while nobody opens them.
-    dialogs::DistributorDialog *distributorDialog();
-    dialogs::AboutDialog *aboutDialog();
+    dialogs::DistributorDialog *distributorDialog() const { return distributorDialog_.get(); }
+    dialogs::AboutDialog *aboutDialog() const { return aboutDialog_.get(); }
     HowToDialog *howToDialog() const { return howToDialog_.get(); }
 
     // Hides the dialogs, then the window, without closing anything.

@@ -13,8 +13,6 @@
 #include "app/StartPageOrder.h"
 #include "app/StartSequence.h"
 #include "core/DistributorContent.h"
-#include "dialogs/AboutDialog.h"
-#include "dialogs/DistributorDialog.h"
 #include "web/page/SiteProfile.h"
 #include "web/page/SiteView.h"
 #include "windows/HowToDialog.h"
@@ -237,28 +235,6 @@ TEST_F(StartWindowTest, TheOtherPagesAreRequestedOnceHomeHasBeenDrawn)
                                         [&](const QByteArray &path) { return QUrl::fromPercentEncoding(path) == page; }),
                   1)
             << page.toStdString();
-}
-
-// The dialogs nobody has opened are not built at start, nor once the start
-// is over: the first asking makes each, once.
-TEST_F(StartWindowTest, TheDistributorAndAboutDialogsAreMadeWhenFirstAskedFor)
-{
-    windows::MainWindow window(distributorContent, addresses, *profile);
-    QSignalSpy loaded(&window, &windows::MainWindow::startPagesLoaded);
-    app::showWhenHomePageArrives(window, 10min);
-    ASSERT_TRUE(testsupport::waitInEventLoop([&] { return loaded.count() == 1; }, 30000));
-    EXPECT_EQ(window.findChild<dialogs::DistributorDialog *>(), nullptr);
-    EXPECT_EQ(window.findChild<dialogs::AboutDialog *>(), nullptr);
-
-    window.showAboutDialog();
-    dialogs::AboutDialog *about = window.findChild<dialogs::AboutDialog *>();
-    ASSERT_NE(about, nullptr);
-    EXPECT_TRUE(about->isVisible());
-    EXPECT_EQ(window.aboutDialog(), about);
-    EXPECT_EQ(window.findChild<dialogs::DistributorDialog *>(), nullptr);
-    dialogs::DistributorDialog *distributor = window.distributorDialog();
-    EXPECT_EQ(window.findChildren<dialogs::DistributorDialog *>(), QList<dialogs::DistributorDialog *>{distributor});
-    EXPECT_FALSE(distributor->isVisible());
 }
 
 TEST_F(StartWindowTest, ShowsAfterTheLongestWaitWhenTheHomePageDoesNotCome)
