@@ -1,8 +1,8 @@
 // Rules that keep a page from trapping the user or filling the disk: the
 // script box throttle and the text cut to fit, the download folder's
 // reserve and the types never offered to open, the schedule after a
-// renderer's death, the program's own pages, and the engine's switches
-// and drawing.
+// renderer's death, the page blamed for a renderer that stopped answering,
+// the program's own pages, and the engine's switches and drawing.
 #include "web/boxes/ScriptBoxText.h"
 #include "web/boxes/ScriptBoxThrottle.h"
 #include "web/downloads/DownloadLimits.h"
@@ -12,6 +12,7 @@
 #include "web/policy/RedirectFailure.h"
 #include "web/policy/RequestBudget.h"
 #include "web/policy/SelfNavigationLimit.h"
+#include "web/recovery/HangBlame.h"
 #include "web/recovery/OwnPages.h"
 #include "web/recovery/RecoverySchedule.h"
 
@@ -364,6 +365,157 @@ TEST(RecoverySchedule, ADeathIsKnownByItsRendererNotByTheTimeBetweenReports)
     };
     for (const auto &r : reports)
         EXPECT_EQ(schedule.deathReported(r.pid, r.at), r.expected) << r.pid << " at " << r.at.count();
+}
+
+// The pages of one renderer, which all wait when it stops answering: the
+// page blamed is the one in its turn to come back, or the one page the
+// renderer runs, never one named by the order of loads. Home (1) is shown;
+// join (2), login (3), contact (4) and how-to (5) are hidden.
+TEST(HangBlame, ThePageThatHangsIsTheOneInItsTurnNotTheOthersThatWaitWithIt)
+{
+    using web::HangBlame;
+    using Kind = HangBlame::Verdict::Kind;
+    using Live = std::vector<HangBlame::LivePage>;
+    enum class Event { Held, Ended, Next, Settled, LoadStarted, ReloadChosen, Forget };
+    struct Step {
+        Event event;
+        Live live = {};                  // Held: the pages the renderer runs
+        HangBlame::Verdict verdict = {}; // Held: what it finds
+        HangBlame::Page page = 0;        // Next: the page whose turn begins (0: none); else the page
+        bool shown = false;              // Ended: whether the page is shown
+    };
+    const Live all = {{1, true}, {2, false}, {3, false}, {4, false}, {5, false}};
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a hidden page hangs as the hidden pages load: they all wait; it hangs again in its turn",
+         {{Event::Held, all, {Kind::BringBack}},
+          {Event::Next, {}, {}, 1},  // the shown page first
+          {Event::Next, {}, {}, 0},  // one turn at a time
+          {Event::Settled, {}, {}, 1},
+          {Event::Next, {}, {}, 2},
+          {Event::Held, {{1, true}, {2, false}}, {Kind::Stop, 2}},  // home waits too: innocent
+          {Event::Ended, {}, {}, 1, true},  // and comes back in its turn, before the others
+          {Event::Next, {}, {}, 1},
+          {Event::Settled, {}, {}, 1},
+          {Event::Next, {}, {}, 3},
+          {Event::Settled, {}, {}, 3},
+          {Event::Next, {}, {}, 4},
+          {Event::Settled, {}, {}, 4},
+          {Event::Next, {}, {}, 5},
+          {Event::Settled, {}, {}, 5},
+          {Event::Next, {}, {}, 0}}},
+        {"the last to come back hangs, with every innocent page back and waiting beside it",
+         {{Event::Held, all, {Kind::BringBack}},
+          {Event::Next, {}, {}, 1},
+          {Event::Settled, {}, {}, 1},
+          {Event::Next, {}, {}, 2},
+          {Event::Settled, {}, {}, 2},
+          {Event::Next, {}, {}, 3},
+          {Event::Settled, {}, {}, 3},
+          {Event::Next, {}, {}, 4},
+          {Event::Settled, {}, {}, 4},
+          {Event::Next, {}, {}, 5},
+          {Event::Held, all, {Kind::Stop, 5}},
+          {Event::Next, {}, {}, 0}}},
+        {"the shown page hangs in its turn: the box names it, and it keeps its turn until it answers",
+         {{Event::Held, {{1, true}, {2, false}, {3, false}}, {Kind::BringBack}},
+          {Event::Next, {}, {}, 1},
+          {Event::Held, {{1, true}}, {Kind::AskUser, 1}},
+          {Event::Held, {{1, true}}, {Kind::AskUser, 1}},  // another watch gives up too
+          {Event::Next, {}, {}, 0},
+          {Event::Settled, {}, {}, 1},                      // it answered after Wait
+          {Event::Next, {}, {}, 2}}},
+        {"the pages at rest beside the one that hangs wait for turns of their own",
+         {{Event::Held, {{1, true}, {2, false}}, {Kind::BringBack}},
+          {Event::Ended, {}, {}, 3},
+          {Event::Ended, {}, {}, 1, true},  // a suspect already: its place is kept
+          {Event::Next, {}, {}, 1},
+          {Event::Ended, {}, {}, 1, true},  // ended again in its turn: it keeps the turn
+          {Event::Next, {}, {}, 0},
+          {Event::Settled, {}, {}, 1},
+          {Event::Next, {}, {}, 2},
+          {Event::Held, {{2, false}}, {Kind::Stop, 2}},
+          {Event::Next, {}, {}, 3}}},
+        {"Reload in the box that names the shown page: the others come back first, then it, in its turn",
+         {{Event::Held, {{1, true}}, {Kind::AskUser, 1}},
+          {Event::ReloadChosen, {}, {}, 1},
+          {Event::Ended, {}, {}, 1, true},
+          {Event::Ended, {}, {}, 2},
+          {Event::Ended, {}, {}, 3},
+          {Event::Next, {}, {}, 2},
+          {Event::Settled, {}, {}, 2},
+          {Event::Next, {}, {}, 3},
+          {Event::Settled, {}, {}, 3},
+          {Event::Next, {}, {}, 1},
+          {Event::Held, {{1, true}, {2, false}, {3, false}}, {Kind::AskUser, 1}}}},
+        {"a page alone in its renderer: the box when shown, stopped when hidden; nothing when none runs",
+         {{Event::Held, {{1, true}}, {Kind::AskUser, 1}},
+          {Event::Held, {{3, false}}, {Kind::Stop, 3}},
+          {Event::Held, {}, {Kind::None}},
+          {Event::Next, {}, {}, 0}}},
+        {"a settled page that is not in its turn ends no turn",
+         {{Event::Held, {{2, false}, {3, false}}, {Kind::BringBack}},
+          {Event::Next, {}, {}, 2},
+          {Event::Settled, {}, {}, 3},
+          {Event::Settled, {}, {}, 1},
+          {Event::Next, {}, {}, 0},
+          {Event::Held, {{1, true}, {2, false}}, {Kind::Stop, 2}}}},
+        {"the user reloads a page waiting for its turn: two in their turns, neither is named",
+         {{Event::Held, {{1, true}, {2, false}, {3, false}}, {Kind::BringBack}},
+          {Event::Next, {}, {}, 1},
+          {Event::LoadStarted, {}, {}, 3},
+          {Event::Held, {{1, true}, {3, false}}, {Kind::BringBack}},
+          {Event::Next, {}, {}, 1},  // the shown page first again
+          {Event::Settled, {}, {}, 1},
+          {Event::Next, {}, {}, 2},
+          {Event::Settled, {}, {}, 2},
+          {Event::Next, {}, {}, 3},
+          {Event::Held, {{1, true}, {2, false}, {3, false}}, {Kind::Stop, 3}},
+          {Event::Next, {}, {}, 0}}},
+        {"a page in its turn that is gone hands its turn on; a gone page waits for none",
+         {{Event::Held, {{2, false}, {3, false}, {4, false}}, {Kind::BringBack}},
+          {Event::Next, {}, {}, 2},
+          {Event::Forget, {}, {}, 2},
+          {Event::Forget, {}, {}, 3},
+          {Event::Next, {}, {}, 4},
+          {Event::Settled, {}, {}, 4},
+          {Event::Next, {}, {}, 0}}},
+    };
+    for (const auto &c : cases) {
+        HangBlame blame;
+        int number = 0;
+        for (const Step &step : c.steps) {
+            ++number;
+            switch (step.event) {
+            case Event::Held: {
+                const HangBlame::Verdict verdict = blame.rendererHeld(step.live);
+                EXPECT_EQ(int(verdict.kind), int(step.verdict.kind)) << c.what << ", step " << number;
+                EXPECT_EQ(verdict.culprit, step.verdict.culprit) << c.what << ", step " << number;
+                break;
+            }
+            case Event::Ended:
+                blame.waitForTurn(step.page, step.shown);
+                break;
+            case Event::Next:
+                EXPECT_EQ(blame.nextTurn().value_or(0), step.page) << c.what << ", step " << number;
+                break;
+            case Event::Settled:
+                blame.settled(step.page);
+                break;
+            case Event::LoadStarted:
+                blame.loadStarted(step.page);
+                break;
+            case Event::ReloadChosen:
+                blame.comeBackLast(step.page);
+                break;
+            case Event::Forget:
+                blame.forget(step.page);
+                break;
+            }
+        }
+    }
 }
 
 // The engine's answers to a redirect it would not follow give way to the

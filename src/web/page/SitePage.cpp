@@ -135,18 +135,15 @@ SitePage::SitePage(SiteProfile &profile, QWidget *view, ViewInput &input)
                 // Never taken for the next renderer's, should that one end
                 // before the page learnt its pid.
                 rendererPid_ = 0;
-                recovery_->renderProcessEnded(this, *this, status, ended, std::exchange(hang_, RendererRecovery::Hang::None),
-                                              responsiveness_->takeEndedForHang());
+                recovery_->renderProcessEnded(this, *this, status, ended, responsiveness_->rendererEnded());
             });
     // Busy again on the user's input.
     responsiveness_ = new ResponsivenessWatch(this, view, profile.hangSuspects());
     auto *responsiveness = responsiveness_;
     connect(userInput_, &ViewInput::acted, responsiveness, &ResponsivenessWatch::activity);
-    // Stopped for a script that never ends: its renderer's end shows the
-    // program's own page here, not the page again.
-    connect(responsiveness, &ResponsivenessWatch::hung, this, [this](bool certain) {
-        hang_ = certain ? RendererRecovery::Hang::Hung : RendererRecovery::Hang::Suspect;
-    });
+    // Its renderer ended for a page that did not answer, it loads again in
+    // its turn.
+    connect(responsiveness, &ResponsivenessWatch::turnToComeBack, this, [this] { recovery_->bringBack(this); });
 }
 
 void SitePage::showOwnPage(const QUrl &ownPage)

@@ -143,9 +143,6 @@ private:
     // The last renderer process that served the page: which renderer
     // ended, when it ends (the engine may already have cleared its pid).
     qint64 rendererPid_ = 0;
-    // Its script never ended, or may not have, and its renderer is being
-    // ended for it.
-    RendererRecovery::Hang hang_ = RendererRecovery::Hang::None;
     SelfNavigationLimit selfNavigations_;
     QList<QUrl> recentFrameAddresses_;  // the latest 16 its frames went to
     bool programNavigates_ = false;

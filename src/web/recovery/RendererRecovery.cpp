@@ -20,7 +20,7 @@ RendererRecovery::RendererRecovery(QObject *parent) : QObject(parent), rendererC
 
 void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
                                           QWebEnginePage::RenderProcessTerminationStatus status,
-                                          qint64 rendererPid, Hang hang, bool endedForHang)
+                                          qint64 rendererPid, Hang hang)
 {
     // The engine reports a normal end when it cannot learn how its renderer
     // ended (its process that starts renderers is gone): only while the
@@ -33,59 +33,38 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
     const QUrl shown = page->url();
     if (shown.isEmpty())
         return;
-    QPointer<QWebEnginePage> target(page);
-    if (hang == Hang::Suspect || (held_.contains(target) && hang != Hang::Hung)) {
-        // Its turn comes.
-        if (!held_.contains(target))
-            held_.append(target);
-        QTimer::singleShot(reloadDelay, this, [this] {
-            if (!heldLoading_)
-                reloadNextHeld();
-        });
+    // Its turn comes.
+    if (hang == Hang::WaitsForTurn)
         return;
-    }
-    held_.removeAll(target);
-    auto step = endedForHang ? RecoverySchedule::Step::Reload : schedule_.deathReported(rendererPid, core::monotonicNow());
+    QPointer<QWebEnginePage> target(page);
     // Loaded again, it would hang again.
-    if (hang == Hang::Hung)
-        step = RecoverySchedule::Step::ShowStoppedPage;
+    const auto step = hang == Hang::Hung ? RecoverySchedule::Step::ShowStoppedPage
+                                         : schedule_.deathReported(rendererPid, core::monotonicNow());
     QTimer::singleShot(reloadDelay, page, [this, target, &host, step, shown, rendererPid] {
         if (!target)
             return;
-        if (step == RecoverySchedule::Step::Reload)
+        // The own page is static and has no script: drawing it anew after
+        // its renderer ended cannot loop. Reloaded, it would load the page
+        // it stands for (its Reload link's page), one that may hang.
+        if (step == RecoverySchedule::Step::Reload && isOwnPage(shown))
+            showOwnPage(target, &host, shown);
+        else if (step == RecoverySchedule::Step::Reload)
             target->triggerAction(QWebEnginePage::Reload);
         else
-            // The own page is static and has no script: drawing it anew
-            // after its renderer ended cannot loop.
             showOwnPage(target, &host, stoppedPage(isOwnPage(shown) ? addressBehind(shown) : shown));
         expectRenderer(target, rendererPid != 0);
     });
 }
 
-void RendererRecovery::reloadNextHeld()
+void RendererRecovery::bringBack(QWebEnginePage *page)
 {
-    held_.removeAll(nullptr);
-    if (held_.isEmpty())
-        return;
-    heldLoading_ = held_.takeFirst();
-    QWebEnginePage *page = heldLoading_;
-    // It has loaded (or its stop shows the program's own page): the next.
-    // A load that ends unfinished (the engine ends the dead renderer's
-    // one as the new one starts) is no turn.
-    auto *next = new QObject(this);
-    connect(page, &QWebEnginePage::loadFinished, next, [this, next](bool loaded) {
-        if (!loaded)
+    QPointer<QWebEnginePage> target(page);
+    QTimer::singleShot(reloadDelay, page, [this, target] {
+        if (!target)
             return;
-        next->deleteLater();
-        heldLoading_.clear();
-        reloadNextHeld();
+        target->triggerAction(QWebEnginePage::Reload);
+        expectRenderer(target, true);
     });
-    connect(page, &QObject::destroyed, next, [this, next] {
-        next->deleteLater();
-        reloadNextHeld();
-    });
-    page->triggerAction(QWebEnginePage::Reload);
-    expectRenderer(page, true);
 }
 
 void RendererRecovery::expectRenderer(QWebEnginePage *page, bool rendererHadStarted)

@@ -15,8 +15,8 @@ class OwnPageHost;
 
 // Brings the views of one profile back when their renderer process ends
 // abnormally, after RecoverySchedule (a death is known by the renderer
-// process that ended): each view it served reloads its page
-// by itself (within reloadDelay), or, when the renderer ended again within
+// process that ended): each view it served reloads its page (the
+// program's own page is drawn anew) by itself (within reloadDelay), or, when the renderer ended again within
 // 30 s, shows the program's own page saying the page stopped working (the
 // own page too, drawn anew, when its renderer ended). When none of the
 // views it brought back has a renderer rendererStartLimit after the last
@@ -34,24 +34,24 @@ public:
 
     explicit RendererRecovery(QObject *parent);
 
-    // PAGE's renderer, process RENDERER_PID (0: one that never started),
-    // ended with STATUS; a normal end while the program ends is left alone. HOST, PAGE's own, shows the
-    // program's own page in it.
     // Whether the renderer was ended because a page's script never ended,
-    // and for which page: the page that hangs, or one of several pages
-    // that may (hidden pages that waited for an answer together).
-    enum class Hang { None, Hung, Suspect };
+    // and what that means for the page: it is the page that hangs, or it
+    // comes back in its turn (HangSuspects), or the end is a crash.
+    enum class Hang { None, Hung, WaitsForTurn };
 
-    // The renderer was ended for a script that never ended
-    // (ENDED_FOR_HANG): the views come back with no step of the schedule
-    // (that end is no crash). A page that HANG says Hung shows the
-    // program's own page instead: loaded again, it would hang again. The
-    // Suspect pages load again one after another, each once the one before
-    // has loaded: the one that hangs again is then the only one waiting,
-    // and is stopped alone.
+    // PAGE's renderer, process RENDERER_PID (0: one that never started),
+    // ended with STATUS; a normal end while the program ends is left alone.
+    // HOST, PAGE's own, shows the program's own page in it. An end for a
+    // script that never ended is no crash and takes no step of the
+    // schedule: a page that HANG says Hung shows the program's own page
+    // (loaded again, it would hang again), and one that comes back in its
+    // turn is left as it is until bringBack().
     void renderProcessEnded(QWebEnginePage *page, OwnPageHost &host,
                             QWebEnginePage::RenderProcessTerminationStatus status, qint64 rendererPid,
-                            Hang hang = Hang::None, bool endedForHang = false);
+                            Hang hang = Hang::None);
+    // PAGE's turn to come back after its renderer ended for a hang: it
+    // loads again.
+    void bringBack(QWebEnginePage *page);
 
 signals:
     void rendererCannotStart();
@@ -59,16 +59,11 @@ signals:
 private:
     void expectRenderer(QWebEnginePage *page, bool rendererHadStarted);
     void checkRenderers();
-    void reloadNextHeld();
 
     RecoverySchedule schedule_;
     QList<QPointer<QWebEnginePage>> broughtBack_;
     QTimer *rendererCheck_;
     bool reportedCannotStart_ = false;
-    // Suspect pages waiting for their turn to load again, and the one
-    // loading now.
-    QList<QPointer<QWebEnginePage>> held_;
-    QPointer<QWebEnginePage> heldLoading_;
 };
 
 } // namespace web

@@ -1,6 +1,7 @@
 #include "ResponsivenessWatch.h"
 
 #include "HangSuspects.h"
+#include "web/policy/OwnPageAddresses.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,8 +11,7 @@
 #include <QWebEngineScript>
 #include <QWidget>
 
-#include <csignal>
-#include <sys/types.h>
+#include <utility>
 
 namespace web {
 
@@ -31,20 +31,34 @@ ResponsivenessWatch::ResponsivenessWatch(QWebEnginePage *page, QWidget *view, Ha
         reset();
         loading_ = true;
         rendererEnded_ = false;
+        awaitingSettle_ = false;
+        suspects_.loadStarted(this);
         activity();
     });
     connect(page, &QWebEnginePage::loadFinished, this, [this] {
         loading_ = false;
+        awaitingSettle_ = true;
+        probesAtLoad_ = probesSent_;
         activity();
     });
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
-        // A new renderer answers afresh once the page loads again; until
-        // then there is nothing to ask (a page whose renderer ended answers
-        // nothing, whichever process the engine names for it).
-        reset();
-        loading_ = false;
-        rendererEnded_ = true;
-    });
+}
+
+ResponsivenessWatch::~ResponsivenessWatch() { suspects_.remove(this); }
+
+RendererRecovery::Hang ResponsivenessWatch::rendererEnded()
+{
+    // A new renderer answers afresh once the page loads again; until then
+    // there is nothing to ask (a page whose renderer ended answers nothing,
+    // whichever process the engine names for it).
+    reset();
+    loading_ = false;
+    rendererEnded_ = true;
+    awaitingSettle_ = false;
+    const bool endedForHang = std::exchange(endedForHang_, false);
+    const bool stopped = std::exchange(stoppedForHang_, false);
+    if (suspects_.rendererEnded(this, endedForHang, stopped))
+        return RendererRecovery::Hang::WaitsForTurn;
+    return stopped ? RendererRecovery::Hang::Hung : RendererRecovery::Hang::None;
 }
 
 bool ResponsivenessWatch::eventFilter(QObject *watched, QEvent *event)
@@ -55,15 +69,47 @@ bool ResponsivenessWatch::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void ResponsivenessWatch::rendererEndingForHang(qint64 pid)
+bool ResponsivenessWatch::rendererEndingForHang(qint64 pid)
 {
-    if (page_->renderProcessPid() == pid)
-        endedForHang_ = true;
+    if (page_->renderProcessPid() != pid)
+        return false;
+    endedForHang_ = true;
+    return true;
 }
 
-bool ResponsivenessWatch::isHiddenAndAwake() const
+bool ResponsivenessWatch::isShown() const { return view_ && view_->isVisible(); }
+
+bool ResponsivenessWatch::runsIn(qint64 pid) const
 {
-    return view_ && !view_->isVisible() && page_->lifecycleState() == QWebEnginePage::LifecycleState::Active;
+    return view_ && !rendererEnded_ && pid != 0 && page_->renderProcessPid() == pid &&
+           page_->lifecycleState() == QWebEnginePage::LifecycleState::Active && !isOwnPage(page_->url());
+}
+
+bool ResponsivenessWatch::hasRenderer() const
+{
+    // Loading, it is given one.
+    return !rendererEnded_ && (loading_ || page_->renderProcessPid() != 0);
+}
+
+void ResponsivenessWatch::askUser()
+{
+    if (box_)
+        return;
+    if (outstanding_ && waiting_.elapsed() >= unansweredLimit.count())
+        showBox();
+    else
+        activity();  // asked, and the box once it has waited as long
+}
+
+void ResponsivenessWatch::stopForHang() { stoppedForHang_ = true; }
+
+void ResponsivenessWatch::comeBackInTurn()
+{
+    // A view that was given no page yet has nothing to load: its turn ends.
+    if (page_->url().isEmpty())
+        suspects_.settled(this);
+    else
+        emit turnToComeBack();
 }
 
 void ResponsivenessWatch::activity()
@@ -82,13 +128,16 @@ void ResponsivenessWatch::probe()
         // only once it runs again: nothing is awaited, and once nothing
         // has happened for a while the watch rests.
         outstanding_ = false;
+        // Loaded and at rest, it runs nothing.
+        if (view_ && !rendererEnded_ && page_->renderProcessPid() != 0)
+            settle();
         if (!loading_ && watchedUntil_.hasExpired())
             timer_.stop();
         return;
     }
     if (outstanding_) {
         if (waiting_.elapsed() >= unansweredLimit.count() && !box_)
-            stopOrAsk();
+            suspects_.notAnswered(this, page_->renderProcessPid());
         return;
     }
     if (!loading_ && watchedUntil_.hasExpired()) {
@@ -108,9 +157,18 @@ void ResponsivenessWatch::probe()
 
 void ResponsivenessWatch::answered(int probeNumber)
 {
-    if (probeNumber != probesSent_)
+    // An answer of a document or renderer gone since is none.
+    if (probeNumber != probesSent_ || !outstanding_)
         return;
     reset();
+    if (probeNumber > probesAtLoad_)
+        settle();
+}
+
+void ResponsivenessWatch::settle()
+{
+    if (std::exchange(awaitingSettle_, false))
+        suspects_.settled(this);
 }
 
 void ResponsivenessWatch::reset()
@@ -118,29 +176,6 @@ void ResponsivenessWatch::reset()
     outstanding_ = false;
     if (box_)
         box_->deleteLater();
-}
-
-void ResponsivenessWatch::stopOrAsk()
-{
-    // Its renderer is being ended already (another page's watch saw to it).
-    if (suspects_.wasEndedForHang(page_->renderProcessPid()))
-        return;
-    // The hidden, awake pages that wait too run their scripts while nobody
-    // looks: one of them is taken to hang before the page shown is.
-    const QList<ResponsivenessWatch *> hidden = suspects_.hiddenWaiting();
-    if (!hidden.isEmpty())
-        stopHungPages(hidden);
-    else if (view_->isVisible())
-        showBox();
-    else
-        stopHungPages({this});
-}
-
-void ResponsivenessWatch::stopHungPages(const QList<ResponsivenessWatch *> &watches)
-{
-    for (ResponsivenessWatch *watch : watches)
-        emit watch->hung(watches.size() == 1);
-    endRenderer();
 }
 
 QString ResponsivenessWatch::pageName() const
@@ -178,13 +213,9 @@ void ResponsivenessWatch::showBox()
 
 void ResponsivenessWatch::endRenderer()
 {
-    // The renderer is the program's own child process; ended, it reports
-    // its end to every view it served, which come back by themselves.
-    const qint64 pid = page_->renderProcessPid();
-    if (pid > 0) {
-        suspects_.noteEndedForHang(pid);
-        ::kill(pid_t(pid), SIGKILL);
-    }
+    // Ended, the renderer reports its end to every view it served, which
+    // come back by themselves, this one last.
+    suspects_.reloadChosen(this, page_->renderProcessPid());
 }
 
 } // namespace web
