@@ -18,7 +18,8 @@
 # - A hidden join page whose script never ends, from its start or from its
 #   load event: stopped without any input, the program at rest again, the
 #   home page working; the join tab shows the program's own page and the
-#   join page is not asked for again.
+#   join page is not asked for again; the contact tab, whose page loaded
+#   beside it, shows its page.
 set -euo pipefail
 # The cases come in two parts, each a test of its own: "pages" (frames and
 # pages that take themselves somewhere, scripts that never end) and
@@ -224,6 +225,10 @@ if [[ $part == pages ]]; then
         e2e_poll 15 shows_colour "$own_page_wash" || e2e_fail "the join tab does not show the program's own page: $(view_colour)"
         again=$(requests_since "$mark" '^GET /member/member\.php')
         ((again == 0)) || e2e_fail "the join page that never ends was asked for $again times after it was stopped"
+        # The pages that waited beside it are not taken for it: the contact
+        # tab shows its page.
+        choose_tab "$contact_tab"
+        e2e_poll 15 shows_colour "$home_green" || e2e_fail "the contact tab does not show its page: $(view_colour)"
         if xdotool search --onlyvisible --name "$FAULT_BOX_TITLE" >/dev/null 2>&1; then
             e2e_screenshot unexpected-box >/dev/null
             e2e_fail "a box is up"
