@@ -1,6 +1,7 @@
 #include "HangBlame.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace web {
 namespace {

@@ -42,8 +42,6 @@ public:
         };
         Kind kind = Kind::None;
         Page culprit = 0;
-
-        friend bool operator==(const Verdict &, const Verdict &) = default;
     };
 
     // The renderer stopped answering. LIVE: the pages it runs now (not at
