@@ -30,6 +30,12 @@ void RendererRecovery::renderProcessEnded(QWebEnginePage *page, OwnPageHost &hos
     if ((status == QWebEnginePage::NormalTerminationStatus && QCoreApplication::closingDown()) ||
         reportedCannotStart_)
         return;
+    // A renderer that had started ended (one ended for a page that hangs
+    // among them): the engine starts renderers. The time counts again from
+    // the step that brings the view back, not from a step before it, which
+    // may be as long ago as a page took to hang.
+    if (rendererPid != 0)
+        rendererCheck_->stop();
     const QUrl shown = page->url();
     if (shown.isEmpty())
         return;

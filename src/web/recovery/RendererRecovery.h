@@ -23,7 +23,8 @@ class OwnPageHost;
 // such step, the engine can no longer start one at all (its process that
 // starts them is gone), and rendererCannotStart() says so, once; the
 // views are then left as they are. A renderer that fails to start does
-// not count the time again: only the end of one that had started does. A slow
+// not count the time again: only the end of one that had started does,
+// from the step after it. A slow
 // start on a busy machine is not taken for that: any one view with a
 // renderer shows that the engine still starts them.
 class RendererRecovery : public QObject {
