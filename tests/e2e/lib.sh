@@ -69,6 +69,13 @@ e2e_require_commands() {
     done
 }
 
+# Skips the test where Qt has no Wayland platform plugin.
+e2e_require_qt_wayland() {
+    local plugins
+    plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+    [[ -f $plugins/platforms/libqwayland-generic.so ]] || e2e_skip "Qt's Wayland plugin (qt6-wayland) is not installed"
+}
+
 # ---------------------------------------------------------------- polling
 
 # e2e_poll TIMEOUT_S COMMAND...: runs COMMAND every 0.1 s until it succeeds

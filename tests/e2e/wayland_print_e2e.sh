@@ -10,8 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/atspi_lib.sh"
 
 e2e_require_commands sway wtype setpriv
 atspi_require
-qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
-[[ -f $qt_plugins/platforms/libqwayland-generic.so ]] || e2e_skip "Qt's Wayland plugin (qt6-wayland) is not installed"
+e2e_require_qt_wayland
 program=$BUILD_DIR/zentravo-demo
 [[ -x $program ]] || e2e_fail "no demo program at '$program'"
 

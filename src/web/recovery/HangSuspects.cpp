@@ -103,11 +103,11 @@ bool HangSuspects::rendererEnded(ResponsivenessWatch *watch, bool endedForHang, 
     const HangBlame::Page page = entry->page;
     std::erase(endsToCome_, page);
     // A crash, in its turn or not, is a crash (RendererRecovery); the page
-    // stopped for a hang shows the program's own page.
+    // stopped for a hang shows its stopped page (OwnPages).
     const bool comesBack = endedForHang && !stopped;
     if (comesBack) {
         // Ended in its turn: its turn began with that end, or the user
-        // chose to reload it from the box, or another page hung the
+        // chose to reload it when asked, or another page hung the
         // renderer it had just been given. It comes back again.
         if (blame_.isInTurn(page))
             watch->comeBackInTurn();

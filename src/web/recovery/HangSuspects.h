@@ -11,14 +11,14 @@ namespace web {
 class ResponsivenessWatch;
 
 // The watches (ResponsivenessWatch) of one profile's views, which share one
-// renderer process, and the page that hangs among them (HangBlame). A
-// script that never ends in one page holds every page of that process, so
-// every watch that asks its page then waits; the first to give up tells
-// this. The page named by its turn gets the box (shown) or is stopped
-// (hidden); when no page is named yet, the renderer is ended. The pages of
-// a renderer ended so, but the one stopped, come back one at a time: a
-// page waiting for its turn stays as its renderer left it, and the page in
-// its turn loads again once its renderer has ended
+// renderer process, and the one among them whose script holds it
+// (HangBlame). A script that never ends in one page holds every page of
+// that process, so every watch that asks its page then waits; the first to
+// give up tells this. The page named by its turn is asked about (shown) or
+// is stopped (hidden); when no page is named yet, the renderer is ended.
+// The pages of a renderer ended so, but the one stopped, come back one at a
+// time: a page waiting for its turn stays as its renderer left it, and the
+// page in its turn loads again once its renderer has ended
 // (ResponsivenessWatch::comeBackInTurn()).
 class HangSuspects {
 public:
@@ -27,8 +27,8 @@ public:
     void remove(ResponsivenessWatch *watch);
 
     // WATCH's page has not answered for the limit, in renderer process PID:
-    // the page that hangs is found and stopped, or asked about, or the
-    // renderer is ended and its pages come back in turns.
+    // the page whose script holds it is found and stopped, or asked about,
+    // or the renderer is ended and its pages come back in turns.
     void notAnswered(ResponsivenessWatch *watch, qint64 pid);
     // WATCH's page began a load.
     void loadStarted(ResponsivenessWatch *watch);
